@@ -1,0 +1,18 @@
+#pragma once
+// Measures of a standardized rectangle: a negative width or height counts as
+// its absolute value, with the origin moved to the smaller edge.
+
+#include <cmath>
+
+#include "platform/Accessibility.h"
+
+namespace core::StandardRect {
+
+inline double minX(const platform::Rect& r) { return r.size.width < 0 ? r.origin.x + r.size.width : r.origin.x; }
+inline double minY(const platform::Rect& r) { return r.size.height < 0 ? r.origin.y + r.size.height : r.origin.y; }
+inline double width(const platform::Rect& r) { return std::fabs(r.size.width); }
+inline double height(const platform::Rect& r) { return std::fabs(r.size.height); }
+inline double maxY(const platform::Rect& r) { return minY(r) + height(r); }
+inline double midY(const platform::Rect& r) { return minY(r) + height(r) / 2; }
+
+}  // namespace core::StandardRect

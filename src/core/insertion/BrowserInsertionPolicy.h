@@ -1,0 +1,47 @@
+#pragma once
+// How text goes into Chromium browsers, Electron applications and the Quill
+// editors of web pages in Google Chrome.
+
+#include <expected>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/insertion/InsertionProof.h"
+#include "core/text/Text.h"
+#include "platform/Accessibility.h"
+
+namespace core::BrowserInsertionPolicy {
+
+enum class DirectInsertion { typing, accessibilityWrite };
+
+// One step of typing: up to chunkSize code units, or a line break.
+struct TextAction {
+  enum class Kind { text, lineBreak };
+  Kind kind = Kind::text;
+  std::u16string units;
+
+  static TextAction text(std::u16string units) { return {Kind::text, std::move(units)}; }
+  static TextAction lineBreak() { return {Kind::lineBreak, {}}; }
+  friend bool operator==(const TextAction&, const TextAction&) = default;
+};
+
+enum class Failure { unsupportedControlCharacter };
+
+inline constexpr std::string_view googleChrome = "com.google.Chrome";
+inline constexpr std::string_view electronFramework = "Electron Framework.framework";
+inline constexpr std::size_t chunkSize = 20;
+
+DirectInsertion direct(std::string_view bundleID, const std::vector<std::string>& frameworks);
+bool usesKeyboardPaste(std::string_view bundleID);
+bool usesClipboardPaste(const Text& text, std::string_view bundleID, const Text& role,
+                        const std::vector<Text>& classes);
+std::expected<void, Failure> validateText(const Text& text);
+std::expected<std::vector<TextAction>, Failure> inputActions(const Text& text);
+std::vector<std::u16string> unicodeChunks(std::u16string_view text);
+Text editableText(const Text& value, bool blank);
+std::expected<Text, InsertionProof::Failure> expected(const Text& value, platform::Range range, const Text& text,
+                                                      std::string_view bundleID, const Text& role,
+                                                      const std::vector<Text>& classes);
+
+}  // namespace core::BrowserInsertionPolicy

@@ -1,0 +1,42 @@
+#pragma once
+// The checks before text is delivered.
+
+#include <expected>
+#include <optional>
+#include <string_view>
+
+#include "core/capture/InsertionDestination.h"
+#include "core/capture/InsertionFieldKind.h"
+#include "core/text/Text.h"
+#include "platform/Accessibility.h"
+
+namespace core::InsertionGuard {
+
+enum class Failure { emptyText, textTooLarge, targetChanged };
+std::string_view text(Failure failure);
+std::optional<Failure> failureFromText(std::string_view text);
+
+inline constexpr std::size_t maxTextLength = 100000;  // UTF-16 code units
+
+std::expected<void, Failure> validate(const Text& text, platform::Pid expectedPID, platform::Pid currentPID,
+                                      bool sameElement);
+// Both present and both empty selections; the locations may differ.
+bool canFollowCaret(const std::optional<platform::Range>& captured, const std::optional<platform::Range>& current);
+
+// What is known of a field element that replaced the captured one.
+struct Replacement {
+  bool originalGone = false;
+  bool submit = false;
+  InsertionFieldKind capturedKind;
+  InsertionFieldKind currentKind;
+  InsertionDestination before;
+  InsertionDestination after;
+  bool sameWindow = false;
+  std::optional<Text> capturedValue;
+  std::optional<Text> currentValue;
+  std::optional<platform::Range> capturedSelection;
+  std::optional<platform::Range> currentSelection;
+};
+bool acceptsReplacedTarget(const Replacement& replacement);
+
+}  // namespace core::InsertionGuard

@@ -1,0 +1,50 @@
+#pragma once
+// A parsed shortcut string: one optional key and the modifiers it names.
+
+#include <cstdint>
+#include <expected>
+#include <map>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "core/shortcuts/KeySet.h"
+
+namespace core {
+
+class KeyChord {
+ public:
+  enum class Failure { invalidShortcut };
+
+  // The side-specific modifier bits and Fn; every other flag bit is ignored.
+  static constexpr std::uint64_t modifierMask = 0x80207F;
+  static constexpr std::uint64_t fn = 0x800000;
+
+  // A modifier family: both sides' bits (Fn has one bit).
+  struct Family {
+    std::string_view name;
+    std::uint64_t left;
+    std::uint64_t right;
+  };
+  // Control, Shift, Option, Command, Fn, in that order.
+  static const std::vector<Family>& families();
+  static const std::map<std::string_view, std::uint64_t>& modifiers();
+  static const std::map<std::string_view, std::int64_t>& keyCodes();
+
+  static std::expected<KeyChord, Failure> parse(std::string_view text);
+
+  bool matches(std::uint64_t flags, const KeySet& keys) const;
+  bool hasExtraModifiers(std::uint64_t flags) const;
+
+  const std::optional<std::int64_t>& keyCode() const { return keyCode_; }
+  std::uint64_t allowed() const { return allowed_; }
+  const std::vector<std::uint64_t>& required() const { return required_; }
+
+ private:
+  KeyChord() = default;
+  std::optional<std::int64_t> keyCode_;
+  std::uint64_t allowed_ = 0;
+  std::vector<std::uint64_t> required_;
+};
+
+}  // namespace core

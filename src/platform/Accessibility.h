@@ -1,0 +1,121 @@
+#pragma once
+// Accessibility elements: reading and changing other applications' user interface.
+// Lengths, locations and ranges are UTF-16 code units; a backend whose toolkit
+// counts otherwise converts before a value crosses this interface.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace platform {
+
+using Pid = std::int32_t;
+
+using AXError = std::int32_t;
+inline constexpr AXError kAXErrorSuccess = 0;
+inline constexpr AXError kAXErrorFailure = -25200;
+inline constexpr AXError kAXErrorInvalidUIElement = -25202;
+inline constexpr AXError kAXErrorCannotComplete = -25204;
+inline constexpr AXError kAXErrorAttributeUnsupported = -25205;
+inline constexpr AXError kAXErrorNoValue = -25212;
+
+// A backend's reference to one interface object of one process.
+class ElementRef {
+ public:
+  virtual ~ElementRef() = default;
+  virtual bool equals(const ElementRef& other) const = 0;
+};
+
+// An opaque, shared handle; two handles are equal when they denote one object.
+class Element {
+ public:
+  explicit Element(std::shared_ptr<const ElementRef> ref) : ref_(std::move(ref)) {}
+  template <class T>
+  const T* as() const { return dynamic_cast<const T*>(ref_.get()); }
+  friend bool operator==(const Element& a, const Element& b) {
+    return a.ref_ == b.ref_ || a.ref_->equals(*b.ref_);
+  }
+
+ private:
+  std::shared_ptr<const ElementRef> ref_;
+};
+
+struct Point {
+  double x = 0, y = 0;
+  friend bool operator==(const Point&, const Point&) = default;
+};
+struct Size {
+  double width = 0, height = 0;
+  friend bool operator==(const Size&, const Size&) = default;
+};
+struct Rect {
+  Point origin;
+  Size size;
+  friend bool operator==(const Rect&, const Rect&) = default;
+};
+struct Range {
+  std::int64_t location = 0, length = 0;
+  friend bool operator==(const Range&, const Range&) = default;
+};
+
+// One attribute value: text, Boolean, number, list, element, or a boxed
+// geometric value (point, size, rectangle, text range).
+struct AXValue;
+using AXList = std::vector<AXValue>;
+
+struct AXValue {
+  using Kind = std::variant<std::u16string, bool, std::int64_t, double, AXList, Element, Point, Size, Rect, Range>;
+  Kind kind;
+
+  AXValue(std::u16string text) : kind(std::move(text)) {}
+  AXValue(const char16_t* text) : kind(std::u16string(text)) {}
+  AXValue(bool flag) : kind(flag) {}
+  AXValue(std::int64_t number) : kind(number) {}
+  AXValue(int number) : kind(std::int64_t{number}) {}
+  AXValue(double number) : kind(number) {}
+  AXValue(AXList list) : kind(std::move(list)) {}
+  AXValue(Element element) : kind(std::move(element)) {}
+  AXValue(Point point) : kind(point) {}
+  AXValue(Size size) : kind(size) {}
+  AXValue(Rect rect) : kind(rect) {}
+  AXValue(Range range) : kind(range) {}
+
+  template <class T>
+  const T* get() const { return std::get_if<T>(&kind); }
+  // The boxed geometric kinds (an "accessibility value" in the toolkit's terms).
+  bool isBoxed() const { return get<Point>() || get<Size>() || get<Rect>() || get<Range>(); }
+  friend bool operator==(const AXValue& a, const AXValue& b) { return a.kind == b.kind; }
+};
+
+struct AXResult {
+  AXError error = kAXErrorSuccess;
+  std::optional<AXValue> value;
+};
+struct AXSettable {
+  AXError error = kAXErrorSuccess;
+  bool settable = false;
+};
+struct AXPid {
+  AXError error = kAXErrorSuccess;
+  Pid pid = 0;
+};
+
+class Accessibility {
+ public:
+  virtual ~Accessibility() = default;
+  virtual Element systemWide() = 0;
+  virtual Element application(Pid pid) = 0;
+  virtual AXResult copyAttributeValue(const Element& element, std::string_view attribute) = 0;
+  virtual AXResult copyParameterizedAttributeValue(const Element& element, std::string_view attribute,
+                                                   const AXValue& parameter) = 0;
+  virtual AXError setAttributeValue(const Element& element, std::string_view attribute, const AXValue& value) = 0;
+  virtual AXSettable isAttributeSettable(const Element& element, std::string_view attribute) = 0;
+  virtual AXError performAction(const Element& element, std::string_view action) = 0;
+  virtual AXPid getPid(const Element& element) = 0;
+};
+
+}  // namespace platform
