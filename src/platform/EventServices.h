@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/Accessibility.h"
 
@@ -83,6 +84,11 @@ class EventServices {
   virtual std::optional<EventTap> createTap(TapCallback callback) = 0;
   virtual bool tapIsEnabled(EventTap tap) = 0;
   virtual void tapEnable(EventTap tap, bool enable) = 0;
+  // Which key downs the callback may swallow: these keys (with any
+  // modifiers), or, with everything, every key. A desktop that can only keep
+  // a key from the applications if it claimed the key beforehand (X11) needs
+  // to know; where the tap sees every event first, this does nothing.
+  virtual void setSwallowableKeys(EventTap tap, const std::vector<std::int64_t>& keyCodes, bool everything) = 0;
 };
 
 }  // namespace platform

@@ -14,5 +14,10 @@ inline double width(const platform::Rect& r) { return std::fabs(r.size.width); }
 inline double height(const platform::Rect& r) { return std::fabs(r.size.height); }
 inline double maxY(const platform::Rect& r) { return minY(r) + height(r); }
 inline double midY(const platform::Rect& r) { return minY(r) + height(r) / 2; }
+// Origin and size both finite: neither infinite nor NaN.
+inline bool isFinite(const platform::Rect& r) {
+  return std::isfinite(r.origin.x) && std::isfinite(r.origin.y) && std::isfinite(r.size.width) &&
+         std::isfinite(r.size.height);
+}
 
 }  // namespace core::StandardRect

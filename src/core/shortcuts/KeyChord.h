@@ -15,6 +15,7 @@ namespace core {
 class KeyChord {
  public:
   enum class Failure { invalidShortcut };
+  static std::string_view text(Failure failure);
 
   // The side-specific modifier bits and Fn; every other flag bit is ignored.
   static constexpr std::uint64_t modifierMask = 0x80207F;

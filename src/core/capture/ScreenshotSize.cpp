@@ -1,0 +1,27 @@
+#include "core/capture/ScreenshotSize.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/capture/StandardRect.h"
+
+namespace core::ScreenshotSize {
+
+namespace {
+
+// The fraction is dropped, never rounded up, and a side is never empty.
+std::int64_t pixels(double scale, double points) {
+  return std::max<std::int64_t>(1, static_cast<std::int64_t>(std::trunc(scale * points)));
+}
+
+}  // namespace
+
+std::optional<Pixels> forWindow(const platform::Rect& frame) {
+  if (!StandardRect::isFinite(frame)) return std::nullopt;
+  double w = StandardRect::width(frame);
+  double h = StandardRect::height(frame);
+  double scale = std::min({largestWidth / std::max(w, 1.0), largestHeight / std::max(h, 1.0), largestScale});
+  return Pixels{pixels(scale, w), pixels(scale, h)};
+}
+
+}  // namespace core::ScreenshotSize

@@ -1,0 +1,114 @@
+#include "platform/linux/base/GlibMainLoop.h"
+
+#include <csignal>
+#include <cstdint>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <glib-unix.h>
+
+namespace linuxdesktop {
+
+namespace {
+
+class Timeout final : public platform::Cancellable {
+ public:
+  explicit Timeout(std::function<void()> fn) : fn_(std::move(fn)) {}
+  void cancel() override {
+    if (source_ != 0) g_source_remove(source_);
+    source_ = 0;
+  }
+  void arm(double seconds, const std::shared_ptr<Timeout>& self) {
+    auto* holder = new std::shared_ptr<Timeout>(self);
+    auto ms = static_cast<guint>(seconds * 1000 + 0.5);
+    source_ = g_timeout_add_full(G_PRIORITY_DEFAULT, ms, &Timeout::fire, holder, &Timeout::release);
+  }
+
+ private:
+  static gboolean fire(gpointer data) {
+    auto& self = *static_cast<std::shared_ptr<Timeout>*>(data);
+    self->source_ = 0;
+    auto fn = std::move(self->fn_);
+    fn();
+    return G_SOURCE_REMOVE;
+  }
+  static void release(gpointer data) { delete static_cast<std::shared_ptr<Timeout>*>(data); }
+
+  std::function<void()> fn_;
+  guint source_ = 0;
+};
+
+}  // namespace
+
+GlibMainLoop::GlibMainLoop()
+    : context_(g_main_context_default()),
+      loop_(g_main_loop_new(context_, FALSE)),
+      wakeup_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {
+  wakeupSource_ = g_unix_fd_add(wakeup_, G_IO_IN, &GlibMainLoop::drain, this);
+}
+
+GlibMainLoop::~GlibMainLoop() {
+  if (signalSource_ != 0) g_source_remove(signalSource_);
+  g_source_remove(wakeupSource_);
+  close(wakeup_);
+  g_main_loop_unref(loop_);
+}
+
+void GlibMainLoop::post(std::function<void()> fn) {
+  {
+    std::lock_guard guard(lock_);
+    posted_.push_back(std::move(fn));
+  }
+  std::uint64_t one = 1;
+  [[maybe_unused]] ssize_t written = write(wakeup_, &one, sizeof one);
+}
+
+// Runs what was posted, in order; work posted meanwhile waits for the next round.
+gboolean GlibMainLoop::drain(gint fd, GIOCondition, gpointer data) {
+  auto* self = static_cast<GlibMainLoop*>(data);
+  std::uint64_t count;
+  [[maybe_unused]] ssize_t got = read(fd, &count, sizeof count);
+  std::deque<std::function<void()>> batch;
+  {
+    std::lock_guard guard(self->lock_);
+    batch.swap(self->posted_);
+  }
+  for (auto& fn : batch) fn();
+  return G_SOURCE_CONTINUE;
+}
+
+std::shared_ptr<platform::Cancellable> GlibMainLoop::after(double seconds, std::function<void()> fn) {
+  auto timeout = std::make_shared<Timeout>(std::move(fn));
+  timeout->arm(seconds, timeout);
+  return timeout;
+}
+
+double GlibMainLoop::now() { return static_cast<double>(g_get_monotonic_time()) / 1e6; }
+
+void GlibMainLoop::pause(double seconds) { g_usleep(static_cast<gulong>(seconds * 1e6)); }
+
+// SIGTERM gets a handler, so it no longer kills the process; the handler
+// queues the termination behind the commands already posted.
+void GlibMainLoop::onTerminationSignal(std::function<void()> fn) {
+  termination_ = std::move(fn);
+  if (signalSource_ == 0) signalSource_ = g_unix_signal_add(SIGTERM, &GlibMainLoop::terminationSignal, this);
+}
+
+gboolean GlibMainLoop::terminationSignal(gpointer data) {
+  auto* self = static_cast<GlibMainLoop*>(data);
+  self->post(self->termination_);
+  return G_SOURCE_CONTINUE;
+}
+
+void GlibMainLoop::run() { g_main_loop_run(loop_); }
+
+bool GlibMainLoop::runUntil(const std::function<bool()>& done, double timeoutSeconds) {
+  double deadline = now() + timeoutSeconds;
+  while (!done()) {
+    if (now() >= deadline) return false;
+    if (!g_main_context_iteration(context_, FALSE)) g_usleep(1000);
+  }
+  return true;
+}
+
+}  // namespace linuxdesktop

@@ -1,0 +1,48 @@
+#pragma once
+// The main loop on GLib's default main context, which the accessibility bus,
+// the X connection and PulseAudio all plug into.
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+
+#include <glib.h>
+
+#include "platform/MainLoop.h"
+
+namespace linuxdesktop {
+
+class GlibMainLoop final : public platform::MainLoop {
+ public:
+  GlibMainLoop();
+  ~GlibMainLoop() override;
+  GlibMainLoop(const GlibMainLoop&) = delete;
+  GlibMainLoop& operator=(const GlibMainLoop&) = delete;
+
+  void post(std::function<void()> fn) override;
+  std::shared_ptr<platform::Cancellable> after(double seconds, std::function<void()> fn) override;
+  double now() override;
+  void pause(double seconds) override;
+  void onTerminationSignal(std::function<void()> fn) override;
+  void run() override;
+
+  // Serves the loop until done() holds or the time is up; for tests and for
+  // backends that must wait for an answer. False on timeout.
+  bool runUntil(const std::function<bool()>& done, double timeoutSeconds);
+
+ private:
+  static gboolean drain(gint fd, GIOCondition condition, gpointer self);
+  static gboolean terminationSignal(gpointer self);
+
+  GMainContext* context_;
+  GMainLoop* loop_;
+  int wakeup_;  // eventfd
+  guint wakeupSource_ = 0;
+  guint signalSource_ = 0;
+  std::mutex lock_;
+  std::deque<std::function<void()>> posted_;
+  std::function<void()> termination_;
+};
+
+}  // namespace linuxdesktop

@@ -1,0 +1,133 @@
+#include "platform/linux/base/X11Connection.h"
+
+#include <cstring>
+#include <utility>
+
+#include <X11/Xatom.h>
+#include <glib-unix.h>
+
+namespace linuxdesktop {
+
+namespace {
+
+// Xlib reports errors through one process-wide handler; each display is used
+// by one thread only, so the trapped code is kept per thread.
+thread_local int trappedError = 0;
+
+int recordError(Display*, XErrorEvent* error) {
+  if (trappedError == 0) trappedError = error->error_code;
+  return 0;
+}
+
+// A broken connection must not end the process: Xlib exits after this
+// handler unless an exit handler is set (below).
+int ignoreIOError(Display*) { return 0; }
+
+}  // namespace
+
+std::unique_ptr<X11Connection> X11Connection::open() {
+  XSetErrorHandler(&recordError);
+  XSetIOErrorHandler(&ignoreIOError);
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) return nullptr;
+  return std::unique_ptr<X11Connection>(new X11Connection(display));
+}
+
+X11Connection::X11Connection(Display* display) : display_(display), root_(DefaultRootWindow(display)) {
+  XSetIOErrorExitHandler(
+      display_, [](Display*, void* self) { static_cast<X11Connection*>(self)->markBroken(); }, this);
+  watch_ = g_unix_fd_add(ConnectionNumber(display_), G_IO_IN, &X11Connection::readable, this);
+}
+
+X11Connection::~X11Connection() {
+  if (watch_ != 0) g_source_remove(watch_);
+  if (alive_) XCloseDisplay(display_);
+}
+
+Atom X11Connection::atom(std::string_view name) {
+  std::string key(name);
+  auto found = atoms_.find(key);
+  if (found != atoms_.end()) return found->second;
+  Atom atom = XInternAtom(display_, key.c_str(), False);
+  atoms_.emplace(std::move(key), atom);
+  return atom;
+}
+
+void X11Connection::addHandler(Handler handler) { handlers_.push_back(std::move(handler)); }
+
+gboolean X11Connection::readable(gint, GIOCondition condition, gpointer data) {
+  auto* self = static_cast<X11Connection*>(data);
+  if (condition & (G_IO_HUP | G_IO_ERR)) {
+    self->markBroken();
+  } else {
+    self->dispatchPending();
+  }
+  if (self->alive_) return G_SOURCE_CONTINUE;
+  self->watch_ = 0;
+  return G_SOURCE_REMOVE;
+}
+
+void X11Connection::dispatchPending() {
+  while (alive_ && XPending(display_) > 0) {
+    XEvent event;
+    XNextEvent(display_, &event);
+    bool cookie = event.type == GenericEvent && XGetEventData(display_, &event.xcookie);
+    for (auto& handler : handlers_) handler(event);
+    if (cookie) XFreeEventData(display_, &event.xcookie);
+  }
+}
+
+void X11Connection::markBroken() {
+  if (!alive_) return;
+  alive_ = false;
+  for (auto& fn : broken_) fn();
+}
+
+int X11Connection::trapErrors(const std::function<void()>& fn) {
+  if (!alive_) return BadImplementation;
+  XSync(display_, False);
+  return trapReplyErrors([&] {
+    fn();
+    XSync(display_, False);
+  });
+}
+
+int X11Connection::trapReplyErrors(const std::function<void()>& fn) {
+  if (!alive_) return BadImplementation;
+  int outer = std::exchange(trappedError, 0);
+  fn();
+  return std::exchange(trappedError, outer);
+}
+
+std::optional<std::vector<unsigned long>> X11Connection::cardinals(::Window window, std::string_view property,
+                                                                   Atom type) {
+  std::optional<std::string> raw = bytes(window, property, type);
+  if (!raw) return std::nullopt;
+  // Xlib hands 32-bit items back as longs.
+  std::vector<unsigned long> values(raw->size() / sizeof(unsigned long));
+  std::memcpy(values.data(), raw->data(), values.size() * sizeof(unsigned long));
+  return values;
+}
+
+std::optional<std::string> X11Connection::bytes(::Window window, std::string_view property, Atom type) {
+  if (!alive_) return std::nullopt;
+  Atom actualType = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  int status = Success;
+  int error = trapReplyErrors([&] {
+    status = XGetWindowProperty(display_, window, atom(property), 0, 1 << 24, False, type, &actualType, &format,
+                                &count, &after, &data);
+  });
+  if (error != 0 || status != Success || actualType == None || data == nullptr) {
+    if (data != nullptr) XFree(data);
+    return std::nullopt;
+  }
+  std::size_t unit = format == 32 ? sizeof(unsigned long) : static_cast<std::size_t>(format / 8);
+  std::string out(reinterpret_cast<const char*>(data), count * unit);
+  XFree(data);
+  return out;
+}
+
+}  // namespace linuxdesktop

@@ -1,0 +1,112 @@
+#!/usr/bin/python3
+"""A GTK 3 window with the fields the end-to-end tests type into.
+
+    fields.py [FOCUS] [--title TITLE]
+
+FOCUS names the field that takes the focus at start: entry (default),
+password or textview. The program prints "ready" once its window is active
+and the field focused, then answers commands on standard input, one per line:
+
+    get NAME               -> the field's text as a JSON string
+    set NAME JSON          -> replaces the text; answers "ok"
+    select NAME START END  -> selects [START, END) in characters; answers "ok"
+    focus NAME             -> gives the field the focus; answers "ok"
+    quit
+"""
+import json
+import sys
+
+import gi
+
+gi.require_version("Gtk", "3.0")
+from gi.repository import GLib, Gtk  # noqa: E402
+
+args = [a for a in sys.argv[1:]]
+title = "Velimar Fields"
+if "--title" in args:
+    i = args.index("--title")
+    title = args[i + 1]
+    del args[i:i + 2]
+first = args[0] if args else "entry"
+
+window = Gtk.Window(title=title)
+window.set_default_size(480, 320)
+box = Gtk.Box(orientation=Gtk.Orientation.VERTICAL, spacing=6)
+entry = Gtk.Entry()
+password = Gtk.Entry()
+password.set_visibility(False)
+textview = Gtk.TextView()
+textview.set_size_request(460, 200)
+for name, widget in (("entry", entry), ("password", password), ("textview", textview)):
+    widget.get_accessible().set_name(name)
+    box.pack_start(widget, False, False, 0)
+window.add(box)
+window.connect("destroy", Gtk.main_quit)
+fields = {"entry": entry, "password": password, "textview": textview}
+
+
+def text_of(widget):
+    if isinstance(widget, Gtk.TextView):
+        buffer = widget.get_buffer()
+        return buffer.get_text(buffer.get_start_iter(), buffer.get_end_iter(), True)
+    return widget.get_text()
+
+
+def set_text(widget, text):
+    if isinstance(widget, Gtk.TextView):
+        widget.get_buffer().set_text(text)
+    else:
+        widget.set_text(text)
+
+
+def select(widget, start, end):
+    if isinstance(widget, Gtk.TextView):
+        buffer = widget.get_buffer()
+        buffer.select_range(buffer.get_iter_at_offset(start), buffer.get_iter_at_offset(end))
+    else:
+        widget.select_region(start, end)
+
+
+def answer(line):
+    print(line, flush=True)
+
+
+def command(source, condition):
+    line = sys.stdin.readline()
+    if not line:
+        Gtk.main_quit()
+        return False
+    parts = line.rstrip("\n").split(" ", 2)
+    verb = parts[0]
+    if verb == "get":
+        answer(json.dumps(text_of(fields[parts[1]])))
+    elif verb == "set":
+        set_text(fields[parts[1]], json.loads(parts[2]))
+        answer("ok")
+    elif verb == "select":
+        start, end = (int(x) for x in parts[2].split(" "))
+        select(fields[parts[1]], start, end)
+        answer("ok")
+    elif verb == "focus":
+        window.present()
+        fields[parts[1]].grab_focus()
+        answer("ok")
+    elif verb == "quit":
+        Gtk.main_quit()
+        return False
+    return True
+
+
+def announce():
+    if window.is_active() and fields[first].has_focus():
+        answer("ready")
+        GLib.io_add_watch(sys.stdin, GLib.IO_IN | GLib.IO_HUP, command)
+        return False
+    window.present()
+    fields[first].grab_focus()
+    return True
+
+
+window.show_all()
+GLib.timeout_add(20, announce)
+Gtk.main()

@@ -1,0 +1,35 @@
+#include "support/FieldsApp.h"
+
+#include <nlohmann/json.hpp>
+
+namespace testsupport {
+
+FieldsApp::FieldsApp(const std::string& focus, const std::string& title)
+    : process_({"/usr/bin/python3", VELIMAR_FIELDS_APP, focus, "--title", title}) {
+  auto line = process_.readLine(std::chrono::seconds(15));
+  ready_ = line && *line == "ready";
+}
+
+FieldsApp::~FieldsApp() { process_.writeLine("quit"); }
+
+std::string FieldsApp::ask(const std::string& line) {
+  process_.writeLine(line);
+  return process_.readLine().value_or("");
+}
+
+std::string FieldsApp::get(const std::string& field) {
+  auto answer = nlohmann::json::parse(ask("get " + field), nullptr, false);
+  return answer.is_string() ? answer.get<std::string>() : std::string("<no answer>");
+}
+
+void FieldsApp::set(const std::string& field, const std::string& utf8) {
+  ask("set " + field + " " + nlohmann::json(utf8).dump());
+}
+
+void FieldsApp::select(const std::string& field, int start, int end) {
+  ask("select " + field + " " + std::to_string(start) + " " + std::to_string(end));
+}
+
+void FieldsApp::focus(const std::string& field) { ask("focus " + field); }
+
+}  // namespace testsupport
