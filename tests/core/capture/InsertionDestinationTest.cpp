@@ -72,7 +72,7 @@ TEST(InsertionDestination, StillWithinOnePoint) {
           {"exactly one point taller", [](auto& d) { frameIs(d, rect(100, 200, 300, 41)); }, false},
           {"exactly one point right", [](auto& d) { frameIs(d, rect(101, 200, 300, 40)); }, false},
           {"exactly one point wider", [](auto& d) { frameIs(d, rect(100, 200, 301, 40)); }, false},
-          {"0.9 up and 0.9 shorter", [](auto& d) { frameIs(d, rect(100, 199.1, 300, 40)); }, true},
+          {"0.9 higher", [](auto& d) { frameIs(d, rect(100, 199.1, 300, 40)); }, true},
           {"moved down a point", [](auto& d) { frameIs(d, rect(100, 201, 300, 40)); }, false},
           {"grown by 40", [](auto& d) { frameIs(d, rect(100, 200, 300, 80)); }, false},
           {"same frame drawn leftwards", [](auto& d) { frameIs(d, rect(400, 200, -300, 40)); }, true},

@@ -181,7 +181,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<Sequence>& info) { return info.param.name; });
 
 TEST(ShortcutEngineTest, ResetForgetsHeldChordAndSuppressionButKeepsConfiguration) {
-  ShortcutEngine engine = makeEngine({.escapeCancels = true});
+  ShortcutEngine engine = makeEngine({});
   run(engine, {{flagsChanged(key::fn, bit::fn, noTarget), fires(Action::pressed)},
                {keyDown(key::escape, bit::fn, target), firesSwallowed(Action::cancel)}});
   engine.reset();
@@ -192,13 +192,13 @@ TEST(ShortcutEngineTest, ResetForgetsHeldChordAndSuppressionButKeepsConfiguratio
                {flagsChanged(key::fn, bit::fn, noTarget), fires(Action::pressed)}});
 }
 
-TEST(ShortcutEngineTest, ResetEndsHandsfreeSession) {
+TEST(ShortcutEngineTest, ResetEndsHandsfreeSessionWhileTargetStays) {
   ShortcutEngine engine = makeEngine({});
   run(engine, {{flagsChanged(key::fn, bit::fn, noTarget), fires(Action::pressed)},
                {keyDown(key::space, bit::fn, target), firesSwallowed(Action::handsfree)}});
-  EXPECT_TRUE(engine.handsfreeSession());
   engine.reset();
-  EXPECT_FALSE(engine.handsfreeSession());
+  run(engine, {{flagsChanged(key::fn, bit::fn, target), passes},
+               {flagsChanged(key::leftCommand, bit::fn | bit::leftCommand, target), fires(Action::cancel)}});
 }
 
 TEST(ShortcutEngineTest, FirstChordThatDoesNotParseFailsTheEngine) {

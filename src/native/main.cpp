@@ -1,0 +1,72 @@
+// velimar-native: JSON commands on standard input, replies and events on
+// standard output; with --mute-output, the output mute session instead.
+
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string_view>
+#include <thread>
+
+#include "native/bridge/Bridge.h"
+#include "native/mute/OutputMuteSession.h"
+#include "native/protocol/LineReader.h"
+#include "platform/linux/LinuxDesktop.h"
+#include "platform/linux/base/GlibMainLoop.h"
+#include "platform/sim/SimDesktop.h"
+
+namespace {
+
+// The real desktop unless a test asks for the simulated one (an empty
+// desktop, for tests of the protocol that need no display).
+struct Backend {
+  explicit Backend(linuxdesktop::GlibMainLoop& loop) {
+    const char* choice = std::getenv("VELIMAR_DESKTOP");
+    if (choice != nullptr && std::string_view(choice) == "sim") {
+      simulated = std::make_unique<sim::SimDesktop>(loop);
+    } else {
+      real = std::make_unique<linuxdesktop::LinuxDesktop>(loop);
+    }
+  }
+  platform::Desktop desktop() { return simulated ? simulated->desktop() : real->desktop(); }
+
+  std::unique_ptr<linuxdesktop::LinuxDesktop> real;
+  std::unique_ptr<sim::SimDesktop> simulated;
+};
+
+bool muteMode(int argc, char** argv) {
+  for (int i = 0; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--mute-output") == 0) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::signal(SIGPIPE, SIG_IGN);  // a host that went away must not kill us mid-restore
+  linuxdesktop::GlibMainLoop loop;
+  Backend backend(loop);
+  platform::Desktop desktop = backend.desktop();
+  native::StandardOutput output;
+
+  if (muteMode(argc, argv)) {
+    native::runOutputMuteSession(desktop, output);
+    return 0;
+  }
+
+  native::Bridge bridge(desktop, output);
+  auto terminate = [&bridge] {
+    bridge.terminate();
+    std::exit(0);
+  };
+  loop.onTerminationSignal(terminate);
+  std::thread reader([&] {
+    native::LineReader{0, output, loop, [&bridge](const native::Command& command) { bridge.handle(command); },
+                       terminate}
+        .run();
+  });
+  reader.detach();
+  loop.run();
+  return 0;
+}

@@ -1,0 +1,43 @@
+#pragma once
+// The real Linux desktop behind the seam.
+
+#include <memory>
+
+#include "platform/Desktop.h"
+#include "platform/linux/base/GlibMainLoop.h"
+#include "platform/linux/base/X11Connection.h"
+
+namespace linuxdesktop {
+
+class AtspiAccessibility;
+class X11Workspace;
+class X11WindowServer;
+class X11ScreenCapture;
+class X11EventServices;
+class X11Pasteboard;
+class PulseAudioHardware;
+class LinuxPermissions;
+
+class LinuxDesktop {
+ public:
+  explicit LinuxDesktop(GlibMainLoop& loop);
+  ~LinuxDesktop();
+  LinuxDesktop(const LinuxDesktop&) = delete;
+  LinuxDesktop& operator=(const LinuxDesktop&) = delete;
+
+  platform::Desktop desktop();
+
+ private:
+  GlibMainLoop& loop_;
+  std::unique_ptr<X11Connection> x11_;  // null without a display
+  std::unique_ptr<X11Workspace> workspace_;
+  std::unique_ptr<AtspiAccessibility> accessibility_;
+  std::unique_ptr<X11WindowServer> windowServer_;
+  std::unique_ptr<X11ScreenCapture> screenCapture_;
+  std::unique_ptr<X11EventServices> events_;
+  std::unique_ptr<X11Pasteboard> pasteboard_;
+  std::unique_ptr<PulseAudioHardware> audio_;
+  std::unique_ptr<LinuxPermissions> permissions_;
+};
+
+}  // namespace linuxdesktop
