@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <expected>
 #include <optional>
+#include <string_view>
 
 #include "core/capture/InsertionDestination.h"
 #include "core/text/Text.h"
@@ -14,6 +15,10 @@
 namespace core::InsertionProof {
 
 enum class Failure { invalidRange };
+
+// The text without whitespace: every grapheme cluster whose first scalar has
+// White_Space is left out. Used by the proofs below.
+Text compact(std::u16string_view text);
 
 // original with [location, location + length) replaced by text.
 std::expected<Text, Failure> expected(const Text& original, std::int64_t location, std::int64_t length,

@@ -1,6 +1,7 @@
 #pragma once
 // The hiragana readings of the words of a Japanese text.
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -8,6 +9,26 @@
 namespace core::JapaneseReadings {
 
 // One entry per word that has a reading, in text order. Never fails.
+// Runs on the system's IPA dictionary, loaded on the first call with text;
+// safe to call from any thread (callers take turns).
 std::vector<std::string> readings(std::string_view utf8);
+
+// What readings() runs on, for one MeCab dictionary folder: the word
+// splitter, the two script transforms and a memo of their results. One
+// instance serves one thread at a time. A dictionary that cannot be loaded
+// gives only empty lists.
+class Reader {
+ public:
+  explicit Reader(const std::string& dictionaryDir);
+  ~Reader();
+  Reader(const Reader&) = delete;
+  Reader& operator=(const Reader&) = delete;
+
+  std::vector<std::string> readings(std::string_view utf8);
+
+ private:
+  struct Parts;
+  std::unique_ptr<Parts> parts_;
+};
 
 }  // namespace core::JapaneseReadings

@@ -1,6 +1,5 @@
 #include "core/shortcuts/KeyChord.h"
 
-#include <algorithm>
 #include <utility>
 
 namespace core {
@@ -62,9 +61,10 @@ std::expected<KeyChord, KeyChord::Failure> KeyChord::parse(std::string_view text
   auto take = [&chord](std::string_view piece) {
     if (auto modifier = modifiers().find(piece); modifier != modifiers().end()) {
       std::uint64_t mask = modifier->second;
-      bool sharesBit = std::ranges::any_of(chord.required_, [mask](std::uint64_t named) { return named & mask; });
-      // One name per family: "Shift+LeftShift" or "LeftShift+RightShift" say nothing one name could not.
-      if (sharesBit || (chord.allowed_ & familyBits(mask))) return false;
+      // One name per family: "Shift+LeftShift" or "LeftShift+RightShift" say
+      // nothing one name could not. A repeated name falls under this too, as
+      // every named mask is already in allowed.
+      if (chord.allowed_ & familyBits(mask)) return false;
       chord.required_.push_back(mask);
       chord.allowed_ |= mask;
       return true;

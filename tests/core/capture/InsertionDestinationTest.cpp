@@ -73,6 +73,7 @@ TEST(InsertionDestination, StillWithinOnePoint) {
           {"exactly one point right", [](auto& d) { frameIs(d, rect(101, 200, 300, 40)); }, false},
           {"exactly one point wider", [](auto& d) { frameIs(d, rect(100, 200, 301, 40)); }, false},
           {"0.9 higher", [](auto& d) { frameIs(d, rect(100, 199.1, 300, 40)); }, true},
+          {"0.9 higher, 0.9 lower: 1.8 taller", [](auto& d) { frameIs(d, rect(100, 199.1, 300, 41.8)); }, false},
           {"moved down a point", [](auto& d) { frameIs(d, rect(100, 201, 300, 40)); }, false},
           {"grown by 40", [](auto& d) { frameIs(d, rect(100, 200, 300, 80)); }, false},
           {"same frame drawn leftwards", [](auto& d) { frameIs(d, rect(400, 200, -300, 40)); }, true},
@@ -111,6 +112,11 @@ TEST(InsertionDestination, UnmeasurableFramesAreNeverTheSamePlace) {
     expectSamePlace(broken, broken, true, false, false);
     expectSamePlace(field, broken, true, true, false);
   }
+  InsertionDestination narrow = field;
+  narrow.frame = rect(100, 200, 0.5, 40);
+  InsertionDestination collapsed = field;
+  collapsed.frame = rect(100, 200, 0, 40);
+  expectSamePlace(narrow, collapsed, true, false, false);
 }
 
 }  // namespace

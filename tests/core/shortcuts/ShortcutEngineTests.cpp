@@ -90,7 +90,7 @@ TEST_P(ShortcutEngineSequence, YieldsActionsAndSwallowsAsExpected) {
 constexpr std::uint64_t pasteFlags = bit::leftCommand | bit::leftControl;
 
 INSTANTIATE_TEST_SUITE_P(
-    , ShortcutEngineSequence,
+    Default, ShortcutEngineSequence,
     testing::Values(
         Sequence{"FnPressedWithoutTargetThenReleased",
                  {{flagsChanged(key::fn, bit::fn, noTarget), fires(Action::pressed)},
@@ -165,6 +165,11 @@ INSTANTIATE_TEST_SUITE_P(
                   {flagsChanged(key::leftControl, bit::leftControl, noTarget), fires(Action::pressed)},
                   {keyUp(key::space, bit::leftControl, target), fires(Action::released)}},
                  {.hold = "Control+Space"}},
+        Sequence{"ModifierHoldChordFirstSeenOnKeyDownLeavesKeyAlone",
+                 {{keyDown(key::a, bit::leftControl, noTarget), fires(Action::pressed)},
+                  {keyUp(key::a, bit::leftControl, target), passes},
+                  {flagsChanged(key::leftControl, 0, target), fires(Action::released)}},
+                 {.hold = "Control"}},
         Sequence{"FnBitOfKeyEventIsIgnored",
                  {{keyDown(key::leftArrow, bit::fn, noTarget), passes},
                   {keyUp(key::leftArrow, bit::fn, noTarget), passes},
@@ -178,7 +183,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {flagsChanged(key::leftControl, pasteFlags, noTarget), passes},
                   {keyUp(key::v, pasteFlags, noTarget), passes},
                   {keyDown(key::v, pasteFlags, noTarget), firesSwallowed(Action::pasteLast)}}}),
-    [](const testing::TestParamInfo<Sequence>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<Sequence>& paramInfo) { return paramInfo.param.name; });
 
 TEST(ShortcutEngineTest, ResetForgetsHeldChordAndSuppressionButKeepsConfiguration) {
   ShortcutEngine engine = makeEngine({});

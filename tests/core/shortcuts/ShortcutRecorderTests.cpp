@@ -66,7 +66,7 @@ constexpr std::uint64_t bothCommands = bit::leftCommand | bit::rightCommand;
 constexpr std::uint64_t shiftCommand = bit::leftShift | bit::leftCommand;
 
 INSTANTIATE_TEST_SUITE_P(
-    , ShortcutRecorderCase,
+    Default, ShortcutRecorderCase,
     testing::Values(
         RecordingCase{"FnAlone", 0, {flagsChanged(key::fn, bit::fn), flagsChanged(key::fn, 0)}, recorded("Fn")},
         RecordingCase{"FnSpaceAtKeyDown", 0, {flagsChanged(key::fn, bit::fn), keyDown(key::space, bit::fn)},
@@ -131,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
                        autoRepeat(key::escape, bit::leftCommand), keyUp(key::escape, bit::leftCommand),
                        keyDown(key::v, bit::leftCommand)},
                       recorded("LeftCommand+V")}),
-    [](const testing::TestParamInfo<RecordingCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<RecordingCase>& paramInfo) { return paramInfo.param.name; });
 
 TEST(ShortcutRecorderTest, KeyNamesInvertKeyCodes) {
   EXPECT_EQ(ShortcutRecorder::keyNames().size(), KeyChord::keyCodes().size());

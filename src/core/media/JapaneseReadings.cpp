@@ -1,0 +1,161 @@
+#include "core/media/JapaneseReadings.h"
+
+#include <mecab.h>
+#include <unicode/translit.h>
+#include <unicode/uniset.h>
+#include <unicode/ustring.h>
+
+#include <array>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <unordered_map>
+
+namespace core::JapaneseReadings {
+
+namespace {
+
+// Passed explicitly: a plain install may bring a second dictionary as the default.
+constexpr const char* systemDictionary = "/var/lib/mecab/dic/ipadic-utf8";
+
+// IPA dictionary features: comma-separated, part of speech first, the
+// katakana reading eighth. Unknown words stop after the seventh.
+constexpr std::size_t readingField = 7;
+constexpr std::string_view symbolPartOfSpeech = "記号";
+constexpr std::string_view noValue = "*";
+
+// The transforms take microseconds per word, MeCab a fraction of one; prose
+// repeats its words, so their results are kept. Bounded by starting over.
+constexpr std::size_t memoLimit = 1 << 16;
+
+std::string_view field(std::string_view feature, std::size_t index) {
+  for (; index > 0; --index) {
+    const std::size_t comma = feature.find(',');
+    if (comma == std::string_view::npos) return {};
+    feature.remove_prefix(comma + 1);
+  }
+  return feature.substr(0, feature.find(','));
+}
+
+struct StringHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+};
+
+icu::UnicodeString lowercased(const icu::UnicodeString& text) {
+  icu::UnicodeString lower;
+  for (int32_t capacity = text.length();;) {
+    UErrorCode status = U_ZERO_ERROR;
+    // The root locale: Unicode lowercasing without any language's exceptions.
+    const int32_t length = u_strToLower(lower.getBuffer(capacity), capacity, text.getBuffer(), text.length(), "",
+                                        &status);
+    lower.releaseBuffer(U_SUCCESS(status) ? length : 0);
+    if (status != U_BUFFER_OVERFLOW_ERROR) return lower;
+    capacity = length;
+  }
+}
+
+icu::UnicodeSet katakanaLetters() {
+  UErrorCode status = U_ZERO_ERROR;
+  // The prolonged sound marks belong to the common script, not to katakana.
+  icu::UnicodeSet letters(u"[[:Katakana:]\\u30FC\\uFF70]", status);
+  letters.freeze();
+  return letters;
+}
+
+}  // namespace
+
+struct Reader::Parts {
+  std::unique_ptr<MeCab::Model> model;
+  std::unique_ptr<MeCab::Tagger> tagger;
+  std::unique_ptr<MeCab::Lattice> lattice;
+  std::unique_ptr<icu::Transliterator> katakanaLatin;
+  std::unique_ptr<icu::Transliterator> latinHiragana;
+  icu::UnicodeSet katakana = katakanaLetters();
+  std::unordered_map<std::string, std::optional<std::string>, StringHash, std::equal_to<>> memo;
+
+  std::optional<std::string_view> reading(const MeCab::Node& node) const;
+  const std::optional<std::string>& hiragana(std::string_view reading);
+  std::optional<std::string> convert(std::string_view reading) const;
+};
+
+// Punctuation, brackets, spaces and signs are not words, even where the
+// dictionary gives them a reading ("＋" is read タス). A word the dictionary
+// does not know has no reading, except one written in katakana alone (a
+// loanword or a name), which is its own reading. Latin words and digits are
+// not Japanese words and have none.
+std::optional<std::string_view> Reader::Parts::reading(const MeCab::Node& node) const {
+  const std::string_view feature(node.feature);
+  if (field(feature, 0) == symbolPartOfSpeech) return std::nullopt;
+  if (const std::string_view known = field(feature, readingField); !known.empty() && known != noValue) return known;
+  const std::string_view surface(node.surface, node.length);
+  const auto length = static_cast<int32_t>(surface.size());
+  if (node.stat == MECAB_UNK_NODE && length > 0 &&
+      katakana.spanUTF8(surface.data(), length, USET_SPAN_CONTAINED) == length)
+    return surface;
+  return std::nullopt;
+}
+
+const std::optional<std::string>& Reader::Parts::hiragana(std::string_view reading) {
+  if (const auto found = memo.find(reading); found != memo.end()) return found->second;
+  if (memo.size() >= memoLimit) memo.clear();
+  return memo.emplace(reading, convert(reading)).first->second;
+}
+
+// Absent when the reading has no Latin transcription.
+std::optional<std::string> Reader::Parts::convert(std::string_view reading) const {
+  icu::UnicodeString latin =
+      icu::UnicodeString::fromUTF8(icu::StringPiece(reading.data(), static_cast<int32_t>(reading.size())));
+  katakanaLatin->transliterate(latin);
+  if (latin.isEmpty()) return std::nullopt;
+  icu::UnicodeString kana = lowercased(latin);
+  latinHiragana->transliterate(kana);
+  std::string utf8;
+  kana.toUTF8String(utf8);
+  return utf8;
+}
+
+Reader::Reader(const std::string& dictionaryDir) {
+  // An empty resource file: no user's or system's mecabrc chooses anything.
+  std::array<const char*, 5> arguments = {"mecab", "-r", "/dev/null", "-d", dictionaryDir.c_str()};
+  std::unique_ptr<MeCab::Model> model(
+      MeCab::createModel(static_cast<int>(arguments.size()), const_cast<char**>(arguments.data())));
+  if (!model) return;
+  auto parts = std::make_unique<Parts>();
+  parts->tagger.reset(model->createTagger());
+  parts->lattice.reset(model->createLattice());
+  parts->model = std::move(model);
+  UErrorCode status = U_ZERO_ERROR;
+  parts->katakanaLatin.reset(icu::Transliterator::createInstance("Katakana-Latin", UTRANS_FORWARD, status));
+  parts->latinHiragana.reset(icu::Transliterator::createInstance("Latin-Hiragana", UTRANS_FORWARD, status));
+  if (U_FAILURE(status) || !parts->tagger || !parts->lattice || !parts->katakanaLatin || !parts->latinHiragana)
+    return;
+  parts_ = std::move(parts);
+}
+
+Reader::~Reader() = default;
+
+std::vector<std::string> Reader::readings(std::string_view utf8) {
+  std::vector<std::string> list;
+  if (utf8.empty() || !parts_) return list;
+  parts_->lattice->set_sentence(utf8.data(), utf8.size());
+  if (!parts_->tagger->parse(parts_->lattice.get())) return list;
+  for (const MeCab::Node* node = parts_->lattice->bos_node(); node; node = node->next) {
+    if (node->stat == MECAB_BOS_NODE || node->stat == MECAB_EOS_NODE) continue;
+    const std::optional<std::string_view> reading = parts_->reading(*node);
+    if (!reading) continue;
+    if (const std::optional<std::string>& hiragana = parts_->hiragana(*reading)) list.push_back(*hiragana);
+  }
+  return list;
+}
+
+std::vector<std::string> readings(std::string_view utf8) {
+  // An empty text never loads the dictionary.
+  if (utf8.empty()) return {};
+  static std::mutex turn;
+  static Reader reader(systemDictionary);
+  const std::scoped_lock lock(turn);
+  return reader.readings(utf8);
+}
+
+}  // namespace core::JapaneseReadings

@@ -1,0 +1,76 @@
+#include "platform/sim/SimAccessibility.h"
+
+namespace sim {
+
+using platform::AXError;
+using platform::AXResult;
+
+SimAccessibility::SimAccessibility(std::shared_ptr<SimNode> systemWide, ApplicationLookup applications)
+    : systemWide_(std::move(systemWide)), applications_(std::move(applications)) {}
+
+platform::Element SimAccessibility::systemWide() {
+  ++calls;
+  return systemWide_->element();
+}
+
+platform::Element SimAccessibility::application(platform::Pid pid) {
+  ++calls;
+  if (auto node = applications_(pid)) return node->element();
+  auto& orphan = orphans_[pid];
+  if (!orphan) orphan = std::make_shared<SimNode>(-pid - 1000000, pid);
+  return orphan->element();
+}
+
+std::shared_ptr<SimNode> SimAccessibility::nodeOf(const platform::Element& element) {
+  auto* ref = element.as<SimElementRef>();
+  return ref == nullptr ? nullptr : ref->node();
+}
+
+AXResult SimAccessibility::copyAttributeValue(const platform::Element& element, std::string_view attribute) {
+  ++calls;
+  auto node = nodeOf(element);
+  if (!node) return {platform::kAXErrorInvalidUIElement, std::nullopt};
+  return node->read(attribute);
+}
+
+AXResult SimAccessibility::copyParameterizedAttributeValue(const platform::Element& element,
+                                                           std::string_view attribute,
+                                                           const platform::AXValue& parameter) {
+  ++calls;
+  auto node = nodeOf(element);
+  if (!node) return {platform::kAXErrorInvalidUIElement, std::nullopt};
+  return node->readParameterized(attribute, parameter);
+}
+
+AXError SimAccessibility::setAttributeValue(const platform::Element& element, std::string_view attribute,
+                                            const platform::AXValue& value) {
+  ++calls;
+  auto node = nodeOf(element);
+  if (!node) return platform::kAXErrorInvalidUIElement;
+  return node->write(attribute, value);
+}
+
+platform::AXSettable SimAccessibility::isAttributeSettable(const platform::Element& element,
+                                                           std::string_view attribute) {
+  ++calls;
+  auto node = nodeOf(element);
+  if (!node) return {platform::kAXErrorInvalidUIElement, false};
+  return node->settable(attribute);
+}
+
+AXError SimAccessibility::performAction(const platform::Element& element, std::string_view action) {
+  ++calls;
+  auto node = nodeOf(element);
+  if (!node) return platform::kAXErrorInvalidUIElement;
+  return node->perform(action);
+}
+
+platform::AXPid SimAccessibility::getPid(const platform::Element& element) {
+  ++calls;
+  auto node = nodeOf(element);
+  if (!node || node->vanished()) return {platform::kAXErrorInvalidUIElement, 0};
+  if (node->pidError) return {*node->pidError, 0};
+  return {platform::kAXErrorSuccess, node->pid()};
+}
+
+}  // namespace sim

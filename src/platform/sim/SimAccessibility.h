@@ -1,0 +1,43 @@
+#pragma once
+// The accessibility interface of the simulated desktop: every call lands on
+// the node an element names. It counts the calls, so that benchmarks can
+// report what one operation costs in platform calls.
+
+#include <functional>
+#include <map>
+#include <memory>
+
+#include "platform/Accessibility.h"
+#include "platform/sim/SimNode.h"
+
+namespace sim {
+
+class SimAccessibility final : public platform::Accessibility {
+ public:
+  // The application node of pid, or null.
+  using ApplicationLookup = std::function<std::shared_ptr<SimNode>(platform::Pid)>;
+  SimAccessibility(std::shared_ptr<SimNode> systemWide, ApplicationLookup applications);
+
+  platform::Element systemWide() override;
+  platform::Element application(platform::Pid pid) override;
+  platform::AXResult copyAttributeValue(const platform::Element& element, std::string_view attribute) override;
+  platform::AXResult copyParameterizedAttributeValue(const platform::Element& element, std::string_view attribute,
+                                                     const platform::AXValue& parameter) override;
+  platform::AXError setAttributeValue(const platform::Element& element, std::string_view attribute,
+                                      const platform::AXValue& value) override;
+  platform::AXSettable isAttributeSettable(const platform::Element& element, std::string_view attribute) override;
+  platform::AXError performAction(const platform::Element& element, std::string_view action) override;
+  platform::AXPid getPid(const platform::Element& element) override;
+
+  std::size_t calls = 0;
+
+ private:
+  std::shared_ptr<SimNode> nodeOf(const platform::Element& element);
+
+  std::shared_ptr<SimNode> systemWide_;
+  ApplicationLookup applications_;
+  // The element of a process without an application: it has no attributes.
+  std::map<platform::Pid, std::shared_ptr<SimNode>> orphans_;
+};
+
+}  // namespace sim

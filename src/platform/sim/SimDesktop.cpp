@@ -1,0 +1,49 @@
+#include "platform/sim/SimDesktop.h"
+
+namespace sim {
+
+SimDesktop::SimDesktop(platform::MainLoop& loop_)
+    : loop(loop_),
+      systemWide(makeNode(0)),
+      accessibility(systemWide,
+                    [this](platform::Pid pid) -> std::shared_ptr<SimNode> {
+                      SimApplication* app = application(pid);
+                      return app == nullptr ? nullptr : app->node().shared_from_this();
+                    }),
+      workspace(loop, applications),
+      events(*this),
+      windowServer(applications),
+      screenCapture(loop, applications),
+      audio(loop) {
+  // The system-wide element's focus is the frontmost application's.
+  systemWide->reader("AXFocusedUIElement", [this] {
+    auto front = workspace.frontmost();
+    SimApplication* app = front ? application(*front) : nullptr;
+    if (app == nullptr || !app->focused()) return platform::AXResult{platform::kAXErrorNoValue, std::nullopt};
+    return platform::AXResult{platform::kAXErrorSuccess, app->focused()->element()};
+  });
+}
+
+platform::Desktop SimDesktop::desktop() {
+  return {accessibility, events, workspace, pasteboard, windowServer, screenCapture, audio, permissions, loop};
+}
+
+SimApplication& SimDesktop::addApplication(const ApplicationInfo& info) {
+  platform::RunningApplication running{info.pid, info.bundleIdentifier, info.bundleURL};
+  auto app = std::make_unique<SimApplication>(*this, running, makeNode(info.pid));
+  SimApplication& added = *app;
+  applications[info.pid] = std::move(app);
+  return added;
+}
+
+SimApplication* SimDesktop::application(platform::Pid pid) {
+  auto found = applications.find(pid);
+  return found == applications.end() ? nullptr : found->second.get();
+}
+
+std::shared_ptr<SimNode> SimDesktop::makeNode(platform::Pid pid) {
+  nodes_.push_back(std::make_shared<SimNode>(nextNode_++, pid));
+  return nodes_.back();
+}
+
+}  // namespace sim

@@ -1,0 +1,62 @@
+#pragma once
+// The simulated desktop: applications with accessibility trees, windows and
+// text fields; the frontmost application; a pasteboard other applications
+// write to; keyboard events; audio devices; permission switches. It is the
+// plain statement of what the session expects of a platform.
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Desktop.h"
+#include "platform/sim/SimAccessibility.h"
+#include "platform/sim/SimApplication.h"
+#include "platform/sim/SimAudio.h"
+#include "platform/sim/SimEvents.h"
+#include "platform/sim/SimPasteboard.h"
+#include "platform/sim/SimPermissions.h"
+#include "platform/sim/SimScreen.h"
+#include "platform/sim/SimWorkspace.h"
+
+namespace sim {
+
+class SimDesktop {
+ public:
+  explicit SimDesktop(platform::MainLoop& loop);
+  SimDesktop(const SimDesktop&) = delete;
+  SimDesktop& operator=(const SimDesktop&) = delete;
+
+  platform::Desktop desktop();
+
+  struct ApplicationInfo {
+    platform::Pid pid = 0;
+    std::optional<std::string> bundleIdentifier;
+    std::optional<std::string> bundleURL;
+  };
+  SimApplication& addApplication(const ApplicationInfo& info);
+  SimApplication* application(platform::Pid pid);
+  // The application comes to the front (notifications follow on the main loop).
+  void activate(platform::Pid pid) { workspace.activate(pid); }
+
+  std::shared_ptr<SimNode> makeNode(platform::Pid pid);
+
+  platform::MainLoop& loop;
+  std::map<platform::Pid, std::unique_ptr<SimApplication>> applications;
+  std::shared_ptr<SimNode> systemWide;
+  SimAccessibility accessibility;
+  SimWorkspace workspace;
+  SimPasteboard pasteboard;
+  SimEvents events;
+  SimWindowServer windowServer;
+  SimScreenCapture screenCapture;
+  SimAudio audio;
+  SimPermissions permissions;
+
+ private:
+  int nextNode_ = 1;
+  std::vector<std::shared_ptr<SimNode>> nodes_;  // every node lives as long as the desktop
+};
+
+}  // namespace sim

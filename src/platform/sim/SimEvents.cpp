@@ -1,0 +1,84 @@
+#include "platform/sim/SimEvents.h"
+
+#include "platform/sim/SimDesktop.h"
+
+namespace sim {
+
+std::optional<platform::EventSource> SimEvents::createSource(int state) {
+  if (sourcesFail) return std::nullopt;
+  return platform::EventSource{state};
+}
+
+std::optional<platform::KeyboardEvent> SimEvents::createKeyboardEvent(const platform::EventSource&,
+                                                                      std::int64_t keyCode, bool keyDown) {
+  if (eventsFail) return std::nullopt;
+  platform::KeyboardEvent event;
+  event.type = keyDown ? platform::kCGEventKeyDown : platform::kCGEventKeyUp;
+  event.keyCode = keyCode;
+  return event;
+}
+
+void SimEvents::post(std::uint32_t, const platform::KeyboardEvent& event) {
+  posted.push_back({std::nullopt, event});
+  deliver(desktop_.workspace.frontmost(), event);
+}
+
+void SimEvents::postToPid(platform::Pid pid, const platform::KeyboardEvent& event) {
+  posted.push_back({pid, event});
+  deliver(pid, event);
+}
+
+// A field reacts to key downs: characters carried by the event are typed,
+// Command+V pastes, Return is pressed (Shift+Return breaks the line).
+void SimEvents::deliver(std::optional<platform::Pid> pid, const platform::KeyboardEvent& event) {
+  if (!pid || event.type != platform::kCGEventKeyDown) return;
+  SimApplication* app = desktop_.application(*pid);
+  SimTextField* field = app == nullptr ? nullptr : app->focusedField();
+  if (field == nullptr) return;
+  bool command = (event.flags & platform::kCGEventFlagMaskCommand) != 0;
+  bool shift = (event.flags & platform::kCGEventFlagMaskShift) != 0;
+  if (event.keyCode == platform::kVK_ANSI_V && command) {
+    field->paste(desktop_.pasteboard.string());
+  } else if (event.keyCode == platform::kVK_Return) {
+    field->pressReturn(shift);
+  } else if (!event.unicode.empty()) {
+    field->type(event.unicode);
+  }
+}
+
+std::optional<platform::EventTap> SimEvents::createTap(TapCallback callback) {
+  if (tapsFail) return std::nullopt;
+  tap_ = std::move(callback);
+  tapEnabled_ = !tapsStayDisabled;
+  ++tapsCreated;
+  return platform::EventTap{static_cast<std::uint64_t>(tapsCreated)};
+}
+
+bool SimEvents::tapIsEnabled(platform::EventTap) { return tap_ && tapEnabled_; }
+
+void SimEvents::tapEnable(platform::EventTap, bool enable) { tapEnabled_ = enable && !tapsStayDisabled; }
+
+void SimEvents::setSwallowableKeys(platform::EventTap, const std::vector<std::int64_t>& keyCodes,
+                                   bool everything) {
+  swallowableKeys = keyCodes;
+  swallowsEverything = everything;
+}
+
+bool SimEvents::feed(std::uint32_t type, std::int64_t keyCode, std::uint64_t flags, bool autorepeat) {
+  if (!tap_ || !tapEnabled_) return false;
+  platform::KeyboardEvent event;
+  event.type = type;
+  event.keyCode = keyCode;
+  event.flags = flags;
+  event.autorepeat = autorepeat;
+  return tap_(type, event);
+}
+
+void SimEvents::disableTap(bool byUserInput) {
+  if (!tap_) return;
+  tapEnabled_ = false;
+  std::uint32_t type = byUserInput ? platform::kCGEventTapDisabledByUserInput : platform::kCGEventTapDisabledByTimeout;
+  tap_(type, platform::KeyboardEvent{type, 0, 0, false, {}});
+}
+
+}  // namespace sim

@@ -1,0 +1,56 @@
+#include "platform/sim/SimScreen.h"
+
+#include "platform/sim/SimApplication.h"
+
+namespace sim {
+
+std::optional<std::vector<platform::WindowInfo>> SimWindowServer::copyWindowInfo(std::uint32_t, std::uint32_t) {
+  if (unreadable) return std::nullopt;
+  std::vector<platform::WindowInfo> list;
+  for (auto& [pid, app] : apps_) {
+    for (auto& window : app->windows()) {
+      if (window->onScreen) list.push_back({window->number, pid, window->layer, window->frame});
+    }
+  }
+  list.insert(list.end(), extra.begin(), extra.end());
+  return list;
+}
+
+void SimScreenCapture::getShareableContent(ContentCompletion completion) {
+  std::optional<std::vector<platform::ShareableWindow>> content;
+  if (!contentFails) {
+    content.emplace();
+    for (auto& [pid, app] : apps_) {
+      for (auto& window : app->windows()) {
+        if (window->onScreen) content->push_back({window->number, pid, window->frame});
+      }
+    }
+  }
+  loop_.after(contentDelay, [completion = std::move(completion), content = std::move(content)] { completion(content); });
+}
+
+void SimScreenCapture::captureImage(std::uint32_t, int width, int height, bool showsCursor,
+                                    ImageCompletion completion) {
+  ++captures;
+  lastShowsCursor = showsCursor;
+  std::optional<platform::Image> image;
+  if (!imageFails && width > 0 && height > 0) {
+    if (paint) {
+      image = paint(width, height);
+    } else {
+      image.emplace(platform::Image{width, height, {}});
+      image->bgrx.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+      for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+          std::size_t at = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
+          image->bgrx[at] = static_cast<std::uint8_t>(x);
+          image->bgrx[at + 1] = static_cast<std::uint8_t>(y);
+          image->bgrx[at + 2] = static_cast<std::uint8_t>(x ^ y);
+        }
+      }
+    }
+  }
+  loop_.after(imageDelay, [completion = std::move(completion), image = std::move(image)] { completion(image); });
+}
+
+}  // namespace sim

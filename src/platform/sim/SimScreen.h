@@ -1,0 +1,56 @@
+#pragma once
+// The window list and window pictures of the simulated desktop, drawn from
+// the applications' windows. Pictures arrive later, on the main loop.
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/MainLoop.h"
+#include "platform/ScreenCapture.h"
+#include "platform/WindowServer.h"
+
+namespace sim {
+
+class SimApplication;
+
+class SimWindowServer final : public platform::WindowServer {
+ public:
+  explicit SimWindowServer(std::map<platform::Pid, std::unique_ptr<SimApplication>>& apps) : apps_(apps) {}
+
+  // The applications' on-screen windows, then the extra entries.
+  std::optional<std::vector<platform::WindowInfo>> copyWindowInfo(std::uint32_t options,
+                                                                  std::uint32_t relativeToWindow) override;
+
+  bool unreadable = false;
+  std::vector<platform::WindowInfo> extra;  // entries as odd as a test likes
+
+ private:
+  std::map<platform::Pid, std::unique_ptr<SimApplication>>& apps_;
+};
+
+class SimScreenCapture final : public platform::ScreenCapture {
+ public:
+  SimScreenCapture(platform::MainLoop& loop, std::map<platform::Pid, std::unique_ptr<SimApplication>>& apps)
+      : loop_(loop), apps_(apps) {}
+
+  void getShareableContent(ContentCompletion completion) override;
+  void captureImage(std::uint32_t windowID, int width, int height, bool showsCursor,
+                    ImageCompletion completion) override;
+
+  double contentDelay = 0.02;
+  double imageDelay = 0.05;
+  bool contentFails = false;
+  bool imageFails = false;
+  // What a picture holds; by default a gradient, so that it does not compress to nothing.
+  std::function<platform::Image(int width, int height)> paint;
+  int captures = 0;
+  bool lastShowsCursor = true;
+
+ private:
+  platform::MainLoop& loop_;
+  std::map<platform::Pid, std::unique_ptr<SimApplication>>& apps_;
+};
+
+}  // namespace sim

@@ -1,0 +1,112 @@
+#include "platform/sim/SimTextField.h"
+
+#include <algorithm>
+
+#include "core/text/Text.h"
+
+namespace sim {
+
+using platform::AXResult;
+using platform::AXValue;
+
+namespace {
+
+constexpr platform::AXError ok = platform::kAXErrorSuccess;
+
+AXResult answer(AXValue v) { return {ok, std::move(v)}; }
+AXResult noValue() { return {platform::kAXErrorNoValue, std::nullopt}; }
+AXResult unsupported() { return {platform::kAXErrorAttributeUnsupported, std::nullopt}; }
+
+// Clamps a range to a text's length.
+std::pair<std::size_t, std::size_t> bounds(const platform::Range& range, std::size_t size) {
+  auto start = static_cast<std::size_t>(std::clamp<std::int64_t>(range.location, 0, static_cast<std::int64_t>(size)));
+  auto length = static_cast<std::size_t>(
+      std::clamp<std::int64_t>(range.length, 0, static_cast<std::int64_t>(size - start)));
+  return {start, length};
+}
+
+}  // namespace
+
+SimTextField::SimTextField(std::shared_ptr<SimNode> node, std::u16string role)
+    : node_(std::move(node)), role_(std::move(role)) {
+  install();
+}
+
+void SimTextField::install() {
+  SimNode& n = *node_;
+  n.reader("AXRole", [this] { return answer(role_); });
+  n.reader("AXSubrole", [this] { return subrole ? answer(*subrole) : noValue(); });
+  n.reader("AXDescription", [this] { return description ? answer(*description) : noValue(); });
+  n.reader("AXIdentifier", [this] { return identifier ? answer(*identifier) : unsupported(); });
+  n.reader("AXValue", [this] { return answer(this->value); });
+  n.reader("AXSelectedTextRange", [this] { return answer(selection); });
+  n.reader("AXSelectedText", [this] {
+    auto [start, length] = bounds(selection, this->value.size());
+    return answer(this->value.substr(start, length));
+  });
+  n.reader("AXChildren", [] { return answer(platform::AXList{}); });
+  n.reader("AXDOMClassList", [this] {
+    if (!classes) return unsupported();
+    platform::AXList list;
+    for (const auto& c : *classes) list.emplace_back(c);
+    return answer(std::move(list));
+  });
+  n.reader("AXWindow", [this] { return window ? answer(*window) : noValue(); });
+  n.reader("AXPosition", [this] { return answer(frame.origin); });
+  n.reader("AXSize", [this] { return answer(frame.size); });
+  n.reader("AXEnabled", [] { return answer(true); });
+  n.writer("AXSelectedText", [this](const AXValue& text) {
+    auto* units = text.get<std::u16string>();
+    if (!acceptsSelectedTextWrites || units == nullptr) return platform::kAXErrorFailure;
+    if (!ignoresInput) replaceSelection(*units);
+    return ok;
+  });
+  // A caret is eight points wide per character, one line high.
+  n.parameterized("AXBoundsForRange", [this](const AXValue& parameter) {
+    auto* range = parameter.get<platform::Range>();
+    if (range == nullptr) return AXResult{platform::kAXErrorFailure, std::nullopt};
+    auto [start, length] = bounds(*range, this->value.size());
+    return answer(platform::Rect{{frame.origin.x + 8.0 * static_cast<double>(start), frame.origin.y + 3},
+                                {8.0 * static_cast<double>(length), 18}});
+  });
+  n.parameterized("AXStringForRange", [this](const AXValue& parameter) {
+    auto* range = parameter.get<platform::Range>();
+    if (range == nullptr) return AXResult{platform::kAXErrorFailure, std::nullopt};
+    auto [start, length] = bounds(*range, this->value.size());
+    return answer(this->value.substr(start, length));
+  });
+}
+
+void SimTextField::replaceSelection(const std::u16string& text) {
+  auto [start, length] = bounds(selection, value.size());
+  value.replace(start, length, text);
+  selection = {static_cast<std::int64_t>(start + text.size()), 0};
+}
+
+void SimTextField::setValue(std::u16string text) {
+  value = std::move(text);
+  selection = {static_cast<std::int64_t>(value.size()), 0};
+}
+
+void SimTextField::type(const std::u16string& text) {
+  if (ignoresInput) return;
+  deliver([this, text] { replaceSelection(text); });
+}
+
+void SimTextField::paste(const std::optional<std::string>& utf8) {
+  if (ignoresInput || !utf8) return;
+  deliver([this, text = core::fromUtf8(*utf8)] { replaceSelection(text); });
+}
+
+void SimTextField::pressReturn(bool shift) {
+  if (ignoresInput) return;
+  deliver([this, shift] {
+    if (shift) {
+      replaceSelection(u"\n");
+    } else {
+      ++returns;
+    }
+  });
+}
+
+}  // namespace sim

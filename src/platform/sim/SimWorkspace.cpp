@@ -1,0 +1,47 @@
+#include "platform/sim/SimWorkspace.h"
+
+#include "platform/sim/SimApplication.h"
+
+namespace sim {
+
+std::optional<platform::RunningApplication> SimWorkspace::frontmostApplication() {
+  if (!frontmost_) return std::nullopt;
+  return runningApplication(*frontmost_);
+}
+
+std::optional<platform::RunningApplication> SimWorkspace::runningApplication(platform::Pid pid) {
+  auto found = apps_.find(pid);
+  if (found == apps_.end()) return std::nullopt;
+  return found->second->info;
+}
+
+std::vector<std::string> SimWorkspace::bundleFrameworks(const platform::RunningApplication& application) {
+  auto found = apps_.find(application.processIdentifier);
+  if (found == apps_.end() || !application.bundleURL) return {};
+  return found->second->frameworks;
+}
+
+std::shared_ptr<void> SimWorkspace::observeActivation(ActivationHandler handler) {
+  auto kept = std::make_shared<ActivationHandler>(std::move(handler));
+  observers_.push_back(kept);
+  return kept;
+}
+
+void SimWorkspace::activate(platform::Pid pid) {
+  frontmost_ = pid;
+  auto app = runningApplication(pid);
+  if (!app) return;
+  for (auto& observer : observers_) {
+    loop_.post([observer, app = *app] {
+      if (auto handler = observer.lock()) (*handler)(app);
+    });
+  }
+}
+
+std::size_t SimWorkspace::observers() const {
+  std::size_t alive = 0;
+  for (const auto& observer : observers_) alive += !observer.expired();
+  return alive;
+}
+
+}  // namespace sim

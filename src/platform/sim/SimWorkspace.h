@@ -1,0 +1,40 @@
+#pragma once
+// Running applications of the simulated desktop, the frontmost one, and the
+// activation notifications, delivered on the main loop as the system does.
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/MainLoop.h"
+#include "platform/Workspace.h"
+
+namespace sim {
+
+class SimApplication;
+
+class SimWorkspace final : public platform::Workspace {
+ public:
+  SimWorkspace(platform::MainLoop& loop, std::map<platform::Pid, std::unique_ptr<SimApplication>>& apps)
+      : loop_(loop), apps_(apps) {}
+
+  std::optional<platform::RunningApplication> frontmostApplication() override;
+  std::optional<platform::RunningApplication> runningApplication(platform::Pid pid) override;
+  std::vector<std::string> bundleFrameworks(const platform::RunningApplication& application) override;
+  std::shared_ptr<void> observeActivation(ActivationHandler handler) override;
+
+  // The application comes to the front; observers hear of it on the main loop.
+  void activate(platform::Pid pid);
+  void deactivateAll() { frontmost_.reset(); }
+  std::optional<platform::Pid> frontmost() const { return frontmost_; }
+  std::size_t observers() const;
+
+ private:
+  platform::MainLoop& loop_;
+  std::map<platform::Pid, std::unique_ptr<SimApplication>>& apps_;
+  std::optional<platform::Pid> frontmost_;
+  std::vector<std::weak_ptr<ActivationHandler>> observers_;
+};
+
+}  // namespace sim

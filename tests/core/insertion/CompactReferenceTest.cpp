@@ -1,0 +1,88 @@
+// compact walks most text without the break iterator; these cases compare it
+// with the plain definition: every cluster the iterator finds, kept unless
+// its first scalar has White_Space.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <random>
+#include <vector>
+
+#include <unicode/brkiter.h>
+#include <unicode/uchar.h>
+#include <unicode/unistr.h>
+
+#include "core/insertion/InsertionProof.h"
+#include "core/text/Text.h"
+
+namespace core {
+namespace {
+
+Text referenceCompact(std::u16string_view text) {
+  static const std::unique_ptr<icu::BreakIterator> clusters = [] {
+    UErrorCode status = U_ZERO_ERROR;
+    return std::unique_ptr<icu::BreakIterator>(
+        icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+  }();
+  const icu::UnicodeString source(false, text.data(), static_cast<int32_t>(text.size()));
+  clusters->setText(source);
+  Text out;
+  for (int32_t start = clusters->first(), end = clusters->next(); end != icu::BreakIterator::DONE;
+       start = end, end = clusters->next()) {
+    if (!u_hasBinaryProperty(source.char32At(start), UCHAR_WHITE_SPACE))
+      out.append(text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start)));
+  }
+  return out;
+}
+
+// Pieces from every cluster-break class, whitespace of every kind, lone
+// surrogates and plain words.
+const std::vector<Text> pieces = {
+    u"hello", u"a", u"x", u" ", u"\t", u"\n", u"\r", u"\r\n", u"\u00A0", u"\u3000", u"\u2028", u"\u0085", u"\u1680",
+    u"\u2009", u"\u0301", u"\u0316", u"\u200D", u"\uFE0F", u"\u200B", u"😀", u"\u2764", u"👍", u"\U0001F3FB",
+    u"\U0001F1EB", u"\U0001F1F7", u"\u1100", u"\u1161", u"\u11A8", u"\uAC00", u"\u0600", u"\u0903", u"\u0915",
+    u"\u094D", u"\xD83D", u"\xDE00", u"\u00E9", u"\u0E33", u"\u0E01", u"\u000B", u"\u001F", u"\u007F", u".",
+};
+
+TEST(InsertionProofCompact, MatchesTheClusterDefinitionOnGeneratedTexts) {
+  std::mt19937 random(20240611);
+  std::uniform_int_distribution<std::size_t> piece(0, pieces.size() - 1);
+  std::uniform_int_distribution<int> count(0, 16);
+  for (int round = 0; round < 100000; ++round) {
+    Text text;
+    for (int i = count(random); i > 0; --i) text += pieces[piece(random)];
+    ASSERT_EQ(InsertionProof::compact(text), referenceCompact(text)) << toUtf8(text);
+  }
+}
+
+TEST(InsertionProofCompact, MatchesTheClusterDefinitionForEveryBmpUnitInContext) {
+  for (char32_t c = 0; c <= 0xFFFF; ++c) {
+    const auto u = static_cast<char16_t>(c);
+    const std::vector<Text> contexts = {
+        {u},
+        {u' ', u, u' '},
+        {u'a', u, u'b'},
+        {u, u},
+        {u'\n', u, u'\r'},
+        {u, u' ', u},
+        {u'\u0600', u, u'a'},
+        {u'a', u, u'\u0301', u' '},
+        {u'\u2764', u'\u200D', u, u' '},
+    };
+    for (const Text& text : contexts) ASSERT_EQ(InsertionProof::compact(text), referenceCompact(text)) << std::hex << c;
+  }
+}
+
+TEST(InsertionProofCompact, MatchesTheClusterDefinitionOnLongProse) {
+  Text text;
+  std::mt19937 random(7);
+  std::uniform_int_distribution<std::size_t> piece(0, pieces.size() - 1);
+  for (int i = 0; i < 2000; ++i) {
+    text += u"The quick brown fox, ";
+    if (i % 7 == 0) text += pieces[piece(random)];
+  }
+  EXPECT_EQ(InsertionProof::compact(text), referenceCompact(text));
+}
+
+}  // namespace
+}  // namespace core
