@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/capture/AXRead.h"
+#include "core/capture/AccessibilityTreePolicy.h"
 #include "core/capture/InsertionDestination.h"
 #include "core/capture/InsertionFieldKind.h"
 #include "core/clipboard/TemporaryPasteboard.h"
@@ -167,6 +168,23 @@ class Bridge {
   void insertCommand(const Command& command);
   void screenCommand(const Command& command);
   void statusCommand(const Command& command);
+  // The verification of a delivered insertion.
+  struct Verification;
+  void verify(const std::shared_ptr<Verification>& verification, int left);
+  bool proves(const Verification& verification, const std::optional<Text>& observed);
+  void finishVerification(const std::shared_ptr<Verification>& verification, bool proven, const std::string& check);
+  Result<void> insertIntoTerminal(const Text& text, const std::string& token, const Element& element,
+                                  InsertCompletion completion);
+  // Shortcuts: the engine's actions as events for the host.
+  void runShortcutAction(core::ShortcutEngine::Action action);
+  bool captureForShortcut();
+  void announceSwallowableKeys();
+  // The focused element when the captured field still has the focus, in front, for this token.
+  std::optional<Element> typingTarget(const std::string& token, const Element& target);
+  // Proof by a rebuilt field standing where the captured one stood.
+  bool replacementConfirmsPaste(bool submit, const Text& expected, platform::Range range, const Text& text);
+  // Sets each setting on the application; marks the target's tree as changed.
+  void applyTreeSettings(const Element& application, const std::vector<core::AccessibilityTreePolicy::Setting>& settings);
 
   platform::Desktop& desktop_;
   platform::Accessibility& ax_;

@@ -44,9 +44,9 @@ class SimApplication {
 
   platform::RunningApplication info;
   std::vector<std::string> frameworks;
-  // The two tree switches; absent: the application does not have them.
-  std::optional<bool> manualAccessibility = false;
-  std::optional<bool> enhancedUserInterface = false;
+  // The two tree switches; absent (the default): the application does not have them.
+  std::optional<bool> manualAccessibility;
+  std::optional<bool> enhancedUserInterface;
   bool treeSwitchesRefuseWrites = false;
   int treeSwitchWrites = 0;
   // Runs when a tree switch was set to true (say, to make a field appear).

@@ -1,0 +1,49 @@
+#include "native/bridge/Bridge.h"
+
+namespace native {
+
+namespace {
+
+core::ShortcutEngine defaultEngine() {
+  ShortcutConfig defaults;
+  // The default texts always parse: failing here is a defect of the program.
+  return core::ShortcutEngine::make(defaults.hold, defaults.handsfree, defaults.paste, defaults.escapeCancels).value();
+}
+
+}  // namespace
+
+Bridge::Bridge(platform::Desktop& desktop, Output& output)
+    : shortcuts(defaultEngine()), desktop_(desktop), ax_(desktop.accessibility), output_(output) {}
+
+void Bridge::clearTarget() {
+  target.reset();
+  targetID.reset();
+  targetRange.reset();
+  targetValue.reset();
+  targetKnownValue.reset();
+  targetWindowID.reset();
+  targetWindow.reset();
+  targetDestination.reset();
+  targetKind.reset();
+  targetIsTerminal = false;
+  targetReplaced = false;
+  treeChangedSinceCapture = false;
+}
+
+void Bridge::terminate() {
+  if (pasteboard) {
+    pasteboard->restore();
+    pasteboard.reset();
+  }
+  desktop_.pasteboard.prepareForExit();
+}
+
+std::optional<std::string> Bridge::bundleIdentifier(Pid pid) {
+  auto app = desktop_.workspace.runningApplication(pid);
+  if (!app) return std::nullopt;
+  return app->bundleIdentifier;
+}
+
+std::string Bridge::appName(Pid pid) { return bundleIdentifier(pid).value_or("unknown"); }
+
+}  // namespace native

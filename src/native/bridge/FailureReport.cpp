@@ -1,0 +1,30 @@
+// The failure record of an insertion: the error code, and a detail record
+// naming the test that refused, with what was observed.
+
+#include "native/bridge/Bridge.h"
+
+namespace native {
+
+Message Bridge::insertionFailure(const Error& error, const std::string& app, const std::string& role) {
+  const auto* insertion = std::get_if<InsertionError>(&error);
+  if (insertion == nullptr) {
+    return Message{{"error", errorName(error)}, {"detail", {{"check", "other"}, {"app", app}, {"role", role}}}};
+  }
+  Message detail{{"check", insertion->check}};
+  if (const auto& observed = insertion->observed) {
+    detail["valueReadable"] = observed->valueReadable;
+    detail["valueChanged"] = observed->valueChanged;
+    detail["containsText"] = observed->containsText;
+    detail["lengthDelta"] = observed->lengthDelta;
+    detail["waitedMs"] = observed->waitedMs;
+  }
+  if (insertion->selection) {
+    Message selection = insertion->selection->detail();
+    for (const auto& [key, value] : selection.items()) detail[key] = value;
+  }
+  detail["app"] = app;
+  detail["role"] = role;
+  return Message{{"error", name(insertion->failure)}, {"detail", std::move(detail)}};
+}
+
+}  // namespace native

@@ -1,0 +1,198 @@
+// Inserting text into the captured field: prove synchronously that it is
+// still the focused, unchanged field; deliver the text; then read the field
+// back on timers until it proves the insertion or the time is up.
+
+#include "core/insertion/BrowserInsertionPolicy.h"
+#include "core/insertion/InsertionGuard.h"
+#include "core/insertion/InsertionProof.h"
+#include "native/bridge/Bridge.h"
+
+namespace native {
+
+namespace Proof = core::InsertionProof;
+using core::InsertionReceipt;
+
+namespace {
+
+constexpr double firstCheckDelay = 0.1;
+constexpr double laterCheckDelay = 0.05;
+constexpr int laterChecks = 20;
+constexpr double terminalAcknowledgement = 0.2;
+
+std::unexpected<Error> refuse(Failure failure, std::string check) {
+  return std::unexpected(Error(insertionError(failure, std::move(check))));
+}
+
+}  // namespace
+
+// Everything a pending verification carries from delivery to its outcome.
+struct Bridge::Verification {
+  std::string token;
+  Element element;
+  Text expected;
+  bool submit = false;
+  Text original;
+  Text text;
+  platform::Range range;
+  std::shared_ptr<core::TemporaryPasteboard> pasteboard;
+  InsertCompletion completion;
+  double start = 0;
+};
+
+Result<void> Bridge::insert(const Text& text, const std::string& token, bool submit, InsertCompletion completion) {
+  if (!targetID || *targetID != token || !target) return refuse(Failure::targetChanged, "focus");
+  std::optional<Element> current = focused();
+  if (!current) return refuse(Failure::targetChanged, "focus");
+  if (submit && targetReplaced) return refuse(Failure::unsupportedInput, "submitReplaced");
+  Element element = adoptRebuiltTarget(*target, *current, submit);
+  platform::AXPid focusedOwner = ax_.getPid(*current);
+  Pid pid = focusedOwner.error == platform::kAXErrorSuccess ? focusedOwner.pid : 0;
+
+  bool followCaret = !stopOnCaretMove && !targetIsTerminal;
+  Result<std::optional<AXValue>> selection = validateSelection(element, *current, followCaret);
+  if (!selection) return std::unexpected(selection.error());
+  if (auto valid = core::InsertionGuard::validate(text, targetPID, pid, element == *current); !valid) {
+    if (valid.error() != core::InsertionGuard::Failure::targetChanged) return std::unexpected(Error(valid.error()));
+    return refuse(Failure::targetChanged, pid != targetPID ? "pid" : "element");
+  }
+  if (targetValue) {
+    std::optional<Text> now = fieldValue(*current);
+    if (!now || !core::canonicallyEqual(*now, *targetValue)) return refuse(Failure::targetChanged, "value");
+  }
+  targetRange = *selection;
+  if (targetIsTerminal) {
+    if (submit) return refuse(Failure::unsupportedInput, "terminalSubmit");
+    return insertIntoTerminal(text, token, element, std::move(completion));
+  }
+
+  std::optional<platform::Range> captured = targetRange ? selectionRange(*targetRange) : std::nullopt;
+  std::optional<platform::Range> replaced;
+  if (targetValue && captured) {
+    replaced = Proof::clampedSelection(captured->location, captured->length,
+                                       static_cast<std::int64_t>(targetValue->size()));
+    if (auto early = expectedInsertion(*targetValue, *replaced, text, element); !early) {
+      return std::unexpected(early.error());
+    }
+  } else if (submit) {
+    return refuse(Failure::unsupportedInput, "submitUnverifiable");
+  }
+  if (pasteboard) return refuse(Failure::unsupportedInput, "pasteboardBusy");
+  if (!targetValue) return refuse(Failure::unsupportedInput, "noValue");
+  if (!replaced) return refuse(Failure::unsupportedInput, "noRange");
+  platform::Range range = *replaced;
+  Result<Text> expected = expectedInsertion(*targetValue, range, text, element);
+  if (!expected) return std::unexpected(expected.error());
+
+  std::optional<Text> now = fieldValue(element);
+  if (!now) return refuse(Failure::targetChanged, "value");
+  if (core::canonicallyEqual(*now, *expected) && !core::canonicallyEqual(*expected, *targetValue)) {
+    // Already there: nothing is delivered.
+    if (submit) {
+      if (auto submitted = submitVerified(token, *expected); !submitted) {
+        clearTarget();
+        completion(std::unexpected(submitted.error()), element);
+        return {};
+      }
+    }
+    clearTarget();
+    completion(InsertionReceipt::valueVerified, element);
+    return {};
+  }
+  if (!core::canonicallyEqual(*now, *targetValue)) return refuse(Failure::targetChanged, "value");
+
+  std::string bundleID = bundleIdentifier(targetPID).value_or("");
+  Text role = read<Text>(element, "AXRole").value().value_or(Text());
+  auto classes = read<std::vector<Text>>(element, "AXDOMClassList").value().value_or(std::vector<Text>{});
+  Result<std::shared_ptr<core::TemporaryPasteboard>> delivered = nullptr;
+  if (core::BrowserInsertionPolicy::usesClipboardPaste(text, bundleID, role, classes)) {
+    if (auto valid = core::BrowserInsertionPolicy::validateText(text); !valid) {
+      return std::unexpected(Error(valid.error()));
+    }
+    delivered = pasteOrWrite(text, token, element, true);
+  } else if (bundleID == core::BrowserInsertionPolicy::googleChrome) {
+    if (auto typed = insertChromeText(text, token, element); !typed) return std::unexpected(typed.error());
+  } else {
+    delivered = pasteOrWrite(text, token, element, false);
+  }
+  if (!delivered) return std::unexpected(delivered.error());
+
+  auto verification = std::make_shared<Verification>(Verification{
+      token, element, *expected, submit, *targetValue, text, range, *delivered, std::move(completion),
+      desktop_.loop.now()});
+  desktop_.loop.after(firstCheckDelay, [this, alive = std::weak_ptr<int>(lifetime_), verification] {
+    if (alive.lock()) verify(verification, 0);
+  });
+  return {};
+}
+
+// One check; `left` is the number of later checks still to come after it
+// (none yet scheduled for the first check).
+void Bridge::verify(const std::shared_ptr<Verification>& v, int left) {
+  if (!targetID || *targetID != v->token) return finishVerification(v, false, "released");
+  if (proves(*v, confirmationValue(v->element))) return finishVerification(v, true, "");
+  int next = left == 0 ? laterChecks : left - 1;
+  if (left == 1) return finishVerification(v, false, "pasteUnconfirmed");
+  desktop_.loop.after(laterCheckDelay, [this, alive = std::weak_ptr<int>(lifetime_), v, next] {
+    if (alive.lock()) verify(v, next);
+  });
+}
+
+bool Bridge::proves(const Verification& v, const std::optional<Text>& observed) {
+  if (observed && core::canonicallyEqual(*observed, v.expected)) return true;
+  if (!v.submit) {
+    if (Proof::matchesIgnoringWhitespace(v.expected, observed) || Proof::insertedSomewhere(v.original, v.text, observed)) {
+      return true;
+    }
+    if (Proof::insertedSomewhereIgnoringWhitespace(v.original, v.text, observed)) return true;
+  }
+  return replacementConfirmsPaste(v.submit, v.expected, v.range, v.text);
+}
+
+void Bridge::finishVerification(const std::shared_ptr<Verification>& v, bool proven, const std::string& check) {
+  if (v->pasteboard) {
+    v->pasteboard->restore();
+    if (pasteboard == v->pasteboard) pasteboard.reset();
+  }
+  if (proven) {
+    if (v->submit) {
+      if (auto submitted = submitVerified(v->token, v->expected); !submitted) {
+        clearTarget();
+        return v->completion(std::unexpected(submitted.error()), v->element);
+      }
+    }
+    clearTarget();
+    return v->completion(InsertionReceipt::valueVerified, v->element);
+  }
+  std::optional<Text> observed = confirmationValue(v->element);
+  InsertionError::Observation observation;
+  observation.valueReadable = observed.has_value();
+  observation.valueChanged = observed && !core::canonicallyEqual(*observed, v->original);
+  observation.containsText = Proof::containsInserted(v->text, observed);
+  observation.lengthDelta = static_cast<std::int64_t>(observed ? observed->size() : 0) -
+                            static_cast<std::int64_t>(v->expected.size());
+  observation.waitedMs = static_cast<std::int64_t>((desktop_.loop.now() - v->start) * 1000);
+  if (check == "pasteUnconfirmed") clearTarget();
+  v->completion(std::unexpected(Error(InsertionError{Failure::insertionFailed, check, observation, std::nullopt})),
+                v->element);
+}
+
+// A terminal's contents cannot be read back: the paste is acknowledged, not proven.
+Result<void> Bridge::insertIntoTerminal(const Text& text, const std::string& token, const Element& element,
+                                        InsertCompletion completion) {
+  auto borrowed = beginPaste(text, token, element, true, false);
+  if (!borrowed) return std::unexpected(borrowed.error());
+  desktop_.loop.after(terminalAcknowledgement, [this, alive = std::weak_ptr<int>(lifetime_), board = *borrowed,
+                                                token, element, completion = std::move(completion)] {
+    if (!alive.lock()) return;
+    board->restore();
+    if (pasteboard == board) pasteboard.reset();
+    if (targetID && *targetID == token) {
+      clearTarget();
+      return completion(InsertionReceipt::pasteDispatched, element);
+    }
+    completion(std::unexpected(Error(insertionError(Failure::targetChanged, "released"))), element);
+  });
+  return {};
+}
+
+}  // namespace native

@@ -1,0 +1,145 @@
+// Pasting through a borrowed clipboard: by the application's Paste menu item
+// or by the paste chord posted to its process; and, when the clipboard cannot
+// be borrowed, writing or typing the text directly.
+
+#include "core/insertion/BrowserInsertionPolicy.h"
+#include "native/bridge/Bridge.h"
+
+namespace native {
+
+namespace {
+
+constexpr int menuDepthLimit = 4;
+constexpr std::size_t menuChildrenLimit = 100;
+
+std::unexpected<Error> pasteRefusal(Failure failure, std::string check) {
+  return std::unexpected(Error(insertionError(failure, std::move(check))));
+}
+
+bool isTextEqual(const platform::AXResult& result, std::u16string_view expected, bool ignoreCase = false) {
+  if (result.error != platform::kAXErrorSuccess || !result.value) return false;
+  auto* text = result.value->get<std::u16string>();
+  if (text == nullptr || text->size() != expected.size()) return false;
+  for (std::size_t i = 0; i < text->size(); ++i) {
+    char16_t c = (*text)[i];
+    if (ignoreCase && c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
+    if (c != expected[i]) return false;
+  }
+  return true;
+}
+
+std::optional<std::int64_t> number(const platform::AXResult& result) {
+  if (result.error != platform::kAXErrorSuccess || !result.value) return std::nullopt;
+  if (auto* integer = result.value->get<std::int64_t>()) return *integer;
+  if (auto* flag = result.value->get<bool>()) return *flag ? 1 : 0;
+  return std::nullopt;
+}
+
+// The first enabled menu item with Command+V, depth first, down to menus of
+// submenus (the items of submenus lie deeper and are not examined).
+std::optional<Element> findPasteItem(platform::Accessibility& ax, const Element& element, int depth) {
+  if (depth > menuDepthLimit) return std::nullopt;
+  if (isTextEqual(ax.copyAttributeValue(element, "AXRole"), u"AXMenuItem") &&
+      isTextEqual(ax.copyAttributeValue(element, "AXMenuItemCmdChar"), u"v", true) &&
+      number(ax.copyAttributeValue(element, "AXMenuItemCmdModifiers")) == 0 &&
+      number(ax.copyAttributeValue(element, "AXEnabled")).value_or(0) != 0) {
+    return element;
+  }
+  platform::AXResult children = ax.copyAttributeValue(element, "AXChildren");
+  if (children.error != platform::kAXErrorSuccess || !children.value) return std::nullopt;
+  auto* list = children.value->get<platform::AXList>();
+  if (list == nullptr) return std::nullopt;
+  std::size_t searched = 0;
+  for (const AXValue& child : *list) {
+    if (searched++ == menuChildrenLimit) break;
+    auto* childElement = child.get<Element>();
+    if (childElement == nullptr) continue;
+    if (auto found = findPasteItem(ax, *childElement, depth + 1)) return found;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+bool Bridge::pasteUsingMenu() {
+  platform::AXResult menuBar = ax_.copyAttributeValue(ax_.application(targetPID), "AXMenuBar");
+  if (menuBar.error != platform::kAXErrorSuccess || !menuBar.value) return false;
+  auto* bar = menuBar.value->get<Element>();
+  if (bar == nullptr) return false;
+  auto item = findPasteItem(ax_, *bar, 0);
+  return item && ax_.performAction(*item, "AXPress") == platform::kAXErrorSuccess;
+}
+
+Result<std::shared_ptr<core::TemporaryPasteboard>> Bridge::beginPaste(const Text& text, const std::string& token,
+                                                                      const Element& target_,
+                                                                      bool requireMenuAcknowledgement,
+                                                                      bool preferKeyboard) {
+  if (pasteboard) return pasteRefusal(Failure::targetChanged, "pasteBusy");
+  platform::EventServices& events = desktop_.events;
+  if (!events.preflightPostEventAccess()) return std::unexpected(Error(Failure::permissionRequired));
+  auto source = events.createSource(platform::kCGEventSourceStateHIDSystemState);
+  std::optional<platform::KeyboardEvent> down, up;
+  if (source) {
+    down = events.createKeyboardEvent(*source, platform::kVK_ANSI_V, true);
+    up = events.createKeyboardEvent(*source, platform::kVK_ANSI_V, false);
+  }
+  if (!down || !up) return std::unexpected(Error(Failure::permissionRequired));
+
+  auto board = std::make_shared<core::TemporaryPasteboard>(desktop_.pasteboard,
+                                                           core::TemporaryPasteboard::sessionMaxBytes);
+  if (auto begun = board->begin(text, avoidClipboardHistory); !begun) return std::unexpected(Error(begun.error()));
+  pasteboard = board;
+  auto giveBack = [&](Error error) -> Result<std::shared_ptr<core::TemporaryPasteboard>> {
+    board->restore();
+    pasteboard.reset();
+    return std::unexpected(std::move(error));
+  };
+
+  std::optional<Element> current = focused();
+  if (!current || !(*current == target_) || !targetID || *targetID != token) {
+    return giveBack(insertionError(Failure::targetChanged, "pasteFocus"));
+  }
+  if (auto selection = validateSelection(target_, target_, false); !selection) return giveBack(selection.error());
+  if (targetValue) {
+    std::optional<Text> now = fieldValue(target_);
+    if (!now || !core::canonicallyEqual(*now, *targetValue)) {
+      return giveBack(insertionError(Failure::targetChanged, "pasteValue"));
+    }
+  }
+  if (!preferKeyboard && pasteUsingMenu()) return board;
+  if (requireMenuAcknowledgement) return giveBack(Failure::unsupportedInput);
+  down->flags = up->flags = platform::kCGEventFlagMaskCommand;
+  events.postToPid(targetPID, *down);
+  events.postToPid(targetPID, *up);
+  return board;
+}
+
+Result<std::shared_ptr<core::TemporaryPasteboard>> Bridge::pasteOrWrite(const Text& text, const std::string& token,
+                                                                        const Element& target_,
+                                                                        bool preferKeyboard) {
+  auto pasted = beginPaste(text, token, target_, false, preferKeyboard);
+  if (pasted) return pasted;
+  auto* clipboard = std::get_if<core::TemporaryPasteboard::Failure>(&pasted.error());
+  if (clipboard == nullptr || !core::TemporaryPasteboard::leavesClipboardForDirectWrite(*clipboard)) return pasted;
+
+  // The clipboard is untouched: deliver the text another way.
+  auto application = desktop_.workspace.runningApplication(targetPID);
+  std::string bundleID = application ? application->bundleIdentifier.value_or("") : "";
+  std::vector<std::string> frameworks;
+  if (application) frameworks = desktop_.workspace.bundleFrameworks(*application);
+  auto direct = core::BrowserInsertionPolicy::direct(bundleID, frameworks);
+  if (direct == core::BrowserInsertionPolicy::DirectInsertion::accessibilityWrite) {
+    if (canSetText && ax_.setAttributeValue(target_, "AXSelectedText", AXValue(text)) == platform::kAXErrorSuccess) {
+      return nullptr;
+    }
+    return pasteRefusal(Failure::unsupportedInput, "clipboardTooLarge");
+  }
+  auto typed = insertChromeText(text, token, target_);
+  if (typed) return nullptr;
+  if (auto* failure = std::get_if<Failure>(&typed.error()); failure && *failure == Failure::unsupportedInput) {
+    return pasteRefusal(Failure::unsupportedInput, "clipboardTooLarge");
+  }
+  return std::unexpected(typed.error());
+}
+
+}  // namespace native

@@ -1,0 +1,50 @@
+// A screenshot of the target's window, as JPEG in Base64. The capture waits
+// twice for the platform; the token is checked again after each wait, so a
+// new capture meanwhile makes it fail.
+
+#include <algorithm>
+
+#include "core/capture/ScreenshotSize.h"
+#include "core/media/Base64.h"
+#include "core/media/JpegEncoder.h"
+#include "native/bridge/Bridge.h"
+
+namespace native {
+
+namespace {
+
+constexpr double jpegQuality = 0.8;
+constexpr std::size_t largestJpeg = 2000000;
+
+}  // namespace
+
+void Bridge::captureScreen(const std::string& token, ScreenCompletion completion) {
+  if (!desktop_.permissions.preflightScreenCaptureAccess() || !targetID || *targetID != token || !targetWindowID) {
+    return completion(std::nullopt);
+  }
+  std::uint32_t windowID = *targetWindowID;
+  Pid pid = targetPID;
+  auto stillCurrent = [this, alive = std::weak_ptr<int>(lifetime_), token] {
+    return alive.lock() && targetID && *targetID == token;
+  };
+  desktop_.screenCapture.getShareableContent([this, stillCurrent, windowID, pid, completion = std::move(completion)](
+                                                 std::optional<std::vector<platform::ShareableWindow>> content) {
+    if (!content || !stillCurrent()) return completion(std::nullopt);
+    auto window = std::find_if(content->begin(), content->end(), [&](const platform::ShareableWindow& w) {
+      return w.windowID == windowID && w.owningProcessID == pid;
+    });
+    if (window == content->end()) return completion(std::nullopt);
+    auto size = core::ScreenshotSize::forWindow(window->frame);
+    if (!size) return completion(std::nullopt);
+    desktop_.screenCapture.captureImage(
+        windowID, static_cast<int>(size->width), static_cast<int>(size->height), false,
+        [stillCurrent, completion](std::optional<platform::Image> image) {
+          if (!image || !stillCurrent()) return completion(std::nullopt);
+          auto jpeg = core::JpegEncoder::encode(*image, jpegQuality);
+          if (!jpeg || jpeg->size() > largestJpeg) return completion(std::nullopt);
+          completion(Message{{"mimeType", "image/jpeg"}, {"data", core::base64(*jpeg)}});
+        });
+  });
+}
+
+}  // namespace native

@@ -1,0 +1,84 @@
+// Switching on the accessibility tree of applications that expose their
+// fields only when asked, and finding the focused input even when the tree
+// was off at the moment of capture.
+
+#include "core/capture/AccessibilityTreePolicy.h"
+#include "native/bridge/Bridge.h"
+
+namespace native {
+
+namespace Tree = core::AccessibilityTreePolicy;
+
+namespace {
+
+// Any error, no value or a value of another type is absent.
+std::optional<bool> readSwitch(platform::Accessibility& ax, const Element& application, Tree::Setting setting) {
+  platform::AXResult result = ax.copyAttributeValue(application, Tree::attribute(setting));
+  if (result.error != platform::kAXErrorSuccess || !result.value) return std::nullopt;
+  auto* flag = result.value->get<bool>();
+  return flag ? std::optional<bool>(*flag) : std::nullopt;
+}
+
+}  // namespace
+
+void Bridge::applyTreeSettings(const Element& application, const std::vector<Tree::Setting>& settings) {
+  bool isTargets = false;
+  if (targetID) {
+    platform::AXPid owner = ax_.getPid(application);
+    isTargets = owner.error == platform::kAXErrorSuccess && owner.pid == targetPID;
+  }
+  for (Tree::Setting setting : settings) {
+    platform::AXError error = ax_.setAttributeValue(application, Tree::attribute(setting), AXValue(true));
+    if (error == platform::kAXErrorSuccess && isTargets) treeChangedSinceCapture = true;
+  }
+}
+
+void Bridge::prepareTree(Pid pid) {
+  Element application = ax_.application(pid);
+  std::string bundleID = bundleIdentifier(pid).value_or("");
+  auto manual = readSwitch(ax_, application, Tree::Setting::manual);
+  auto enhanced = readSwitch(ax_, application, Tree::Setting::enhanced);
+  applyTreeSettings(application, Tree::onActivation(bundleID, manual, enhanced, appsNeedingTree));
+}
+
+std::optional<Element> Bridge::focusedInput() {
+  if (auto element = focused()) return element;
+  auto front = desktop_.workspace.frontmostApplication();
+  if (!front) return std::nullopt;
+
+  platform::AXResult systemFocus = ax_.copyAttributeValue(ax_.systemWide(), "AXFocusedUIElement");
+  if (systemFocus.error == platform::kAXErrorSuccess && systemFocus.value) {
+    if (auto* element = systemFocus.value->get<Element>()) {
+      platform::AXPid owner = ax_.getPid(*element);
+      if (owner.error == platform::kAXErrorSuccess && owner.pid == front->processIdentifier) return *element;
+    }
+  }
+
+  Element application = ax_.application(front->processIdentifier);
+  auto manual = readSwitch(ax_, application, Tree::Setting::manual);
+  auto enhanced = readSwitch(ax_, application, Tree::Setting::enhanced);
+  auto settings = Tree::onMissingInput(manual, enhanced);
+  if (settings.empty()) return std::nullopt;
+  applyTreeSettings(application, settings);
+  if (front->bundleIdentifier) appsNeedingTree.insert(*front->bundleIdentifier);
+
+  for (double wait : Tree::retryWaits) {
+    desktop_.loop.pause(wait);
+    auto now = desktop_.workspace.frontmostApplication();
+    if (!now) continue;
+    platform::AXResult result = ax_.copyAttributeValue(ax_.application(now->processIdentifier), "AXFocusedUIElement");
+    if (result.error != platform::kAXErrorSuccess || !result.value) continue;
+    if (auto* element = result.value->get<Element>()) return *element;
+  }
+  return std::nullopt;
+}
+
+void Bridge::watchActivation() {
+  if (activation) return;
+  activation = desktop_.workspace.observeActivation(
+      [this, alive = std::weak_ptr<int>(lifetime_)](const platform::RunningApplication& application) {
+        if (alive.lock()) prepareTree(application.processIdentifier);
+      });
+}
+
+}  // namespace native

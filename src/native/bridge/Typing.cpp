@@ -1,0 +1,101 @@
+// Typing text as key events that carry the characters, and pressing Return
+// after a proven insertion; the target is tested again before every action.
+
+#include <algorithm>
+
+#include "core/insertion/BrowserInsertionPolicy.h"
+#include "core/insertion/SubmissionGuard.h"
+#include "native/bridge/Bridge.h"
+
+namespace native {
+
+namespace Browser = core::BrowserInsertionPolicy;
+
+namespace {
+
+constexpr std::int64_t characterKey = 0;
+
+std::unexpected<Error> typingRefusal(std::string check) {
+  return std::unexpected(Error(insertionError(Failure::targetChanged, std::move(check))));
+}
+
+}  // namespace
+
+std::optional<Element> Bridge::typingTarget(const std::string& token, const Element& target_) {
+  auto front = desktop_.workspace.frontmostApplication();
+  if (!front || front->processIdentifier != targetPID) return std::nullopt;
+  std::optional<Element> current = focused();
+  if (!current || !(*current == target_) || !targetID || *targetID != token) return std::nullopt;
+  return current;
+}
+
+Result<void> Bridge::insertChromeText(const Text& text, const std::string& token, const Element& target_) {
+  auto actions = Browser::inputActions(text);
+  if (!actions) return std::unexpected(Error(actions.error()));
+  bool breaksLines = std::any_of(actions->begin(), actions->end(), [](const Browser::TextAction& action) {
+    return action.kind == Browser::TextAction::Kind::lineBreak;
+  });
+  if (breaksLines) {  // only a Quill editor takes typed line breaks
+    if (read<Text>(target_, "AXRole").value() != Text(u"AXTextArea")) {
+      return std::unexpected(Error(Failure::unsupportedInput));
+    }
+    auto classes = read<std::vector<Text>>(target_, "AXDOMClassList").value().value_or(std::vector<Text>{});
+    if (std::find(classes.begin(), classes.end(), u"ql-editor") == classes.end()) {
+      return std::unexpected(Error(Failure::unsupportedInput));
+    }
+  }
+  platform::EventServices& events = desktop_.events;
+  std::optional<platform::EventSource> source;
+  if (events.preflightPostEventAccess()) source = events.createSource(platform::kCGEventSourceStateHIDSystemState);
+  if (!source) return std::unexpected(Error(Failure::permissionRequired));
+  std::optional<Element> current = typingTarget(token, target_);
+  if (!current) return typingRefusal("typingFocus");
+  if (targetValue) {
+    std::optional<Text> now = fieldValue(*current);
+    if (!now || !core::canonicallyEqual(*now, *targetValue)) return typingRefusal("typingValue");
+  }
+  if (auto selection = validateSelection(target_, *current, false); !selection) {
+    return std::unexpected(selection.error());
+  }
+
+  for (const Browser::TextAction& action : *actions) {
+    if (!typingTarget(token, target_)) return typingRefusal("typingFocus");
+    bool lineBreak = action.kind == Browser::TextAction::Kind::lineBreak;
+    std::int64_t keyCode = lineBreak ? platform::kVK_Return : characterKey;
+    auto down = events.createKeyboardEvent(*source, keyCode, true);
+    auto up = events.createKeyboardEvent(*source, keyCode, false);
+    if (!down || !up) return std::unexpected(Error(Failure::permissionRequired));
+    down->flags = lineBreak ? platform::kCGEventFlagMaskShift : 0;
+    up->flags = down->flags;
+    if (!lineBreak) down->unicode = up->unicode = action.units;
+    events.post(platform::kCGHIDEventTap, *down);
+    events.post(platform::kCGHIDEventTap, *up);
+  }
+  return {};
+}
+
+Result<void> Bridge::submitVerified(const std::string& token, const std::optional<Text>& expected) {
+  if (!targetID || *targetID != token || !target) return std::unexpected(Error(Failure::targetChanged));
+  std::optional<Element> current = focused();
+  if (!current) return std::unexpected(Error(Failure::targetChanged));
+  platform::AXPid owner = ax_.getPid(*current);
+  if (owner.error != platform::kAXErrorSuccess) return std::unexpected(Error(Failure::targetChanged));
+  if (auto valid = core::SubmissionGuard::validate(targetPID, owner.pid, *target == *current, expected,
+                                                   fieldValue(*current));
+      !valid) {
+    return std::unexpected(Error(valid.error()));
+  }
+  platform::EventServices& events = desktop_.events;
+  std::optional<platform::EventSource> source;
+  if (events.preflightPostEventAccess()) source = events.createSource(platform::kCGEventSourceStateHIDSystemState);
+  if (!source) return std::unexpected(Error(Failure::permissionRequired));
+  auto down = events.createKeyboardEvent(*source, platform::kVK_Return, true);
+  auto up = events.createKeyboardEvent(*source, platform::kVK_Return, false);
+  if (!down || !up) return std::unexpected(Error(Failure::permissionRequired));
+  down->flags = up->flags = 0;
+  events.post(platform::kCGHIDEventTap, *down);
+  events.post(platform::kCGHIDEventTap, *up);
+  return {};
+}
+
+}  // namespace native

@@ -1,0 +1,37 @@
+// Finding the window server's number for the window that holds a field.
+
+#include "core/capture/WindowMatcher.h"
+#include "native/bridge/Bridge.h"
+
+namespace native {
+
+std::optional<std::uint32_t> Bridge::matchingWindow(const Element& element, Pid pid) {
+  std::optional<Element> window = elementWindow(element);
+  if (!window) return std::nullopt;
+  platform::AXResult position = ax_.copyAttributeValue(*window, "AXPosition");
+  if (position.error != platform::kAXErrorSuccess || !position.value) return std::nullopt;
+  platform::AXResult size = ax_.copyAttributeValue(*window, "AXSize");
+  if (size.error != platform::kAXErrorSuccess || !size.value) return std::nullopt;
+  auto* origin = position.value->get<platform::Point>();
+  auto* extent = size.value->get<platform::Size>();
+  if (origin == nullptr || extent == nullptr) return std::nullopt;
+
+  std::vector<core::WindowCandidate> candidates;
+  auto list = desktop_.windowServer.copyWindowInfo(
+      platform::kCGWindowListOptionOnScreenOnly | platform::kCGWindowListExcludeDesktopElements,
+      platform::kCGNullWindowID);
+  for (const platform::WindowInfo& info : list.value_or(std::vector<platform::WindowInfo>{})) {
+    if (!info.number || !info.ownerPID || !info.layer || !info.bounds) continue;
+    candidates.push_back({*info.number, *info.ownerPID, *info.layer, *info.bounds});
+  }
+  return core::WindowMatcher::select(candidates, pid, platform::Rect{*origin, *extent});
+}
+
+std::optional<Element> Bridge::elementWindow(const Element& element) {
+  platform::AXResult window = ax_.copyAttributeValue(element, "AXWindow");
+  if (window.error != platform::kAXErrorSuccess || !window.value) return std::nullopt;
+  auto* found = window.value->get<Element>();
+  return found ? std::optional<Element>(*found) : std::nullopt;
+}
+
+}  // namespace native

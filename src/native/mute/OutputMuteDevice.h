@@ -1,0 +1,39 @@
+#pragma once
+// One muted audio device: a mute lease on its mute property, and a listener
+// that tells the lease when somebody else changes it.
+
+#include <cstdint>
+#include <expected>
+#include <memory>
+#include <optional>
+
+#include "core/media/TemporaryMute.h"
+#include "platform/AudioHardware.h"
+
+namespace native {
+
+class OutputMuteDevice : public std::enable_shared_from_this<OutputMuteDevice> {
+ public:
+  OutputMuteDevice(platform::AudioHardware& audio, platform::AudioObjectID device);
+  ~OutputMuteDevice();
+  OutputMuteDevice(const OutputMuteDevice&) = delete;
+  OutputMuteDevice& operator=(const OutputMuteDevice&) = delete;
+
+  std::optional<bool> read();
+  std::expected<void, core::TemporaryMute::Failure> write(bool muted);
+  // Whether this process muted the device (false: it was muted already).
+  std::expected<bool, core::TemporaryMute::Failure> begin();
+  // Restores what this process muted, and stops listening.
+  void stop();
+
+  platform::AudioObjectID device() const { return device_; }
+
+ private:
+  platform::AudioHardware& audio_;
+  platform::AudioObjectID device_;
+  platform::AudioObjectPropertyAddress address_;
+  std::optional<std::uint64_t> listener_;
+  std::shared_ptr<core::TemporaryMute> lease_;
+};
+
+}  // namespace native
