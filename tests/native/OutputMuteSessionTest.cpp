@@ -1,0 +1,146 @@
+// The --mute-output session against simulated audio devices: one line per
+// take-over, the user's own changes respected, everything restored at the end.
+
+#include <memory>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "native/mute/OutputMuteSession.h"
+#include "native/protocol/Output.h"
+#include "platform/sim/SimAudio.h"
+#include "platform/sim/VirtualLoop.h"
+
+namespace {
+
+using Json = nlohmann::json;
+
+constexpr platform::AudioObjectID speakers = 40;
+constexpr platform::AudioObjectID headphones = 41;
+
+class OutputMuteSessionTest : public testing::Test {
+ protected:
+  OutputMuteSessionTest() {
+    audio.devices[speakers] = {};
+    audio.devices[headphones] = {};
+    audio.defaultOutput = speakers;
+  }
+  std::vector<Json> lines() {
+    loop.runUntilIdle();
+    std::vector<Json> parsed;
+    for (const auto& line : output.take()) parsed.push_back(Json::parse(line));
+    return parsed;
+  }
+  std::shared_ptr<native::OutputMuteSession> start() {
+    auto session = std::make_shared<native::OutputMuteSession>(audio, output);
+    session->start();
+    return session;
+  }
+
+  sim::VirtualLoop loop;
+  sim::SimAudio audio{loop};
+  native::CapturedOutput output;
+};
+
+const Json tookOver = {{"changed", true}, {"event", "mute"}, {"supported", true}};
+const Json foundMuted = {{"changed", false}, {"event", "mute"}, {"supported", true}};
+const Json unsupported = {{"event", "mute"}, {"supported", false}};
+
+TEST_F(OutputMuteSessionTest, MutesTheDefaultOutputAndRestoresIt) {
+  auto session = start();
+  EXPECT_EQ(lines(), std::vector<Json>{tookOver});
+  EXPECT_TRUE(audio.devices[speakers].muted);
+  session->stop();
+  EXPECT_FALSE(audio.devices[speakers].muted);
+  EXPECT_EQ(audio.listeners(), 0u);
+}
+
+TEST_F(OutputMuteSessionTest, ADeviceMutedByTheUserStaysMuted) {
+  audio.devices[speakers].muted = true;
+  auto session = start();
+  EXPECT_EQ(lines(), std::vector<Json>{foundMuted});
+  session->stop();
+  EXPECT_TRUE(audio.devices[speakers].muted);
+  EXPECT_EQ(audio.devices[speakers].writes, 0);
+}
+
+TEST_F(OutputMuteSessionTest, TheUsersUnmuteIsRespectedAtTheEnd) {
+  auto session = start();
+  lines();
+  audio.userSetsMute(speakers, false);
+  lines();
+  audio.userSetsMute(speakers, true);  // muted again by somebody else: not ours to undo
+  lines();
+  int writes = audio.devices[speakers].writes;
+  session->stop();
+  EXPECT_TRUE(audio.devices[speakers].muted);
+  EXPECT_EQ(audio.devices[speakers].writes, writes);
+}
+
+TEST_F(OutputMuteSessionTest, FollowsTheDefaultDeviceThroughAnUnsettableOne) {
+  audio.devices[headphones].settable = false;
+  auto session = start();
+  lines();
+  audio.switchDefault(headphones);
+  EXPECT_EQ(lines(), std::vector<Json>{unsupported});
+  EXPECT_FALSE(audio.devices[speakers].muted) << "the old device is restored first";
+  audio.switchDefault(speakers);
+  EXPECT_EQ(lines(), std::vector<Json>{tookOver});
+  EXPECT_TRUE(audio.devices[speakers].muted);
+  session->stop();
+  EXPECT_FALSE(audio.devices[speakers].muted);
+}
+
+TEST_F(OutputMuteSessionTest, ANotificationAlwaysRestoresAndTakesOverAgain) {
+  auto session = start();
+  lines();
+  audio.switchDefault(speakers);  // no actual change
+  EXPECT_EQ(lines(), std::vector<Json>{tookOver});
+  EXPECT_TRUE(audio.devices[speakers].muted);
+}
+
+TEST_F(OutputMuteSessionTest, DeviceFailuresAreReportedAsUnsupported) {
+  struct Case {
+    const char* what;
+    std::function<void(sim::SimAudio&)> arrange;
+  };
+  const std::vector<Case> cases = {
+      {"no default device", [](sim::SimAudio& a) { a.defaultOutput = platform::kAudioObjectUnknown; }},
+      {"default unreadable", [](sim::SimAudio& a) { a.defaultUnreadable = true; }},
+      {"mute unreadable", [](sim::SimAudio& a) { a.devices[speakers].readable = false; }},
+      {"mute not settable", [](sim::SimAudio& a) { a.devices[speakers].settable = false; }},
+      {"mute not watchable", [](sim::SimAudio& a) { a.devices[speakers].listenable = false; }},
+      {"write fails", [](sim::SimAudio& a) { a.devices[speakers].writesFail = true; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    sim::VirtualLoop caseLoop;
+    sim::SimAudio caseAudio{caseLoop};
+    caseAudio.devices[speakers] = {};
+    caseAudio.defaultOutput = speakers;
+    c.arrange(caseAudio);
+    native::CapturedOutput caseOutput;
+    auto session = std::make_shared<native::OutputMuteSession>(caseAudio, caseOutput);
+    session->start();
+    caseLoop.runUntilIdle();
+    auto written = caseOutput.take();
+    ASSERT_EQ(written.size(), 1u);
+    EXPECT_EQ(Json::parse(written[0]), unsupported);
+    EXPECT_EQ(caseAudio.listeners(), 1u) << "still following the default device";
+    session->stop();
+    EXPECT_EQ(caseAudio.listeners(), 0u);
+  }
+}
+
+TEST_F(OutputMuteSessionTest, WithoutTheDefaultDeviceListenerItKeepsItsFirstDevice) {
+  audio.defaultListenable = false;
+  auto session = start();
+  EXPECT_EQ(lines(), std::vector<Json>{tookOver});
+  audio.switchDefault(headphones);
+  EXPECT_TRUE(lines().empty());
+  EXPECT_FALSE(audio.devices[headphones].muted);
+  session->stop();
+  EXPECT_FALSE(audio.devices[speakers].muted);
+}
+
+}  // namespace
