@@ -42,6 +42,12 @@ class SimDesktop {
 
   std::shared_ptr<SimNode> makeNode(platform::Pid pid);
 
+ private:
+  // First, so that they exist when the members below make their nodes.
+  int nextNode_ = 1;
+  std::vector<std::shared_ptr<SimNode>> nodes_;  // every node lives as long as the desktop
+
+ public:
   platform::MainLoop& loop;
   std::map<platform::Pid, std::unique_ptr<SimApplication>> applications;
   std::shared_ptr<SimNode> systemWide;
@@ -53,10 +59,6 @@ class SimDesktop {
   SimScreenCapture screenCapture;
   SimAudio audio;
   SimPermissions permissions;
-
- private:
-  int nextNode_ = 1;
-  std::vector<std::shared_ptr<SimNode>> nodes_;  // every node lives as long as the desktop
 };
 
 }  // namespace sim

@@ -1,0 +1,167 @@
+// The keyboard event tap through the simulated desktop: the engine's actions
+// as event lines, the capture at a press, swallowing, and recovery.
+
+#include <gtest/gtest.h>
+
+#include "native/BridgeHarness.h"
+
+namespace {
+
+using nativetest::BridgeHarness;
+using nativetest::Json;
+using nativetest::replyTo;
+
+constexpr std::uint32_t down = platform::kCGEventKeyDown;
+constexpr std::uint32_t up = platform::kCGEventKeyUp;
+constexpr std::uint32_t flagsChanged = platform::kCGEventFlagsChanged;
+constexpr std::uint64_t fn = platform::kCGEventFlagMaskSecondaryFn;
+constexpr std::int64_t fnKey = 63, space = 49, escape = 53, vKey = 9, commandKey = 55, controlKey = 59;
+
+class ShortcutListenerTest : public testing::Test {
+ protected:
+  void listen() { ASSERT_EQ(replyTo(h.send(R"({"id":"l","method":"listen"})"), "l")["ok"], true); }
+  // One key event from the user: whether the tap swallowed it, and the lines it wrote.
+  std::pair<bool, std::vector<Json>> key(std::uint32_t type, std::int64_t code, std::uint64_t flags,
+                                         bool repeat = false) {
+    bool swallowed = h.desk.events.feed(type, code, flags, repeat);
+    h.loop.runUntilIdle();
+    return {swallowed, h.written()};
+  }
+  BridgeHarness h;
+};
+
+TEST_F(ShortcutListenerTest, HoldingFnCapturesAndReleasingItReleases) {
+  h.focusedField();
+  listen();
+  auto [swallowed, lines] = key(flagsChanged, fnKey, fn);
+  EXPECT_FALSE(swallowed);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0]["event"], "pressed");
+  EXPECT_EQ(lines[0]["app"], "com.example.Notes");
+  EXPECT_EQ(lines[0]["pid"], 100);
+  EXPECT_EQ(lines[0]["target"], *h.bridge.targetID);
+  auto released = key(flagsChanged, fnKey, 0);
+  EXPECT_EQ(released.second, (std::vector<Json>{{{"event", "released"}}}));
+  EXPECT_TRUE(h.bridge.targetID.has_value()) << "the target stays for the insert";
+}
+
+TEST_F(ShortcutListenerTest, AFailedCaptureWritesOneErrorLineWithTheFrontmostApplication) {
+  h.focusedField();
+  h.desk.permissions.trusted = false;
+  listen();
+  auto [swallowed, lines] = key(flagsChanged, fnKey, fn);
+  EXPECT_EQ(lines, (std::vector<Json>{{{"event", "error"}, {"error", "permissionRequired"}, {"app", "com.example.Notes"}}}));
+  // The engine holds the chord all the same: its release still releases.
+  EXPECT_EQ(key(flagsChanged, fnKey, 0).second, (std::vector<Json>{{{"event", "released"}}}));
+}
+
+TEST_F(ShortcutListenerTest, ErrorLineWithoutAFrontmostApplicationSaysUnknown) {
+  listen();
+  EXPECT_EQ(key(flagsChanged, fnKey, fn).second,
+            (std::vector<Json>{{{"event", "error"}, {"error", "noInput"}, {"app", "unknown"}}}));
+}
+
+TEST_F(ShortcutListenerTest, HandsfreeWithoutATargetCapturesFirst) {
+  h.focusedField();
+  ASSERT_EQ(replyTo(h.send(R"({"id":"c","method":"configure","handsfreeShortcut":"Control+Space"})"), "c")["ok"], true);
+  listen();
+  key(flagsChanged, controlKey, 0x1);
+  auto [swallowed, lines] = key(down, space, 0x1);
+  EXPECT_TRUE(swallowed);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0]["event"], "pressed");
+  EXPECT_EQ(lines[1], Json({{"event", "handsfree"}}));
+  EXPECT_TRUE(key(up, space, 0x1).first) << "its key up is swallowed too";
+}
+
+TEST_F(ShortcutListenerTest, HandsfreeWhoseCaptureFailsWritesOnlyTheError) {
+  ASSERT_EQ(replyTo(h.send(R"({"id":"c","method":"configure","handsfreeShortcut":"Control+Space"})"), "c")["ok"], true);
+  listen();
+  key(flagsChanged, controlKey, 0x1);
+  auto lines = key(down, space, 0x1).second;
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0]["event"], "error");
+}
+
+TEST_F(ShortcutListenerTest, ThePasteChordIsSwallowedWithItsKeyUp) {
+  h.focusedField();
+  listen();
+  key(flagsChanged, commandKey, 0x8);
+  key(flagsChanged, controlKey, 0x8 | 0x1);
+  auto [swallowed, lines] = key(down, vKey, 0x9);
+  EXPECT_TRUE(swallowed);
+  EXPECT_EQ(lines, (std::vector<Json>{{{"event", "pasteLast"}}}));
+  auto released = key(up, vKey, 0x9);
+  EXPECT_TRUE(released.first);
+  EXPECT_TRUE(released.second.empty());
+}
+
+TEST_F(ShortcutListenerTest, EscapeCancelsAHeldDictationAndForgetsTheTarget) {
+  h.focusedField();
+  listen();
+  key(flagsChanged, fnKey, fn);
+  auto [swallowed, lines] = key(down, escape, fn);
+  EXPECT_TRUE(swallowed);
+  EXPECT_EQ(lines, (std::vector<Json>{{{"event", "cancel"}, {"reason", "shortcut"}}}));
+  EXPECT_FALSE(h.bridge.targetID.has_value());
+}
+
+TEST_F(ShortcutListenerTest, ADisabledTapCancelsKeepsTheTargetResetsTheEngineAndRecovers) {
+  h.focusedField();
+  listen();
+  key(flagsChanged, fnKey, fn);
+  std::string token = *h.bridge.targetID;
+  h.desk.events.disableTap();
+  h.loop.runUntilIdle();
+  EXPECT_EQ(h.written(), (std::vector<Json>{{{"event", "cancel"}, {"reason", "eventTapDisabled"}}}));
+  EXPECT_EQ(h.bridge.targetID, token);
+  EXPECT_TRUE(h.desk.events.tapIsEnabled(*h.bridge.tap)) << "re-enabled at once";
+  EXPECT_TRUE(key(flagsChanged, fnKey, 0).second.empty()) << "the engine forgot the held chord";
+}
+
+TEST_F(ShortcutListenerTest, StatusSeesTheTapAsItIs) {
+  auto listening = [&] {
+    return replyTo(h.send(R"({"id":"s","method":"status"})"), "s")["result"]["shortcutListening"].get<bool>();
+  };
+  EXPECT_FALSE(listening());
+  listen();
+  EXPECT_TRUE(listening());
+  h.desk.events.tapsStayDisabled = true;
+  h.desk.events.disableTap();
+  h.loop.runUntilIdle();
+  h.written();
+  EXPECT_FALSE(listening());
+}
+
+TEST_F(ShortcutListenerTest, OneTapForTheLifeOfTheProcess) {
+  listen();
+  listen();
+  EXPECT_EQ(h.desk.events.tapsCreated, 1);
+  EXPECT_EQ(h.desk.workspace.observers(), 1u);
+}
+
+TEST_F(ShortcutListenerTest, ATapThatCannotBeMadeOrEnabledIsUnavailable) {
+  h.desk.events.tapsFail = true;
+  EXPECT_EQ(replyTo(h.send(R"({"id":"l","method":"listen"})"), "l"),
+            Json({{"id", "l"}, {"ok", false}, {"error", "eventTapUnavailable"}}));
+  h.desk.events.tapsFail = false;
+  h.desk.events.tapsStayDisabled = true;
+  EXPECT_EQ(replyTo(h.send(R"({"id":"l","method":"listen"})"), "l")["error"], "eventTapUnavailable");
+  h.desk.events.tapsStayDisabled = false;
+  EXPECT_EQ(replyTo(h.send(R"({"id":"l","method":"listen"})"), "l")["ok"], true);
+  EXPECT_EQ(h.desk.events.tapsCreated, 1) << "the tap made but not enabled is kept and enabled later";
+}
+
+TEST_F(ShortcutListenerTest, TheTapIsToldWhichKeysItMaySwallow) {
+  listen();
+  EXPECT_EQ(h.desk.events.swallowableKeys, (std::vector<std::int64_t>{escape, space, vKey}));
+  EXPECT_FALSE(h.desk.events.swallowsEverything);
+  h.send(R"({"id":"c","method":"configure","holdShortcut":"Control+F5","pasteShortcut":"Command+Shift+P"})");
+  EXPECT_EQ(h.desk.events.swallowableKeys, (std::vector<std::int64_t>{escape, 96, space, 35}));
+  h.send(R"({"id":"r","method":"recordShortcut"})");
+  EXPECT_TRUE(h.desk.events.swallowsEverything);
+  h.send(R"({"id":"x","method":"cancelShortcutRecording"})");
+  EXPECT_FALSE(h.desk.events.swallowsEverything);
+}
+
+}  // namespace
