@@ -15,7 +15,7 @@ set_target_properties(MeCab::MeCab PROPERTIES
 
 if(VELIMAR_LINUX_DESKTOP)
   pkg_check_modules(LINUXDESKTOP REQUIRED IMPORTED_TARGET
-    atspi-2 glib-2.0 gobject-2.0 x11 xtst xi xfixes xext libpulse libpulse-mainloop-glib)
+    atspi-2 glib-2.0 gobject-2.0 gio-2.0 x11 xtst xi xfixes xext libpulse libpulse-mainloop-glib)
 endif()
 
 if(VELIMAR_TESTS)

@@ -1,6 +1,7 @@
 #include "core/clipboard/TemporaryPasteboard.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace core {
 
@@ -14,7 +15,9 @@ std::expected<std::vector<TemporaryPasteboard::ItemCopy>, Failure> copyItems(pla
                                                                              std::int64_t maxBytes) {
   std::vector<TemporaryPasteboard::ItemCopy> copy;
   const auto items = board.pasteboardItems();
-  if (!items) return copy;  // an unreadable board counts as an empty one
+  // A board that cannot be read may still hold the user's content: taking it
+  // for an empty one would clear that content at the restore.
+  if (!items) return std::unexpected(Failure::cannotSnapshot);
   std::int64_t total = 0;
   for (const auto& item : *items) {
     TemporaryPasteboard::ItemCopy& entries = copy.emplace_back();
@@ -57,7 +60,7 @@ std::string_view TemporaryPasteboard::name(Failure failure) {
     case Failure::cannotWrite: return "cannotWrite";
     case Failure::alreadyStarted: return "alreadyStarted";
   }
-  return {};
+  std::unreachable();
 }
 
 TemporaryPasteboard::TemporaryPasteboard(platform::Pasteboard& board, std::int64_t maxBytes)

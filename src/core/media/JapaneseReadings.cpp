@@ -19,28 +19,41 @@ namespace {
 constexpr const char* systemDictionary = "/var/lib/mecab/dic/ipadic-utf8";
 
 // IPA dictionary features: comma-separated, part of speech first, the
-// katakana reading eighth. Unknown words stop after the seventh.
+// katakana reading eighth.
 constexpr std::size_t readingField = 7;
 constexpr std::string_view symbolPartOfSpeech = "記号";
 constexpr std::string_view noValue = "*";
 
-// The transforms take microseconds per word, MeCab a fraction of one; prose
-// repeats its words, so their results are kept. Bounded by starting over.
+// The transforms take microseconds per word, MeCab a fraction of one, and
+// prose repeats its words: results are kept, bounded by starting over.
 constexpr std::size_t memoLimit = 1 << 16;
-
-std::string_view field(std::string_view feature, std::size_t index) {
-  for (; index > 0; --index) {
-    const std::size_t comma = feature.find(',');
-    if (comma == std::string_view::npos) return {};
-    feature.remove_prefix(comma + 1);
-  }
-  return feature.substr(0, feature.find(','));
-}
+using Hiragana = std::optional<std::string>;  // absent: the word gives no entry
 
 struct StringHash {
   using is_transparent = void;
   std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
 };
+
+template <class Memo, class Key, class Compute>
+const Hiragana& remembered(Memo& memo, const Key& key, Compute compute) {
+  if (const auto found = memo.find(key); found != memo.end()) return found->second;
+  if (memo.size() >= memoLimit) memo.clear();
+  return memo.emplace(key, compute()).first->second;
+}
+
+// Punctuation, brackets, spaces and signs are not words, even where the
+// dictionary gives them a reading ("＋" is read タス).
+std::optional<std::string_view> dictionaryReading(std::string_view feature) {
+  std::size_t field = 0;
+  for (std::size_t start = 0; start <= feature.size(); ++field) {
+    const std::size_t end = std::min(feature.find(',', start), feature.size());
+    const std::string_view value = feature.substr(start, end - start);
+    if (field == 0 && value == symbolPartOfSpeech) return std::nullopt;
+    if (field == readingField) return value.empty() || value == noValue ? std::nullopt : std::optional(value);
+    start = end + 1;
+  }
+  return std::nullopt;
+}
 
 icu::UnicodeString lowercased(const icu::UnicodeString& text) {
   icu::UnicodeString lower;
@@ -57,8 +70,9 @@ icu::UnicodeString lowercased(const icu::UnicodeString& text) {
 
 icu::UnicodeSet katakanaLetters() {
   UErrorCode status = U_ZERO_ERROR;
-  // The prolonged sound marks belong to the common script, not to katakana.
-  icu::UnicodeSet letters(u"[[:Katakana:]\\u30FC\\uFF70]", status);
+  // The sound marks, the prolonged sound marks and the double hyphen belong to
+  // the common or the inherited script, not to katakana.
+  icu::UnicodeSet letters(u"[[:Katakana:][\\u3099-\\u309C\\u30A0\\u30FC\\uFF70\\uFF9E\\uFF9F]]", status);
   letters.freeze();
   return letters;
 }
@@ -72,38 +86,34 @@ struct Reader::Parts {
   std::unique_ptr<icu::Transliterator> katakanaLatin;
   std::unique_ptr<icu::Transliterator> latinHiragana;
   icu::UnicodeSet katakana = katakanaLetters();
-  std::unordered_map<std::string, std::optional<std::string>, StringHash, std::equal_to<>> memo;
+  // Keyed by the feature string, which stays put in the loaded dictionary: a
+  // word met before is not read again.
+  std::unordered_map<const char*, Hiragana> dictionaryWords;
+  std::unordered_map<std::string, Hiragana, StringHash, std::equal_to<>> unknownWords;
 
-  std::optional<std::string_view> reading(const MeCab::Node& node) const;
-  const std::optional<std::string>& hiragana(std::string_view reading);
-  std::optional<std::string> convert(std::string_view reading) const;
+  const Hiragana& hiragana(const MeCab::Node& node);
+  Hiragana convert(std::string_view reading) const;
 };
 
-// Punctuation, brackets, spaces and signs are not words, even where the
-// dictionary gives them a reading ("＋" is read タス). A word the dictionary
-// does not know has no reading, except one written in katakana alone (a
-// loanword or a name), which is its own reading. Latin words and digits are
-// not Japanese words and have none.
-std::optional<std::string_view> Reader::Parts::reading(const MeCab::Node& node) const {
-  const std::string_view feature(node.feature);
-  if (field(feature, 0) == symbolPartOfSpeech) return std::nullopt;
-  if (const std::string_view known = field(feature, readingField); !known.empty() && known != noValue) return known;
+// A word the dictionary does not know shares the features of its character
+// class and has no reading. One written in katakana alone (a loanword, a
+// name) is read as written; Latin words and digits are not Japanese words.
+const Hiragana& Reader::Parts::hiragana(const MeCab::Node& node) {
+  if (node.stat != MECAB_UNK_NODE) {
+    return remembered(dictionaryWords, node.feature, [&] {
+      const std::optional<std::string_view> reading = dictionaryReading(node.feature);
+      return reading ? convert(*reading) : std::nullopt;
+    });
+  }
+  static const Hiragana none;
   const std::string_view surface(node.surface, node.length);
   const auto length = static_cast<int32_t>(surface.size());
-  if (node.stat == MECAB_UNK_NODE && length > 0 &&
-      katakana.spanUTF8(surface.data(), length, USET_SPAN_CONTAINED) == length)
-    return surface;
-  return std::nullopt;
-}
-
-const std::optional<std::string>& Reader::Parts::hiragana(std::string_view reading) {
-  if (const auto found = memo.find(reading); found != memo.end()) return found->second;
-  if (memo.size() >= memoLimit) memo.clear();
-  return memo.emplace(reading, convert(reading)).first->second;
+  if (length == 0 || katakana.spanUTF8(surface.data(), length, USET_SPAN_CONTAINED) != length) return none;
+  return remembered(unknownWords, surface, [&] { return convert(surface); });
 }
 
 // Absent when the reading has no Latin transcription.
-std::optional<std::string> Reader::Parts::convert(std::string_view reading) const {
+Hiragana Reader::Parts::convert(std::string_view reading) const {
   icu::UnicodeString latin =
       icu::UnicodeString::fromUTF8(icu::StringPiece(reading.data(), static_cast<int32_t>(reading.size())));
   katakanaLatin->transliterate(latin);
@@ -142,9 +152,7 @@ std::vector<std::string> Reader::readings(std::string_view utf8) {
   if (!parts_->tagger->parse(parts_->lattice.get())) return list;
   for (const MeCab::Node* node = parts_->lattice->bos_node(); node; node = node->next) {
     if (node->stat == MECAB_BOS_NODE || node->stat == MECAB_EOS_NODE) continue;
-    const std::optional<std::string_view> reading = parts_->reading(*node);
-    if (!reading) continue;
-    if (const std::optional<std::string>& hiragana = parts_->hiragana(*reading)) list.push_back(*hiragana);
+    if (const Hiragana& hiragana = parts_->hiragana(*node)) list.push_back(*hiragana);
   }
   return list;
 }

@@ -134,13 +134,13 @@ TEST_F(TemporaryPasteboardTest, AnotherWriterDuringTheCopyFailsWithoutTouchingTh
   expectUntouched({textItem("theirs")}, 2);
 }
 
-TEST_F(TemporaryPasteboardTest, UnreadablePasteboardCountsAsEmpty) {
+TEST_F(TemporaryPasteboardTest, UnreadablePasteboardIsLeftAlone) {
   board.externalWriteString("unreadable");
   board.unreadable = true;
-  ASSERT_TRUE(paste.begin(u"dictated", false));
-  EXPECT_TRUE(paste.snapshot().empty());
-  EXPECT_TRUE(paste.restore());
-  EXPECT_TRUE(board.items().empty());
+  EXPECT_EQ(paste.begin(u"dictated", false), std::unexpected(Failure::cannotSnapshot));
+  EXPECT_FALSE(paste.ownedCount().has_value());
+  board.unreadable = false;
+  EXPECT_EQ(board.string(), "unreadable");
 }
 
 TEST_F(TemporaryPasteboardTest, SecondBeginFailsAndTheFirstStaysOwned) {

@@ -18,7 +18,7 @@ TEST(JapaneseReadings, ReadsEachWordInTextOrder) {
       {"今日は良い天気です", {"きょう", "は", "よい", "てんき", "です"}},
       {"天気は今日", {"てんき", "は", "きょう"}},
       {"猫と猫", {"ねこ", "と", "ねこ"}},
-      // Through Latin letters a long-vowel mark becomes the vowel it lengthens.
+      // A long-vowel mark becomes the vowel it lengthens.
       {"タワー", {"たわあ"}},
       {"行った", {"いっ", "た"}},
   };
@@ -44,6 +44,8 @@ TEST(JapaneseReadings, SkipsWhatIsNotAJapaneseWord) {
 TEST(JapaneseReadings, UnknownKatakanaWordIsItsOwnReading) {
   EXPECT_EQ(JapaneseReadings::readings("ガルボンテの会議"), (List{"がるぼんて", "の", "かいぎ"}));
   EXPECT_EQ(JapaneseReadings::readings("ｶﾞﾙﾎﾞﾝﾃ"), List{"がるぼんて"});
+  // Through Latin letters (bonnnga); straight from kana to kana it would be ぼんっんが.
+  EXPECT_EQ(JapaneseReadings::readings("ボンッンガ"), List{"ぼっっんが"});
 }
 
 TEST(JapaneseReadings, IllFormedTextStillReadsItsWords) {

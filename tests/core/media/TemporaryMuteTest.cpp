@@ -45,7 +45,8 @@ TEST(TemporaryMute, MutesAnUnmutedSettingAndUnmutesItOnRestore) {
 }
 
 TEST(TemporaryMute, LeavesAMuteMadeBySomebodyElse) {
-  Setting setting{.muted = true};
+  Setting setting;
+  setting.muted = true;
   TemporaryMute mute = setting.lease();
   EXPECT_EQ(mute.begin(), false);
   EXPECT_TRUE(mute.started());
@@ -56,7 +57,8 @@ TEST(TemporaryMute, LeavesAMuteMadeBySomebodyElse) {
 }
 
 TEST(TemporaryMute, UnreadableSettingMayBeTriedAgain) {
-  Setting setting{.muted = std::nullopt};
+  Setting setting;
+  setting.muted = std::nullopt;
   TemporaryMute mute = setting.lease();
   EXPECT_EQ(mute.begin(), std::unexpected(Failure::unavailable));
   EXPECT_FALSE(mute.started());
@@ -70,7 +72,8 @@ TEST(TemporaryMute, UnreadableSettingMayBeTriedAgain) {
 TEST(TemporaryMute, FailedMuteIsPassedOnAndNothingIsRestored) {
   // A failure that begin would not raise by itself at this point shows that
   // the write's own failure is the one passed on.
-  Setting setting{.writeFailure = Failure::alreadyStarted};
+  Setting setting;
+  setting.writeFailure = Failure::alreadyStarted;
   TemporaryMute mute = setting.lease();
   EXPECT_EQ(mute.begin(), std::unexpected(Failure::alreadyStarted));
   EXPECT_TRUE(mute.started());

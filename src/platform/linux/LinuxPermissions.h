@@ -1,0 +1,31 @@
+#pragma once
+// The permissions of this process on a Linux desktop. There are no per-process
+// grants here: what the system needs is a reachable accessibility bus with
+// accessibility switched on, and a display to read pictures from.
+
+#include <functional>
+
+#include "platform/Permissions.h"
+
+namespace linuxdesktop {
+
+class LinuxPermissions final : public platform::Permissions {
+ public:
+  // hasDisplay: whether the X connection is up.
+  explicit LinuxPermissions(std::function<bool()> hasDisplay) : hasDisplay_(std::move(hasDisplay)) {}
+
+  // The accessibility bus answers and reports accessibility as enabled.
+  bool isProcessTrusted() override;
+  // The nearest thing to the system's request: switch the desktop's
+  // accessibility on, then answer as isProcessTrusted.
+  bool isProcessTrustedWithPrompt() override;
+  bool preflightScreenCaptureAccess() override { return hasDisplay_(); }
+  bool requestScreenCaptureAccess() override { return hasDisplay_(); }
+  // Asks the session's file manager (over D-Bus) to show the autostart folder.
+  void openLoginItemsSettings() override;
+
+ private:
+  std::function<bool()> hasDisplay_;
+};
+
+}  // namespace linuxdesktop

@@ -1,0 +1,110 @@
+#include "core/media/JpegEncoder.h"
+
+#include <gtest/gtest.h>
+#include <turbojpeg.h>
+
+#include <cmath>
+#include <limits>
+
+namespace core {
+namespace {
+
+// Left half red, right half blue, with a vertical gradient: a channel order
+// mistake or a flipped picture shows in the decoded pixels.
+platform::Image twoColours(int width, int height) {
+  platform::Image image{width, height, {}};
+  for (int y = 0; y < height; ++y) {
+    const auto shade = static_cast<std::uint8_t>(255 * y / (height - 1));
+    for (int x = 0; x < width; ++x) {
+      const bool red = x < width / 2;
+      image.bgrx.insert(image.bgrx.end(), {red ? std::uint8_t{0} : shade, 0, red ? shade : std::uint8_t{0}, 0xFF});
+    }
+  }
+  return image;
+}
+
+struct Decoded {
+  int width = 0;
+  int height = 0;
+  int subsampling = -1;
+  std::vector<std::uint8_t> bgrx;
+
+  explicit Decoded(std::vector<std::uint8_t> jpeg) {
+    tjhandle handle = tjInitDecompress();
+    int colourspace = 0;
+    if (tjDecompressHeader3(handle, jpeg.data(), jpeg.size(), &width, &height, &subsampling, &colourspace) == 0) {
+      bgrx.resize(static_cast<std::size_t>(width) * height * 4);
+      if (tjDecompress2(handle, jpeg.data(), jpeg.size(), bgrx.data(), width, 0, height, TJPF_BGRX, 0) != 0)
+        bgrx.clear();
+    }
+    tjDestroy(handle);
+  }
+  const std::uint8_t* pixel(int x, int y) const { return &bgrx[(static_cast<std::size_t>(y) * width + x) * 4]; }
+};
+
+std::vector<std::uint8_t> referenceJpeg(const platform::Image& image, int quality) {
+  tjhandle handle = tjInitCompress();
+  unsigned char* jpeg = nullptr;
+  unsigned long size = 0;
+  tjCompress2(handle, image.bgrx.data(), image.width, image.width * 4, image.height, TJPF_BGRX, &jpeg, &size,
+              TJSAMP_420, quality, 0);
+  std::vector<std::uint8_t> bytes(jpeg, jpeg + size);
+  tjFree(jpeg);
+  tjDestroy(handle);
+  return bytes;
+}
+
+TEST(JpegEncoder, EncodesAPictureThatDecodesBack) {
+  const platform::Image image = twoColours(64, 48);
+  const auto jpeg = JpegEncoder::encode(image, 0.8);
+  ASSERT_TRUE(jpeg);
+  ASSERT_GE(jpeg->size(), 4u);
+  EXPECT_EQ((*jpeg)[0], 0xFF);
+  EXPECT_EQ((*jpeg)[1], 0xD8);
+  EXPECT_EQ((*jpeg)[jpeg->size() - 2], 0xFF);
+  EXPECT_EQ((*jpeg)[jpeg->size() - 1], 0xD9);
+
+  const Decoded decoded(*jpeg);
+  ASSERT_EQ(decoded.width, 64);
+  ASSERT_EQ(decoded.height, 48);
+  EXPECT_EQ(decoded.subsampling, TJSAMP_420);
+  ASSERT_FALSE(decoded.bgrx.empty());
+  const std::uint8_t* bottomLeft = decoded.pixel(8, 44);   // bright red
+  const std::uint8_t* bottomRight = decoded.pixel(56, 44); // bright blue
+  const std::uint8_t* topLeft = decoded.pixel(8, 2);       // nearly black
+  EXPECT_GT(bottomLeft[2], 200);
+  EXPECT_LT(bottomLeft[0], 40);
+  EXPECT_GT(bottomRight[0], 200);
+  EXPECT_LT(bottomRight[2], 40);
+  EXPECT_LT(topLeft[2], 40);
+}
+
+TEST(JpegEncoder, CompressionFactorBecomesTheLibjpegQuality) {
+  const platform::Image image = twoColours(40, 30);
+  const std::pair<double, int> cases[] = {{0.8, 80}, {1.0, 100}, {0.0, 1}, {-2.0, 1}, {3.0, 100}, {0.555, 56}};
+  for (const auto& [factor, quality] : cases) {
+    EXPECT_EQ(JpegEncoder::encode(image, factor), referenceJpeg(image, quality)) << factor;
+  }
+}
+
+TEST(JpegEncoder, NothingFromAnEmptyOrInconsistentPicture) {
+  const platform::Image good = twoColours(8, 4);
+  const struct {
+    const char* what;
+    platform::Image image;
+  } cases[] = {
+      {"empty", {0, 0, {}}},
+      {"no width", {0, 4, good.bgrx}},
+      {"negative height", {8, -4, good.bgrx}},
+      {"a byte short", {8, 4, {good.bgrx.begin(), good.bgrx.end() - 1}}},
+      {"a row too many", {8, 3, good.bgrx}},
+      {"three bytes per pixel", {8, 4, {good.bgrx.begin(), good.bgrx.begin() + 8 * 4 * 3}}},
+      {"wider than JPEG allows", {70000, 1, std::vector<std::uint8_t>(70000 * 4)}},
+  };
+  ASSERT_TRUE(JpegEncoder::encode(good, 0.8));
+  for (const auto& [what, image] : cases) EXPECT_EQ(JpegEncoder::encode(image, 0.8), std::nullopt) << what;
+  EXPECT_EQ(JpegEncoder::encode(good, std::numeric_limits<double>::quiet_NaN()), std::nullopt);
+}
+
+}  // namespace
+}  // namespace core
