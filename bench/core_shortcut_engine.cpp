@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
+#include <initializer_list>
 #include <new>
 #include <vector>
 
@@ -105,12 +106,16 @@ std::vector<Event> sessionStream() {
 }
 
 void updateSessionStream(benchmark::State& state) {
+  std::size_t beforeSetup = allocations.load(std::memory_order_relaxed);
   const std::vector<Event> stream = sessionStream();
   ShortcutEngine engine = *ShortcutEngine::make("Fn", "Fn+Space", "Command+Control+V", true);
+  // Not zero: shows that the counting operator new is the one in use.
+  std::size_t setupAllocations = allocations.load(std::memory_order_relaxed) - beforeSetup;
 
   std::size_t actionsPerRound = 0;  // shows that the stream reaches the rules
   for (const Event& event : stream) {
-    actionsPerRound += engine.update(event.code, event.flags, event.kind, event.repeated, event.hasTarget).action ? 1 : 0;
+    actionsPerRound +=
+        engine.update(event.code, event.flags, event.kind, event.repeated, event.hasTarget).action ? 1 : 0;
   }
 
   std::size_t next = 0;
@@ -122,8 +127,11 @@ void updateSessionStream(benchmark::State& state) {
     if (++next == stream.size()) next = 0;
   }
   std::size_t during = allocations.load(std::memory_order_relaxed) - before;
+  if (during != 0) state.SkipWithError("ShortcutEngine::update allocated");
 
-  state.counters["allocsPerEvent"] = benchmark::Counter(static_cast<double>(during), benchmark::Counter::kAvgIterations);
+  state.counters["allocsPerEvent"] =
+      benchmark::Counter(static_cast<double>(during), benchmark::Counter::kAvgIterations);
+  state.counters["setupAllocs"] = static_cast<double>(setupAllocations);
   state.counters["eventsPerRound"] = static_cast<double>(stream.size());
   state.counters["actionsPerRound"] = static_cast<double>(actionsPerRound);
 }

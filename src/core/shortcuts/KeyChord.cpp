@@ -91,15 +91,4 @@ std::expected<KeyChord, KeyChord::Failure> KeyChord::parse(std::string_view text
   return chord;
 }
 
-bool KeyChord::matches(std::uint64_t flags, const KeySet& keys) const {
-  std::uint64_t down = flags & modifierMask;
-  if (down & ~allowed_) return false;
-  for (std::uint64_t mask : required_) {
-    if (!(down & mask)) return false;
-  }
-  return !keyCode_ || keys.contains(*keyCode_);
-}
-
-bool KeyChord::hasExtraModifiers(std::uint64_t flags) const { return (flags & ~allowed_ & modifierMask) != 0; }
-
 }  // namespace core

@@ -34,8 +34,16 @@ class KeyChord {
 
   static std::expected<KeyChord, Failure> parse(std::string_view text);
 
-  bool matches(std::uint64_t flags, const KeySet& keys) const;
-  bool hasExtraModifiers(std::uint64_t flags) const;
+  // Inline: the shortcut engine tests three chords on every key event.
+  bool matches(std::uint64_t flags, const KeySet& keys) const {
+    std::uint64_t down = flags & modifierMask;
+    if (down & ~allowed_) return false;
+    for (std::uint64_t mask : required_) {
+      if (!(down & mask)) return false;
+    }
+    return !keyCode_ || keys.contains(*keyCode_);
+  }
+  bool hasExtraModifiers(std::uint64_t flags) const { return (flags & ~allowed_ & modifierMask) != 0; }
 
   const std::optional<std::int64_t>& keyCode() const { return keyCode_; }
   std::uint64_t allowed() const { return allowed_; }

@@ -4,8 +4,7 @@
 
 namespace core {
 
-std::expected<ShortcutEngine, KeyChord::Failure> ShortcutEngine::make(std::string_view hold,
-                                                                      std::string_view handsfree,
+std::expected<ShortcutEngine, KeyChord::Failure> ShortcutEngine::make(std::string_view hold, std::string_view handsfree,
                                                                       std::string_view paste, bool escapeCancels) {
   auto holdChord = KeyChord::parse(hold);
   if (!holdChord) return std::unexpected(holdChord.error());

@@ -47,17 +47,26 @@ TEST(KeyChordTest, ParsesKeyAndModifiersInTheOrderNamed) {
 }
 
 TEST(KeyChordTest, RejectsEverythingOutsideTheGrammar) {
-  const std::string_view texts[] = {
-      "",           "+",           "Fn+",         "+Fn",           "Fn++Space",
-      "Fn + Space", "fn",          "Cmd+V",       "Fn+Escape",     "Space",
-      "Fn+Space+Tab", "Shift+Shift", "Control+LeftControl", "LeftShift+RightShift", "RightControl+Control",
-      "Fn+Fn",      "F5",          "Fn+space",    "Fn+Space+",
+  struct Group {
+    std::string_view why;
+    std::vector<std::string_view> texts;
   };
-  for (std::string_view text : texts) {
-    SCOPED_TRACE(text);
-    auto chord = KeyChord::parse(text);
-    ASSERT_FALSE(chord.has_value());
-    EXPECT_EQ(chord.error(), KeyChord::Failure::invalidShortcut);
+  const Group groups[] = {
+      {"empty piece", {"", "+", "Fn+", "+Fn", "Fn++Space", "Fn+Space+"}},
+      {"no trimming, case folding or alias", {"Fn + Space", "fn", "Fn+space", "Cmd+V"}},
+      {"key without a name", {"Fn+Escape"}},
+      {"no modifier", {"Space", "F5"}},
+      {"two keys", {"Fn+Space+Tab"}},
+      {"two names of one family",
+       {"Shift+Shift", "Fn+Fn", "Control+LeftControl", "RightControl+Control", "LeftShift+RightShift"}},
+  };
+  for (const Group& group : groups) {
+    for (std::string_view text : group.texts) {
+      SCOPED_TRACE(testing::Message() << '"' << text << "\": " << group.why);
+      auto chord = KeyChord::parse(text);
+      ASSERT_FALSE(chord.has_value());
+      EXPECT_EQ(chord.error(), KeyChord::Failure::invalidShortcut);
+    }
   }
   EXPECT_EQ(KeyChord::text(KeyChord::Failure::invalidShortcut), "invalidShortcut");
 }

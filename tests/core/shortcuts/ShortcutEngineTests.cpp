@@ -35,7 +35,9 @@ Event keyDown(std::int64_t code, std::uint64_t flags, bool hasTarget) {
 Event autoRepeat(std::int64_t code, std::uint64_t flags, bool hasTarget) {
   return {code, flags, Kind::down, true, hasTarget};
 }
-Event keyUp(std::int64_t code, std::uint64_t flags, bool hasTarget) { return {code, flags, Kind::up, false, hasTarget}; }
+Event keyUp(std::int64_t code, std::uint64_t flags, bool hasTarget) {
+  return {code, flags, Kind::up, false, hasTarget};
+}
 
 const Result passes{std::nullopt, false};
 const Result swallowed{std::nullopt, true};
