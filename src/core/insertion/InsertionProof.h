@@ -17,7 +17,8 @@ namespace core::InsertionProof {
 enum class Failure { invalidRange };
 
 // The text without whitespace: every grapheme cluster whose first scalar has
-// White_Space is left out. Used by the proofs below.
+// White_Space is left out. The proofs below that ignore whitespace compare
+// compacted texts.
 Text compact(std::u16string_view text);
 
 // original with [location, location + length) replaced by text.
@@ -25,7 +26,8 @@ std::expected<Text, Failure> expected(const Text& original, std::int64_t locatio
                                       const Text& text);
 bool containsInserted(const Text& text, const std::optional<Text>& observed);
 bool matchesIgnoringWhitespace(const Text& expected, const std::optional<Text>& observed);
-// Removing one literal occurrence of text from observed gives original.
+// Removing some literal occurrence of text from observed leaves a value
+// equal to original.
 bool insertedSomewhere(const Text& original, const Text& text, const std::optional<Text>& observed);
 bool insertedSomewhereIgnoringWhitespace(const Text& original, const Text& text,
                                          const std::optional<Text>& observed);

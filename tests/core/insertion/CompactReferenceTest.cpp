@@ -11,6 +11,7 @@
 #include <unicode/brkiter.h>
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
+#include <unicode/utf16.h>
 
 #include "core/insertion/InsertionProof.h"
 #include "core/text/Text.h"
@@ -56,7 +57,7 @@ TEST(InsertionProofCompact, MatchesTheClusterDefinitionOnGeneratedTexts) {
 }
 
 TEST(InsertionProofCompact, MatchesTheClusterDefinitionForEveryBmpUnitInContext) {
-  for (char32_t c = 0; c <= 0xFFFF; ++c) {
+  for (std::uint32_t c = 0; c <= 0xFFFF; ++c) {
     const auto u = static_cast<char16_t>(c);
     const std::vector<Text> contexts = {
         {u},
@@ -68,9 +69,30 @@ TEST(InsertionProofCompact, MatchesTheClusterDefinitionForEveryBmpUnitInContext)
         {u'\u0600', u, u'a'},
         {u'a', u, u'\u0301', u' '},
         {u'\u2764', u'\u200D', u, u' '},
+        {u, u'\u0301', u'a'},
+        {u' ', u, u'\u0301', u'\u0308', u'a'},
+        {u'a', u'\u0301', u, u' '},
+        {u'\n', u'\u0301', u, u'\u0301'},
     };
     for (const Text& text : contexts) ASSERT_EQ(InsertionProof::compact(text), referenceCompact(text)) << std::hex << c;
   }
+}
+
+TEST(InsertionProofCompact, MatchesTheClusterDefinitionOutsideTheBmpInContext) {
+  const auto check = [](char32_t first, char32_t last) {
+    for (char32_t c = first; c <= last; ++c) {
+      const Text u = {static_cast<char16_t>(U16_LEAD(c)), static_cast<char16_t>(U16_TRAIL(c))};
+      const std::vector<Text> contexts = {
+          u' ' + u + u' ',
+          u"a" + u + u + u"\u0301b",
+          u"\U0001F600" + u + u"\u200D\U0001F600",
+      };
+      for (const Text& text : contexts)
+        ASSERT_EQ(InsertionProof::compact(text), referenceCompact(text)) << std::hex << static_cast<std::uint32_t>(c);
+    }
+  };
+  check(0x10000, 0x1FFFF);
+  check(0xE0000, 0xE0FFF);
 }
 
 TEST(InsertionProofCompact, MatchesTheClusterDefinitionOnLongProse) {

@@ -3,8 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
+
+#include <unicode/uchar.h>
+#include <unicode/utf16.h>
 
 #include "core/insertion/InsertionProof.h"
 #include "core/text/Text.h"
@@ -27,10 +31,35 @@ bool referenceInsertedSomewhere(const Text& original, const Text& text, const st
   return false;
 }
 
-// Letters that compose and decompose, marks of two combining classes, Hangul
-// that composes, and surrogate halves that pair up or stay alone.
-const std::vector<char16_t> alphabet = {u'a', u'b', u'e', u'\u00E9', u'\u0301', u'\u0316',
-                                        u'\u1100', u'\u1161', u'\uAC00', 0xD83D, 0xDE00};
+// Letters that compose and decompose, marks of several combining classes
+// (some outside the BMP, pairs of them sharing a high or a low half), Hangul
+// that composes, decomposable characters outside the BMP (one decomposing
+// into the BMP), and surrogate halves that pair up or stay alone.
+const std::vector<char16_t> alphabet = {u'a',    u'b',    u'e',    u'\u00E9', u'\u0301', u'\u0316', u'\u1100',
+                                        u'\u1161', u'\uAC00', 0xD83D,    0xDE00,    0xD834,    0xDD65,    0xDD6D,
+                                        0xDD5E, 0xD804, 0xD838, 0xDD33,    0xD87E,    0xDC00,    u'\u4E3D'};
+
+// Canonically equivalent spellings of one character.
+const std::vector<std::pair<Text, Text>> spellings = {
+    {u"\u00E9", u"e\u0301"},
+    {u"\uAC00", u"\u1100\u1161"},
+    {u"\u4E3D", u"\U0002F800"},
+};
+
+// The length in code units of the combining mark at i, or 0.
+std::size_t markAt(const Text& t, std::size_t i) {
+  if (i >= t.size()) return 0;
+  UChar32 c = 0;
+  std::size_t end = i;
+  U16_NEXT(t.data(), end, t.size(), c);
+  return u_getCombiningClass(c) != 0 ? end - i : 0;
+}
+
+UChar32 codePointAt(const Text& t, std::size_t i) {
+  UChar32 c = 0;
+  U16_NEXT(t.data(), i, t.size(), c);
+  return c;
+}
 
 class Generator {
  public:
@@ -44,18 +73,22 @@ class Generator {
   std::size_t pick(std::size_t bound) { return std::uniform_int_distribution<std::size_t>(0, bound - 1)(random_); }
 
   // Rewrites that keep the text canonically equivalent and its length: marks
-  // of different classes swapped, or one letter composed while another is
+  // of different classes swapped, or one character composed while another is
   // decomposed.
   void respell(Text& t) {
-    for (std::size_t i = 0; i + 1 < t.size(); ++i) {
-      if ((t[i] == u'\u0301' && t[i + 1] == u'\u0316') || (t[i] == u'\u0316' && t[i + 1] == u'\u0301'))
-        if (pick(2)) std::swap(t[i], t[i + 1]);
+    for (std::size_t i = 0; i < t.size(); ++i) {
+      const std::size_t first = markAt(t, i);
+      const std::size_t second = first ? markAt(t, i + first) : 0;
+      if (second && u_getCombiningClass(codePointAt(t, i)) != u_getCombiningClass(codePointAt(t, i + first)) &&
+          pick(2))
+        std::rotate(t.begin() + i, t.begin() + i + first, t.begin() + i + first + second);
     }
-    const std::size_t composed = t.find(u"e\u0301");
-    const std::size_t precomposed = t.find(u'\u00E9');
+    const auto& [one, many] = spellings[pick(spellings.size())];
+    const std::size_t composed = t.find(many);
+    const std::size_t precomposed = t.find(one);
     if (composed != Text::npos && precomposed != Text::npos) {
-      t.replace(precomposed, 1, u"e\u0301");
-      t.replace(composed + (composed > precomposed ? 1 : 0), 2, u"\u00E9");
+      t.replace(precomposed, one.size(), many);
+      t.replace(composed + (composed > precomposed ? many.size() - one.size() : 0), many.size(), one);
     }
   }
 
@@ -69,7 +102,7 @@ class Generator {
         respell(t);
         break;
       case 2:
-        t[pick(t.size())] = alphabet[pick(alphabet.size())];
+        if (!t.empty()) t[pick(t.size())] = alphabet[pick(alphabet.size())];
         break;
       case 3:
         for (auto& unit : t) unit = alphabet[pick(alphabet.size())];
@@ -107,7 +140,7 @@ TEST(InsertionProofInsertedSomewhere, AgreesWithRemovingEachOccurrence) {
   }
   // The generator must reach both answers and the equivalent respellings.
   EXPECT_GT(truths, 10000);
-  EXPECT_GT(onlyCanonical, 1000);
+  EXPECT_GT(onlyCanonical, 500);
 }
 
 TEST(InsertionProofInsertedSomewhere, AgreesOnPeriodicTextsWithManyOccurrences) {

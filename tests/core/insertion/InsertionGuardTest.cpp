@@ -74,8 +74,8 @@ TEST(InsertionGuardCanFollowCaret, BothMustBeCarets) {
 }
 
 InsertionGuard::Replacement acceptable() {
-  const InsertionFieldKind kind{.role = u"AXTextArea", .settable = true, .classes = {u"editor"}};
-  const InsertionDestination place{.pid = 42, .role = u"AXTextArea", .frame = platform::Rect{{10, 20}, {300, 40}}};
+  const InsertionFieldKind kind{.role = u"AXTextArea", .settable = true, .classes = {u"editor"}, .identifier = {}};
+  const InsertionDestination place{.pid = 42, .role = u"AXTextArea", .identifier = u"body", .frame = platform::Rect{{10, 20}, {300, 40}}};
   return {
       .originalGone = true,
       .submit = false,

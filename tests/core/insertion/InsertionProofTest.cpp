@@ -109,6 +109,13 @@ TEST(InsertionProofInsertedSomewhere, FindsTheOccurrenceWhoseRemovalGivesTheOrig
       // What remains is compared under canonical equivalence.
       {"composition moved", u"\u00E9e\u0301", u"x", u"e\u0301x\u00E9", true},
       {"marks reordered", u"a\u0301\u0316", u"x", u"xa\u0316\u0301", true},
+      {"jamo composed", u"\uAC00\u1100\u1161", u"x", u"x\u1100\u1161\uAC00", true},
+      // Marks outside the BMP whose pairs share the high half, then the low half.
+      {"marks reordered, same high half", u"a\U0001D165\U0001D16D", u"x", u"a\U0001D16D\U0001D165x", true},
+      {"marks reordered, same low half", u"a\U00011133\U0001E133", u"x", u"xa\U0001E133\U00011133", true},
+      // The removal joins the halves of a compatibility ideograph around it.
+      {"pair joined after the first difference", u"\u4E3D\U0002F800", u"x", u"\xD87Ex\xDC00\u4E3D", true},
+      {"pair joined before the last difference", u"\U0002F800\u4E3D", u"x", u"\u4E3D\xD87Ex\xDC00", true},
       {"only the search is literal", u"x", u"a\u0301\u0316", u"xa\u0316\u0301", false},
   };
   for (const auto& c : cases) {
@@ -141,7 +148,7 @@ TEST(InsertionProofClampedSelection, KeepsTheRangeInsideTheText) {
 }
 
 InsertionProof::Replacement confirmed() {
-  const InsertionDestination place{.pid = 42, .role = u"AXTextArea", .frame = platform::Rect{{10, 20}, {300, 40}}};
+  const InsertionDestination place{.pid = 42, .role = u"AXTextArea", .identifier = {}, .frame = platform::Rect{{10, 20}, {300, 40}}};
   return {
       .expected = u"Dear team, hi",
       .observed = u"Dear team, hi",

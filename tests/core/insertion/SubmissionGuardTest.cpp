@@ -29,8 +29,12 @@ TEST(SubmissionGuard, PassesOnlyForTheSameFieldShowingTheSameValue) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const auto result = SubmissionGuard::validate(7, c.currentPID, c.sameElement, c.expectedValue, c.currentValue);
-    EXPECT_EQ(result.has_value(), c.passes);
-    if (!result) EXPECT_EQ(result.error(), SubmissionGuard::Failure::unverifiedTarget);
+    if (c.passes) {
+      EXPECT_TRUE(result.has_value());
+    } else {
+      ASSERT_FALSE(result.has_value());
+      EXPECT_EQ(result.error(), SubmissionGuard::Failure::unverifiedTarget);
+    }
   }
 }
 

@@ -1,0 +1,193 @@
+#include "core/insertion/BrowserInsertionPolicy.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace core {
+namespace {
+
+namespace policy = BrowserInsertionPolicy;
+using policy::DirectInsertion;
+using policy::TextAction;
+
+TEST(BrowserInsertionPolicyDirect, TypesIntoChromiumBrowsersAndElectronApplications) {
+  struct Case {
+    const char* bundleID;
+    std::vector<std::string> frameworks;
+    DirectInsertion expected;
+  };
+  const std::vector<Case> cases = {
+      {"com.microsoft.edgemac", {}, DirectInsertion::typing},
+      {"com.google.Chrome", {"Other.framework"}, DirectInsertion::typing},
+      {"com.operasoftware.Opera", {}, DirectInsertion::typing},
+      {"com.example.chat", {"Squirrel.framework", "Electron Framework.framework"}, DirectInsertion::typing},
+      {"com.apple.TextEdit", {"Other.framework"}, DirectInsertion::accessibilityWrite},
+      {"com.example.chat", {"Electron Framework"}, DirectInsertion::accessibilityWrite},
+      {"com.google.chrome", {}, DirectInsertion::accessibilityWrite},
+      {"", {}, DirectInsertion::accessibilityWrite},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.bundleID);
+    EXPECT_EQ(policy::direct(c.bundleID, c.frameworks), c.expected);
+  }
+}
+
+TEST(BrowserInsertionPolicyPaste, OnlyChromeUsesTheKeyboardPaste) {
+  EXPECT_TRUE(policy::usesKeyboardPaste("com.google.Chrome"));
+  EXPECT_FALSE(policy::usesKeyboardPaste("com.google.Chrome.beta"));
+  EXPECT_FALSE(policy::usesKeyboardPaste("com.microsoft.edgemac"));
+}
+
+TEST(BrowserInsertionPolicyPaste, ChromeTextAreasOutsideQuillPasteMultiLineText) {
+  struct Case {
+    const char* name;
+    Text text;
+    const char* bundleID;
+    Text role;
+    std::vector<Text> classes;
+    bool expected;
+  };
+  const std::vector<Case> cases = {
+      {"plain text area", u"a\nb", "com.google.Chrome", u"AXTextArea", {}, true},
+      {"other classes", u"a\nb", "com.google.Chrome", u"AXTextArea", {u"input", u"ql-blank"}, true},
+      {"quill", u"a\nb", "com.google.Chrome", u"AXTextArea", {u"ql-editor"}, false},
+      {"one line", u"ab", "com.google.Chrome", u"AXTextArea", {}, false},
+      {"carriage return only", u"a\rb", "com.google.Chrome", u"AXTextArea", {}, false},
+      {"text field", u"a\nb", "com.google.Chrome", u"AXTextField", {}, false},
+      {"other chrome", u"a\nb", "com.google.Chrome.beta", u"AXTextArea", {}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(policy::usesClipboardPaste(c.text, c.bundleID, c.role, c.classes), c.expected);
+  }
+}
+
+TEST(BrowserInsertionPolicyValidateText, OnlyTheLineFeedAmongControls) {
+  const std::vector<Text> accepted = {u"a", u"a\nb", u"\u00A0", u"~\u2028😀", u""};
+  for (const Text& text : accepted) EXPECT_TRUE(policy::validateText(text).has_value()) << toUtf8(text);
+  const std::vector<Text> refused = {u"a\tb", u"a\rb", u"\u007F", u"\u0085", u"x\u001F", u"\u009F",
+                                     Text(1, u'\0'), u"\u000B", u"ok😀\u0080"};
+  for (const Text& text : refused) {
+    const auto result = policy::validateText(text);
+    ASSERT_FALSE(result.has_value()) << testing::PrintToString(text);
+    EXPECT_EQ(result.error(), policy::Failure::unsupportedControlCharacter);
+  }
+}
+
+Text letters(std::size_t count) {
+  Text text;
+  for (std::size_t i = 0; i < count; ++i) text += static_cast<char16_t>(u'a' + i % 26);
+  return text;
+}
+
+TEST(BrowserInsertionPolicyInputActions, TextChunksBetweenLineBreaks) {
+  const Text line = letters(45);
+  struct Case {
+    const char* name;
+    Text text;
+    std::vector<TextAction> expected;
+  };
+  const std::vector<Case> cases = {
+      {"empty", u"", {}},
+      {"line feed", u"\n", {TextAction::lineBreak()}},
+      {"empty pieces kept",
+       u"a\n\nb",
+       {TextAction::text(u"a"), TextAction::lineBreak(), TextAction::lineBreak(), TextAction::text(u"b")}},
+      {"trailing line feed", u"a\n", {TextAction::text(u"a"), TextAction::lineBreak()}},
+      {"long line",
+       line,
+       {TextAction::text(line.substr(0, 20)), TextAction::text(line.substr(20, 20)),
+        TextAction::text(line.substr(40))}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto actions = policy::inputActions(c.text);
+    ASSERT_TRUE(actions.has_value());
+    EXPECT_EQ(*actions, c.expected);
+  }
+  const auto refused = policy::inputActions(u"a\nb\tc");
+  ASSERT_FALSE(refused.has_value());
+  EXPECT_EQ(refused.error(), policy::Failure::unsupportedControlCharacter);
+}
+
+TEST(BrowserInsertionPolicyUnicodeChunks, NeverSplitsASurrogatePair) {
+  const Text straddling = letters(19) + u"😀" + letters(5);  // the pair at units 19 and 20
+  const Text pairAtTheEnd = letters(19) + u"😀";               // 21 units, the pair last
+  struct Case {
+    const char* name;
+    Text text;
+    std::vector<std::u16string> expected;
+  };
+  const std::vector<Case> cases = {
+      {"empty", u"", {}},
+      {"exactly one chunk", letters(20), {letters(20)}},
+      {"pair straddling the chunk end", straddling, {letters(19), u"😀" + letters(5)}},
+      {"pair completing the text", pairAtTheEnd, {letters(19), u"😀"}},
+      {"pair ending the chunk", letters(18) + u"😀" + u"x", {letters(18) + u"😀", u"x"}},
+      {"lone high half at the very end", letters(19) + u"\xD83D", {letters(19) + u"\xD83D"}},
+      {"cluster split", letters(19) + u"e\u0301", {letters(19) + u"e", u"\u0301"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(policy::unicodeChunks(c.text), c.expected);
+  }
+}
+
+TEST(BrowserInsertionPolicyUnicodeChunks, ChunksOfEmojiHoldNineteenOrTwentyUnits) {
+  Text emoji;
+  for (int i = 0; i < 30; ++i) emoji += (i % 3 == 0) ? u"a" : u"😀";
+  const auto chunks = policy::unicodeChunks(emoji);
+  Text joined;
+  for (std::size_t i = 0; i < chunks.size(); ++i) {
+    joined += chunks[i];
+    if (i + 1 < chunks.size()) {
+      EXPECT_TRUE(chunks[i].size() == 19 || chunks[i].size() == 20) << i;
+      EXPECT_FALSE(chunks[i].back() >= 0xD800 && chunks[i].back() <= 0xDBFF) << i;
+    }
+  }
+  EXPECT_EQ(joined, emoji);
+}
+
+TEST(BrowserInsertionPolicyEditableText, BlankEditorsShowNothing) {
+  EXPECT_EQ(policy::editableText(u"a\nb\n", false), u"ab");
+  EXPECT_EQ(policy::editableText(u"a\r\nb", false), u"a\rb");
+  EXPECT_EQ(policy::editableText(u"a\nb\n", true), u"");
+}
+
+TEST(BrowserInsertionPolicyExpected, AnEmptyQuillEditorHoldsOnlyTheText) {
+  const std::vector<Text> blankQuill = {u"ql-editor", u"ql-blank"};
+  struct Case {
+    const char* name;
+    platform::Range range;
+    const char* bundleID;
+    Text role;
+    std::vector<Text> classes;
+    std::optional<Text> expected;  // absent: invalidRange
+  };
+  const std::vector<Case> cases = {
+      {"blank quill", {4, 0}, "com.google.Chrome", u"AXTextArea", blankQuill, u"hi"},
+      {"blank quill caret past the end", {40, 0}, "com.google.Chrome", u"AXTextArea", blankQuill, u"hi"},
+      {"blank quill selection", {0, 3}, "com.google.Chrome", u"AXTextArea", blankQuill, u"hie here…"},
+      {"blank quill selection out of range", {9, 3}, "com.google.Chrome", u"AXTextArea", blankQuill,
+       std::nullopt},
+      {"quill with text", {4, 0}, "com.google.Chrome", u"AXTextArea", {u"ql-editor"}, u"Typehi here…"},
+      {"blank class without quill", {4, 0}, "com.google.Chrome", u"AXTextArea", {u"ql-blank"}, u"Typehi here…"},
+      {"other browser", {4, 0}, "com.brave.Browser", u"AXTextArea", blankQuill, u"Typehi here…"},
+      {"text field", {4, 0}, "com.google.Chrome", u"AXTextField", blankQuill, u"Typehi here…"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto result = policy::expected(u"Type here…", c.range, u"hi", c.bundleID, c.role, c.classes);
+    if (c.expected) {
+      ASSERT_TRUE(result.has_value());
+      EXPECT_EQ(*result, *c.expected);
+    } else {
+      ASSERT_FALSE(result.has_value());
+      EXPECT_EQ(result.error(), InsertionProof::Failure::invalidRange);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace core
