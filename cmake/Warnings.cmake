@@ -9,6 +9,12 @@ if(VELIMAR_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+if(VELIMAR_FUZZ)
+  # Coverage for libFuzzer in every library; the targets link the fuzzer's main.
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
 if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
   # libstdc++ 12 hides <expected> unless the compiler reports the C++20 concepts
   # feature macro at its final value; clang 16 implements what <expected> needs

@@ -61,12 +61,9 @@ int main(int argc, char** argv) {
     std::exit(0);
   };
   loop.onTerminationSignal(terminate);
-  std::thread reader([&] {
-    native::LineReader{0, output, loop, [&bridge](const native::Command& command) { bridge.handle(command); },
-                       terminate}
-        .run();
-  });
-  reader.detach();
+  native::LineReader reader(output, loop, [&bridge](const native::Command& command) { bridge.handle(command); },
+                            terminate);
+  std::thread([&reader] { reader.run(0); }).detach();
   loop.run();
   return 0;
 }

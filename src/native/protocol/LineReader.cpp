@@ -1,35 +1,38 @@
 #include "native/protocol/LineReader.h"
 
 #include <cerrno>
+#include <string>
 #include <unistd.h>
-
-#include "native/protocol/LineFramer.h"
 
 namespace native {
 
 Message invalidLineEvent() { return Message{{"event", "error"}, {"error", "invalidCommand"}}; }
 
-void LineReader::run() {
-  LineFramer framer;
-  CommandDecoder decoder;
-  auto onLine = [&](const LineFramer::Line& line) {
-    std::optional<Command> command;
-    if (!line.tooLong) command = decoder.decode(line.bytes);
-    if (!command) {
-      output.emit(invalidLineEvent());
-      return;
-    }
-    loop.post([handle = handle, command = std::move(*command)]() mutable { handle(std::move(command)); });
-  };
+void LineReader::line(const LineFramer::Line& line) {
+  std::optional<Command> command;
+  if (!line.tooLong) command = decoder_.decode(line.bytes);
+  if (!command) return output_.emit(invalidLineEvent());
+  loop_.post([handle = handle_, command = std::move(*command)]() mutable { handle(std::move(command)); });
+}
+
+void LineReader::consume(std::string_view bytes) {
+  framer_.feed(bytes, [this](const LineFramer::Line& framed) { line(framed); });
+}
+
+void LineReader::finish() {
+  framer_.finish([this](const LineFramer::Line& framed) { line(framed); });
+  loop_.post(endOfInput_);
+}
+
+void LineReader::run(int fd) {
   std::string buffer(1 << 16, '\0');
   for (;;) {
     ssize_t count = ::read(fd, buffer.data(), buffer.size());
     if (count < 0 && errno == EINTR) continue;
     if (count <= 0) break;
-    framer.feed(std::string_view(buffer.data(), static_cast<std::size_t>(count)), onLine);
+    consume(std::string_view(buffer.data(), static_cast<std::size_t>(count)));
   }
-  framer.finish(onLine);
-  loop.post(endOfInput);
+  finish();
 }
 
 }  // namespace native

@@ -4,22 +4,39 @@
 // session state; it writes only its own invalid-line events.
 
 #include <functional>
+#include <string_view>
 
 #include "native/protocol/Command.h"
+#include "native/protocol/LineFramer.h"
 #include "native/protocol/Output.h"
 #include "platform/MainLoop.h"
 
 namespace native {
 
-struct LineReader {
-  int fd = 0;
-  Output& output;
-  platform::MainLoop& loop;
-  std::function<void(Command)> handle;  // runs on the main loop
-  std::function<void()> endOfInput;     // runs on the main loop, behind the last command
+class LineReader {
+ public:
+  using Handle = std::function<void(Command)>;
+  // handle runs on the main loop for each command; endOfInput runs there too,
+  // behind the last command.
+  LineReader(Output& output, platform::MainLoop& loop, Handle handle, std::function<void()> endOfInput)
+      : output_(output), loop_(loop), handle_(std::move(handle)), endOfInput_(std::move(endOfInput)) {}
 
-  // Blocks until end of input.
-  void run();
+  // Blocks until the end of input on fd.
+  void run(int fd);
+
+  // The bytes as they arrive, and their end: what run does with what it reads.
+  void consume(std::string_view bytes);
+  void finish();
+
+ private:
+  void line(const LineFramer::Line& line);
+
+  Output& output_;
+  platform::MainLoop& loop_;
+  Handle handle_;
+  std::function<void()> endOfInput_;
+  LineFramer framer_;
+  CommandDecoder decoder_;
 };
 
 // The event written for a line that is not a command.

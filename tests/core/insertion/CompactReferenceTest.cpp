@@ -14,27 +14,11 @@
 #include <unicode/utf16.h>
 
 #include "core/insertion/InsertionProof.h"
+#include "core/insertion/References.h"
 #include "core/text/Text.h"
 
 namespace core {
 namespace {
-
-Text referenceCompact(std::u16string_view text) {
-  static const std::unique_ptr<icu::BreakIterator> clusters = [] {
-    UErrorCode status = U_ZERO_ERROR;
-    return std::unique_ptr<icu::BreakIterator>(
-        icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
-  }();
-  const icu::UnicodeString source(false, text.data(), static_cast<int32_t>(text.size()));
-  clusters->setText(source);
-  Text out;
-  for (int32_t start = clusters->first(), end = clusters->next(); end != icu::BreakIterator::DONE;
-       start = end, end = clusters->next()) {
-    if (!u_hasBinaryProperty(source.char32At(start), UCHAR_WHITE_SPACE))
-      out.append(text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start)));
-  }
-  return out;
-}
 
 // Pieces from every cluster-break class, whitespace of every kind, lone
 // surrogates and plain words.
@@ -52,7 +36,7 @@ TEST(InsertionProofCompact, MatchesTheClusterDefinitionOnGeneratedTexts) {
   for (int round = 0; round < 100000; ++round) {
     Text text;
     for (int i = count(random); i > 0; --i) text += pieces[piece(random)];
-    ASSERT_EQ(InsertionProof::compact(text), referenceCompact(text)) << toUtf8(text);
+    ASSERT_EQ(InsertionProof::compact(text), reference::compact(text)) << toUtf8(text);
   }
 }
 
@@ -74,7 +58,7 @@ TEST(InsertionProofCompact, MatchesTheClusterDefinitionForEveryBmpUnitInContext)
         {u'a', u'\u0301', u, u' '},
         {u'\n', u'\u0301', u, u'\u0301'},
     };
-    for (const Text& text : contexts) ASSERT_EQ(InsertionProof::compact(text), referenceCompact(text)) << std::hex << c;
+    for (const Text& text : contexts) ASSERT_EQ(InsertionProof::compact(text), reference::compact(text)) << std::hex << c;
   }
 }
 
@@ -88,7 +72,7 @@ TEST(InsertionProofCompact, MatchesTheClusterDefinitionOutsideTheBmpInContext) {
           u"\U0001F600" + u + u"\u200D\U0001F600",
       };
       for (const Text& text : contexts)
-        ASSERT_EQ(InsertionProof::compact(text), referenceCompact(text)) << std::hex << static_cast<std::uint32_t>(c);
+        ASSERT_EQ(InsertionProof::compact(text), reference::compact(text)) << std::hex << static_cast<std::uint32_t>(c);
     }
   };
   check(0x10000, 0x1FFFF);
@@ -103,7 +87,7 @@ TEST(InsertionProofCompact, MatchesTheClusterDefinitionOnLongProse) {
     text += u"The quick brown fox, ";
     if (i % 7 == 0) text += pieces[piece(random)];
   }
-  EXPECT_EQ(InsertionProof::compact(text), referenceCompact(text));
+  EXPECT_EQ(InsertionProof::compact(text), reference::compact(text));
 }
 
 }  // namespace

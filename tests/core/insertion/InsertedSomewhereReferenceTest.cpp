@@ -11,25 +11,12 @@
 #include <unicode/utf16.h>
 
 #include "core/insertion/InsertionProof.h"
+#include "core/insertion/References.h"
 #include "core/text/Text.h"
 
 namespace core {
 namespace {
 
-bool referenceInsertedSomewhere(const Text& original, const Text& text, const std::optional<Text>& observed) {
-  if (!observed || text.empty()) return false;
-  if (observed->size() != original.size() + text.size()) return false;
-  std::size_t from = 0;
-  while (observed->size() - text.size() >= from) {
-    const std::size_t found = observed->find(text, from);
-    if (found == Text::npos) return false;
-    Text remains = *observed;
-    remains.erase(found, text.size());
-    if (canonicallyEqual(remains, original)) return true;
-    from = found + 1;
-  }
-  return false;
-}
 
 // Letters that compose and decompose, marks of several combining classes
 // (some outside the BMP, pairs of them sharing a high or a low half), Hangul
@@ -131,7 +118,7 @@ TEST(InsertionProofInsertedSomewhere, AgreesWithRemovingEachOccurrence) {
     const Text original = generate.text(round % 10 == 0 ? 40 : 8);
     const Text text = generate.pick(3) ? generate.text(3) : original.substr(generate.pick(original.size() + 1), 3);
     const Text observed = generate.observed(original, text);
-    const bool expected = referenceInsertedSomewhere(original, text, observed);
+    const bool expected = reference::insertedSomewhere(original, text, observed);
     ASSERT_EQ(InsertionProof::insertedSomewhere(original, text, observed), expected)
         << "original " << testing::PrintToString(original) << " text " << testing::PrintToString(text)
         << " observed " << testing::PrintToString(observed);
@@ -152,7 +139,7 @@ TEST(InsertionProofInsertedSomewhere, AgreesOnPeriodicTextsWithManyOccurrences) 
     const Text text = generate.pick(2) ? unit : unit + unit.substr(0, generate.pick(unit.size() + 1));
     const Text observed = generate.observed(original, text);
     ASSERT_EQ(InsertionProof::insertedSomewhere(original, text, observed),
-              referenceInsertedSomewhere(original, text, observed))
+              reference::insertedSomewhere(original, text, observed))
         << "original " << testing::PrintToString(original) << " text " << testing::PrintToString(text)
         << " observed " << testing::PrintToString(observed);
   }

@@ -1,0 +1,122 @@
+// Any bytes on standard input, in any order, with virtual time passing
+// between lines and key events from the user among them, against a desktop
+// with a focused field and a clipboard holding the user's content.
+//
+// A line "$key TYPE CODE FLAGS REPEAT" is a key event for the tap instead of
+// input; "$T" in a line stands for the current capture token, so that the
+// insertion paths are reached.
+//
+// What must hold: every line written is JSON with its keys in order, every
+// command is answered exactly once once all timers ran, and the user's
+// clipboard is back, unborrowed.
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "native/bridge/Bridge.h"
+#include "native/protocol/LineReader.h"
+#include "native/protocol/Message.h"
+#include "platform/sim/SimDesktop.h"
+#include "platform/sim/VirtualLoop.h"
+
+namespace {
+
+void check(bool holds, const char* what, const std::string& context = {}) {
+  if (holds) return;
+  std::fprintf(stderr, "invariant broken: %s %s\n", what, context.c_str());
+  std::abort();
+}
+
+struct Scenario {
+  Scenario() : desk(loop), desktop(desk.desktop()), bridge(desktop, output) {
+    sim::SimApplication& app = desk.addApplication({100, "com.google.Chrome", "/opt/chrome"});
+    app.manualAccessibility = false;
+    app.addPasteMenu();
+    sim::SimWindow& window = app.addWindow(7, {{40, 40}, {900, 700}});
+    sim::SimTextField& field = window.addTextField(u"AXTextArea");
+    field.setValue(u"Dear team, \u00e9t\u00e9 \U0001F600");
+    field.classes = std::vector<std::u16string>{u"ql-editor"};
+    app.focus(field);
+    sim::SimApplication& other = desk.addApplication({200, std::nullopt, std::nullopt});
+    other.addWindow(9, {{0, 0}, {300, 200}}).addTextField();
+    desk.activate(100);
+    platform::PasteboardItemData item;
+    item.setString("the user's words", std::string(platform::kPasteboardTypeString));
+    item.setData({0x89, 'P', 'N', 'G'}, "public.png");
+    desk.pasteboard.externalWrite({item});
+    userClipboard = desk.pasteboard.items();
+    loop.runUntilIdle();
+  }
+
+  sim::VirtualLoop loop;
+  sim::SimDesktop desk;
+  platform::Desktop desktop;
+  native::CapturedOutput output;
+  native::Bridge bridge;
+  std::vector<platform::PasteboardItemData> userClipboard;
+};
+
+// Every line: JSON whose own serialisation is the line itself, which holds
+// only if it is compact with its keys in order.
+void checkLines(native::CapturedOutput& output, std::map<std::string, int>& replies) {
+  for (const std::string& line : output.take()) {
+    auto parsed = nlohmann::json::parse(line, nullptr, false);
+    check(!parsed.is_discarded() && parsed.is_object(), "output line is not a JSON object", line);
+    check(native::serialise(parsed) == line, "output line is not in canonical form", line);
+    if (parsed.contains("id")) ++replies[parsed["id"].get<std::string>()];
+  }
+}
+
+void keyEvent(Scenario& s, std::string_view line) {
+  unsigned type = 0, repeat = 0;
+  long long code = 0;
+  unsigned long long flags = 0;
+  std::string text(line);
+  if (std::sscanf(text.c_str(), "$key %u %lld %llu %u", &type, &code, &flags, &repeat) < 3) return;
+  s.desk.events.feed(type, code, flags, repeat != 0);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  Scenario s;
+  std::map<std::string, int> commands, replies;
+  native::LineReader reader(
+      s.output, s.loop,
+      [&](const native::Command& command) {
+        ++commands[command.id];
+        s.bridge.handle(command);
+      },
+      [] {});
+  std::string_view input(reinterpret_cast<const char*>(data), size);
+  while (!input.empty()) {
+    std::size_t end = input.find('\n');
+    std::string line(input.substr(0, end));
+    input.remove_prefix(end == std::string_view::npos ? input.size() : end + 1);
+    if (line.starts_with("$key ")) {
+      keyEvent(s, line);
+    } else {
+      for (std::size_t at = line.find("$T"); at != std::string::npos; at = line.find("$T", at + 1)) {
+        line.replace(at, 2, s.bridge.targetID.value_or("none"));
+      }
+      reader.consume(line + "\n");
+    }
+    s.loop.advance(static_cast<double>(line.size() % 8) * 0.03);
+    checkLines(s.output, replies);
+  }
+  reader.finish();
+  s.loop.advance(30);  // every timer of every kind has run
+  checkLines(s.output, replies);
+  for (const auto& [id, count] : commands) {
+    check(replies[id] == count, "a command was not answered exactly once", id);
+  }
+  check(!s.bridge.pasteboard, "the clipboard is still borrowed");
+  check(s.desk.pasteboard.items() == s.userClipboard, "the user's clipboard did not come back");
+  return 0;
+}
