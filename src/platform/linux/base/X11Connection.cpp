@@ -4,7 +4,6 @@
 #include <utility>
 
 #include <X11/Xatom.h>
-#include <glib-unix.h>
 
 namespace linuxdesktop {
 
@@ -33,14 +32,62 @@ std::unique_ptr<X11Connection> X11Connection::open() {
   return std::unique_ptr<X11Connection>(new X11Connection(display));
 }
 
+// Xlib reads events off the socket whenever a call waits for a reply, and
+// keeps them in its own queue: a plain watch of the socket would not see
+// them. The source is ready when Xlib's queue holds events or the socket is
+// readable.
+struct X11Connection::Source {
+  GSource base;
+  X11Connection* connection;
+  gpointer tag;
+
+  static gboolean prepare(GSource* source, gint* timeout) {
+    *timeout = -1;
+    auto* self = reinterpret_cast<Source*>(source);
+    if (!self->connection->alive_) return FALSE;
+    XFlush(self->connection->display_);  // requests made since the last round reach the server
+    return XQLength(self->connection->display_) > 0;
+  }
+  static gboolean check(GSource* source) {
+    auto* self = reinterpret_cast<Source*>(source);
+    if (!self->connection->alive_) return FALSE;
+    GIOCondition ready = g_source_query_unix_fd(source, self->tag);
+    return XQLength(self->connection->display_) > 0 || (ready & (G_IO_IN | G_IO_HUP | G_IO_ERR)) != 0;
+  }
+  static gboolean dispatch(GSource* source, GSourceFunc, gpointer) {
+    auto* self = reinterpret_cast<Source*>(source);
+    X11Connection* connection = self->connection;
+    GIOCondition ready = g_source_query_unix_fd(source, self->tag);
+    if ((ready & (G_IO_HUP | G_IO_ERR)) != 0) {
+      connection->markBroken();
+    } else {
+      connection->dispatchPending();
+    }
+    return connection->alive_ ? G_SOURCE_CONTINUE : G_SOURCE_REMOVE;
+  }
+  static GSourceFuncs functions;
+};
+
+GSourceFuncs X11Connection::Source::functions = {&Source::prepare, &Source::check, &Source::dispatch, nullptr,
+                                                 nullptr, nullptr};
+
+X11Connection::Source* X11Connection::makeSource(X11Connection* connection) {
+  auto* source = reinterpret_cast<Source*>(g_source_new(&Source::functions, sizeof(Source)));
+  source->connection = connection;
+  source->tag = g_source_add_unix_fd(&source->base, ConnectionNumber(connection->display_), G_IO_IN);
+  g_source_attach(&source->base, nullptr);
+  return source;
+}
+
 X11Connection::X11Connection(Display* display) : display_(display), root_(DefaultRootWindow(display)) {
   XSetIOErrorExitHandler(
       display_, [](Display*, void* self) { static_cast<X11Connection*>(self)->markBroken(); }, this);
-  watch_ = g_unix_fd_add(ConnectionNumber(display_), G_IO_IN, &X11Connection::readable, this);
+  source_ = makeSource(this);
 }
 
 X11Connection::~X11Connection() {
-  if (watch_ != 0) g_source_remove(watch_);
+  g_source_destroy(&source_->base);
+  g_source_unref(&source_->base);
   if (alive_) XCloseDisplay(display_);
 }
 
@@ -54,18 +101,6 @@ Atom X11Connection::atom(std::string_view name) {
 }
 
 void X11Connection::addHandler(Handler handler) { handlers_.push_back(std::move(handler)); }
-
-gboolean X11Connection::readable(gint, GIOCondition condition, gpointer data) {
-  auto* self = static_cast<X11Connection*>(data);
-  if (condition & (G_IO_HUP | G_IO_ERR)) {
-    self->markBroken();
-  } else {
-    self->dispatchPending();
-  }
-  if (self->alive_) return G_SOURCE_CONTINUE;
-  self->watch_ = 0;
-  return G_SOURCE_REMOVE;
-}
 
 void X11Connection::dispatchPending() {
   while (alive_ && XPending(display_) > 0) {

@@ -51,13 +51,14 @@ class X11Connection {
 
  private:
   explicit X11Connection(Display* display);
-  static gboolean readable(gint fd, GIOCondition condition, gpointer self);
   void markBroken();
+  struct Source;
+  static Source* makeSource(X11Connection* connection);
 
   Display* display_;
   ::Window root_;
   bool alive_ = true;
-  guint watch_ = 0;
+  Source* source_ = nullptr;
   std::unordered_map<std::string, Atom> atoms_;
   std::vector<Handler> handlers_;
   std::vector<std::function<void()>> broken_;

@@ -1,0 +1,42 @@
+#pragma once
+// Another client in a child process: a RawClient serving from its own loop,
+// for owners that must answer while the board blocks in a wait of its own
+// (an in-process client would be served only after that wait).
+
+#include <X11/Xlib.h>
+#include <sys/types.h>
+
+#include <functional>
+#include <map>
+#include <string>
+
+#include "desktop/clipboard/RawClient.h"
+
+namespace clipboardtest {
+
+class ChildClient {
+ public:
+  using Setup = std::function<bool(RawClient&)>;
+  using OnRequest = std::function<void(RawClient&, const XSelectionRequestEvent&)>;
+  // The child runs setup, tells us it is ready, then serves; requests the
+  // client does not answer itself go to onRequest (none: left unanswered).
+  explicit ChildClient(Setup setup, OnRequest onRequest = {});
+  ~ChildClient();
+  ChildClient(const ChildClient&) = delete;
+  ChildClient& operator=(const ChildClient&) = delete;
+
+  bool ready() const { return ready_; }
+
+ private:
+  pid_t pid_ = -1;
+  bool ready_ = false;
+};
+
+// Owns CLIPBOARD with these targets and answers for them.
+ChildClient childOwner(std::map<std::string, RawClient::Reply> offered, bool answering = true);
+// A clipboard manager as small as the convention allows: it owns
+// CLIPBOARD_MANAGER, and on SAVE_TARGETS fetches the listed targets from the
+// owner of CLIPBOARD, takes CLIPBOARD with them and answers.
+ChildClient tinyManager();
+
+}  // namespace clipboardtest

@@ -1,0 +1,153 @@
+// Reading other clients' clipboards: their targets as types, their bytes
+// exactly, large ones in increments, and nothing that hangs.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include <X11/Xatom.h>
+
+#include "desktop/clipboard/ChildClient.h"
+#include "desktop/clipboard/ClipboardFixture.h"
+
+namespace clipboardtest {
+namespace {
+
+using Types = std::vector<std::string>;
+
+TEST_F(ClipboardTest, GtkTextOwnerIsReadWithAllItsDataTargets) {
+  const std::string text = "héllo wörld €";
+  auto owner = gtkOwnsText(text);
+  auto items = board->pasteboardItems();
+  ASSERT_TRUE(items);
+  ASSERT_EQ(items->size(), 1u);
+  const auto& item = *items->front();
+  EXPECT_EQ(item.types(),
+            (Types{"UTF8_STRING", "COMPOUND_TEXT", "TEXT", "STRING", "text/plain;charset=utf-8", "text/plain"}));
+  EXPECT_EQ(item.dataForType("UTF8_STRING"), bytesOf(text));
+  EXPECT_EQ(item.dataForType("text/plain;charset=utf-8"), bytesOf(text));
+  EXPECT_EQ(item.dataForType("STRING"), bytesOf("h\xe9llo w\xf6rld \\u20ac"));  // GTK's own Latin-1 fallback
+  EXPECT_FALSE(item.dataForType("TARGETS"));                                    // not one of its types
+}
+
+struct ForeignCase {
+  std::string name;
+  bool gtk;  // else xclip
+  std::string target;
+  Bytes data;
+  friend void PrintTo(const ForeignCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class ForeignOwnerTest : public ClipboardTest, public testing::WithParamInterface<ForeignCase> {};
+
+TEST_P(ForeignOwnerTest, TargetIsReadExactly) {
+  const ForeignCase& c = GetParam();
+  auto owner = c.gtk ? gtkOwns({{c.target, c.data}}) : xclipOwns(c.target, c.data);
+  auto items = board->pasteboardItems();
+  ASSERT_TRUE(items);
+  ASSERT_EQ(items->size(), 1u);
+  EXPECT_EQ(items->front()->types(), Types{c.target});
+  std::optional<Bytes> data = items->front()->dataForType(c.target);
+  ASSERT_TRUE(data);
+  EXPECT_EQ(data->size(), c.data.size());
+  EXPECT_TRUE(*data == c.data);
+}
+
+INSTANTIATE_TEST_SUITE_P(Owners, ForeignOwnerTest,
+                         testing::Values(ForeignCase{"XclipText", false, "UTF8_STRING", bytesOf("héllo\nwörld\n")},
+                                         ForeignCase{"XclipPng", false, "image/png", pngBytes()},
+                                         // Several MB: both owners send them in increments (INCR).
+                                         ForeignCase{"XclipLarge", false, "image/png", randomBytes(6 << 20, 1)},
+                                         ForeignCase{"GtkLarge", true, "application/octet-stream",
+                                                     randomBytes(5 << 20, 2)}),
+                         [](const auto& instance) { return instance.param.name; });
+
+TEST_F(ClipboardTest, LargeForeignDataReallyCameInIncrements) {
+  Bytes large = randomBytes(3 << 20, 3);
+  auto owner = xclipOwns("image/png", large);
+  auto raw = newRawClient();
+  auto reply = raw->convert("image/png");
+  ASSERT_TRUE(reply);
+  EXPECT_EQ(reply->type, "INCR");  // else the cases above would not test INCR
+}
+
+TEST_F(ClipboardTest, ClipboardWithoutOwnerHasNoItems) {
+  auto items = board->pasteboardItems();
+  ASSERT_TRUE(items);
+  EXPECT_TRUE(items->empty());
+}
+
+TEST_F(ClipboardTest, ItemsOfAReplacedClipboardGiveNoData) {
+  ASSERT_TRUE(board->writeObjects({textItem("ours")}));
+  auto ours = board->pasteboardItems();
+  ASSERT_TRUE(ours && ours->size() == 1);
+  auto first = xclipOwns("UTF8_STRING", bytesOf("first"));
+  EXPECT_FALSE(ours->front()->dataForType(std::string(platform::kPasteboardTypeString)));
+  auto items = board->pasteboardItems();
+  ASSERT_TRUE(items && items->size() == 1);
+  auto second = xclipOwns("UTF8_STRING", bytesOf("second"));
+  EXPECT_FALSE(items->front()->dataForType("UTF8_STRING"));
+  auto now = board->pasteboardItems();
+  ASSERT_TRUE(now && now->size() == 1);
+  EXPECT_EQ(now->front()->dataForType("UTF8_STRING"), bytesOf("second"));
+}
+
+// Owners that misbehave cost us a bounded wait, never a hang.
+TEST_F(ClipboardTest, OwnerThatNeverAnswersMakesTheBoardUnreadable) {
+  ChildClient owner = childOwner({{"UTF8_STRING", {"UTF8_STRING", 8, bytesOf("silent")}}}, false);
+  ASSERT_TRUE(owner.ready());
+  EXPECT_FALSE(board->pasteboardItems());
+}
+
+TEST_F(ClipboardTest, OtherHandlersGetTheirEventsWhileWeWait) {
+  // The owner does not answer; instead it changes a property of the root
+  // window, which another handler of our connection is watching.
+  ChildClient owner(
+      [](RawClient& client) {
+        client.answering = false;
+        return client.own("CLIPBOARD");
+      },
+      [](RawClient& client, const XSelectionRequestEvent&) {
+        XChangeProperty(client.x11().display(), client.x11().root(), client.atom("CLIPBOARD_TEST_POKE"), XA_STRING, 8,
+                        PropModeReplace, reinterpret_cast<const unsigned char*>("x"), 1);
+        XFlush(client.x11().display());
+      });
+  ASSERT_TRUE(owner.ready());
+  XSelectInput(x11->display(), x11->root(), PropertyChangeMask);
+  bool reading = false, pokedWhileReading = false;
+  Atom poke = x11->atom("CLIPBOARD_TEST_POKE");
+  x11->addHandler([&](XEvent& event) {
+    if (event.type == PropertyNotify && event.xproperty.atom == poke) pokedWhileReading = reading;
+  });
+  reading = true;
+  EXPECT_FALSE(board->pasteboardItems());
+  reading = false;
+  EXPECT_TRUE(pokedWhileReading);
+}
+
+TEST_F(ClipboardTest, OwnerThatStopsMidTransferGivesNoData) {
+  // It announces an increment transfer and never sends a chunk.
+  ChildClient owner = childOwner({{"image/png", {"INCR", 32, atomBytes({1 << 20})}}});
+  ASSERT_TRUE(owner.ready());
+  auto items = board->pasteboardItems();
+  ASSERT_TRUE(items && items->size() == 1);
+  EXPECT_EQ(items->front()->types(), Types{"image/png"});
+  EXPECT_FALSE(items->front()->dataForType("image/png"));
+  // The board still works.
+  auto xclip = xclipOwns("UTF8_STRING", bytesOf("after"));
+  auto after = snapshot();
+  ASSERT_TRUE(after);
+  EXPECT_EQ(after->front().entries, (std::vector<std::pair<std::string, Bytes>>{{"UTF8_STRING", bytesOf("after")}}));
+}
+
+TEST_F(ClipboardTest, OwnerOfferingOnlyMetaTargetsHoldsNothing) {
+  ChildClient owner = childOwner({});  // answers TARGETS with TARGETS alone
+  ASSERT_TRUE(owner.ready());
+  auto items = board->pasteboardItems();
+  ASSERT_TRUE(items);
+  EXPECT_TRUE(items->empty());
+}
+
+}  // namespace
+}  // namespace clipboardtest
