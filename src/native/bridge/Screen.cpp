@@ -24,11 +24,14 @@ void Bridge::captureScreen(const std::string& token, ScreenCompletion completion
   }
   std::uint32_t windowID = *targetWindowID;
   Pid pid = targetPID;
-  auto stillCurrent = [this, alive = std::weak_ptr<int>(lifetime_), token] {
-    return alive.lock() && targetID && *targetID == token;
-  };
-  desktop_.screenCapture.getShareableContent([this, stillCurrent, windowID, pid, completion = std::move(completion)](
+  // A session that is gone by the time the platform answers has no one left
+  // to reply to: the completion itself belongs to it.
+  std::weak_ptr<int> alive = lifetime_;
+  auto stillCurrent = [this, token] { return targetID && *targetID == token; };
+  desktop_.screenCapture.getShareableContent([this, alive, stillCurrent, windowID, pid,
+                                              completion = std::move(completion)](
                                                  std::optional<std::vector<platform::ShareableWindow>> content) {
+    if (alive.expired()) return;
     if (!content || !stillCurrent()) return completion(std::nullopt);
     auto window = std::find_if(content->begin(), content->end(), [&](const platform::ShareableWindow& w) {
       return w.windowID == windowID && w.owningProcessID == pid;
@@ -38,7 +41,8 @@ void Bridge::captureScreen(const std::string& token, ScreenCompletion completion
     if (!size) return completion(std::nullopt);
     desktop_.screenCapture.captureImage(
         windowID, static_cast<int>(size->width), static_cast<int>(size->height), false,
-        [stillCurrent, completion](std::optional<platform::Image> image) {
+        [alive, stillCurrent, completion](std::optional<platform::Image> image) {
+          if (alive.expired()) return;
           if (!image || !stillCurrent()) return completion(std::nullopt);
           auto jpeg = core::JpegEncoder::encode(*image, jpegQuality);
           if (!jpeg || jpeg->size() > largestJpeg) return completion(std::nullopt);

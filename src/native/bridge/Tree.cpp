@@ -22,6 +22,8 @@ std::optional<bool> readSwitch(platform::Accessibility& ax, const Element& appli
 }  // namespace
 
 void Bridge::applyTreeSettings(const Element& application, const std::vector<Tree::Setting>& settings) {
+  // Most activations and captures have nothing to set: spare them the pid read.
+  if (settings.empty()) return;
   bool isTargets = false;
   if (targetID) {
     platform::AXPid owner = ax_.getPid(application);

@@ -1,0 +1,291 @@
+// What a capture keeps when the platform answers oddly: a failed read or a
+// value of the wrong type leaves the field concerned absent (or refuses the
+// capture where the classification needs it) and never brings it down; and
+// the field's value as seen and as trusted, placeholder editors included.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+
+#include "native/BridgeHarness.h"
+
+namespace {
+
+using nativetest::BridgeHarness;
+using nativetest::Json;
+using nativetest::replyTo;
+using platform::AXList;
+using platform::AXResult;
+using platform::AXValue;
+
+constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+constexpr double infinity = std::numeric_limits<double>::infinity();
+
+AXResult fails(platform::AXError code = platform::kAXErrorFailure) { return {code, std::nullopt}; }
+
+// A front application (pid 100) whose window 7 holds the focused field.
+struct Desk {
+  Json capture() { return replyTo(h.send(R"({"id":"c","method":"capture"})"), "c"); }
+  // A child element of the field with these classes (absent: it has none).
+  platform::Element child(std::optional<std::vector<std::u16string>> classes) {
+    auto node = h.desk.makeNode(100);
+    if (classes) {
+      AXList list;
+      for (const auto& c : *classes) list.emplace_back(c);
+      node->set("AXDOMClassList", std::move(list));
+    }
+    return node->element();
+  }
+
+  BridgeHarness h;
+  sim::SimTextField& field = h.focusedField();
+  sim::SimWindow& window = *h.desk.application(100)->windows().front();
+};
+
+// Each case changes one answer of the world; the capture succeeds and only
+// the fields that depend on that answer are absent.
+TEST(CaptureReadings, OddAnswersLeaveOnlyTheirOwnFieldsAbsent) {
+  struct Case {
+    const char* name;
+    std::function<void(Desk&)> change;
+    std::function<void(const native::Bridge&)> check;
+  };
+  const Case cases[] = {
+      {"AXRole is a number: accepted as settable, but no destination and no kind",
+       [](Desk& t) { t.field.node().set("AXRole", 3); },
+       [](const native::Bridge& b) {
+         EXPECT_FALSE(b.targetDestination);
+         EXPECT_FALSE(b.targetKind);
+         EXPECT_FALSE(b.targetIsTerminal);
+         EXPECT_EQ(b.targetWindowID, 7u);
+       }},
+      {"AXWindow is text",
+       [](Desk& t) { t.field.node().set("AXWindow", u"window"); },
+       [](const native::Bridge& b) {
+         EXPECT_FALSE(b.targetWindowID);
+         EXPECT_FALSE(b.targetWindow);
+         EXPECT_TRUE(b.targetKind);
+       }},
+      {"the window's AXPosition is an element",
+       [](Desk& t) { t.window.node().set("AXPosition", t.window.element()); },
+       [](const native::Bridge& b) {
+         EXPECT_FALSE(b.targetWindowID);
+         EXPECT_TRUE(b.targetWindow);
+       }},
+      {"the window's AXSize is a point",
+       [](Desk& t) { t.window.node().set("AXSize", platform::Point{800, 600}); },
+       [](const native::Bridge& b) { EXPECT_FALSE(b.targetWindowID); }},
+      {"the window's AXSize cannot be read",
+       [](Desk& t) { t.window.node().fail("AXSize", platform::kAXErrorNoValue); },
+       [](const native::Bridge& b) { EXPECT_FALSE(b.targetWindowID); }},
+      {"the window's size is not a number",
+       [](Desk& t) { t.window.frame.size.width = nan; },
+       [](const native::Bridge& b) {
+         EXPECT_FALSE(b.targetWindowID);
+         EXPECT_TRUE(b.targetWindow);
+       }},
+      {"the window's origin is infinite",
+       [](Desk& t) { t.window.frame.origin.x = infinity; },
+       [](const native::Bridge& b) { EXPECT_FALSE(b.targetWindowID); }},
+      {"the field's AXPosition is an element: a destination without a frame",
+       [](Desk& t) { t.field.node().set("AXPosition", t.field.element()); },
+       [](const native::Bridge& b) {
+         ASSERT_TRUE(b.targetDestination);
+         EXPECT_FALSE(b.targetDestination->frame);
+         EXPECT_EQ(b.targetDestination->role, u"AXTextField");
+       }},
+      {"the field's AXSize is a rectangle",
+       [](Desk& t) { t.field.node().set("AXSize", platform::Rect{{0, 0}, {1, 1}}); },
+       [](const native::Bridge& b) {
+         ASSERT_TRUE(b.targetDestination);
+         EXPECT_FALSE(b.targetDestination->frame);
+       }},
+      {"the field's AXPosition fails: AXSize is not needed",
+       [](Desk& t) { t.field.node().fail("AXPosition", platform::kAXErrorFailure); },
+       [](const native::Bridge& b) {
+         ASSERT_TRUE(b.targetDestination);
+         EXPECT_FALSE(b.targetDestination->frame);
+       }},
+      {"the field's frame is not finite: kept as read",
+       [](Desk& t) { t.field.frame = {{nan, 0}, {infinity, 24}}; },
+       [](const native::Bridge& b) {
+         ASSERT_TRUE(b.targetDestination);
+         ASSERT_TRUE(b.targetDestination->frame);
+         EXPECT_TRUE(std::isinf(b.targetDestination->frame->size.width));
+       }},
+      {"AXIdentifier is a number: no identifier, and no kind",
+       [](Desk& t) { t.field.node().set("AXIdentifier", 12); },
+       [](const native::Bridge& b) {
+         ASSERT_TRUE(b.targetDestination);
+         EXPECT_FALSE(b.targetDestination->identifier);
+         EXPECT_FALSE(b.targetKind);
+       }},
+      {"AXDescription is a list",
+       [](Desk& t) { t.field.node().set("AXDescription", AXList{u"terminal input"}); },
+       [](const native::Bridge& b) {
+         EXPECT_FALSE(b.targetKind);
+         EXPECT_FALSE(b.targetIsTerminal);
+       }},
+      {"AXDOMClassList holds a number: no trusted value",
+       [](Desk& t) { t.field.node().set("AXDOMClassList", AXList{u"ql-editor", 1}); },
+       [](const native::Bridge& b) {
+         EXPECT_EQ(b.targetValue, u"text");
+         EXPECT_FALSE(b.targetKnownValue);
+         EXPECT_FALSE(b.targetKind);
+       }},
+      {"AXChildren holds text",
+       [](Desk& t) { t.field.node().set("AXChildren", AXList{t.child({}), u"child"}); },
+       [](const native::Bridge& b) {
+         EXPECT_EQ(b.targetValue, u"text");
+         EXPECT_FALSE(b.targetKnownValue);
+       }},
+      // Only the first reads of role and description are tried again.
+      {"the second role read fails once",
+       [](Desk& t) { t.field.node().script("AXRole", {std::nullopt, fails()}); },
+       [](const native::Bridge& b) {
+         EXPECT_FALSE(b.targetKind);
+         EXPECT_TRUE(b.targetDestination);
+       }},
+      {"the second description read fails once",
+       [](Desk& t) { t.field.node().script("AXDescription", {std::nullopt, fails()}); },
+       [](const native::Bridge& b) { EXPECT_FALSE(b.targetKind); }},
+      {"the first description read fails once",
+       [](Desk& t) { t.field.node().script("AXDescription", {fails()}); },
+       [](const native::Bridge& b) { EXPECT_TRUE(b.targetKind); }},
+      {"AXValue is a number",
+       [](Desk& t) { t.field.node().set("AXValue", 5); },
+       [](const native::Bridge& b) {
+         EXPECT_FALSE(b.targetValue);
+         EXPECT_FALSE(b.targetKnownValue);
+         EXPECT_FALSE(b.targetKind);
+         EXPECT_TRUE(b.targetDestination);
+       }},
+      {"AXValue has no value",
+       [](Desk& t) { t.field.node().fail("AXValue", platform::kAXErrorNoValue); },
+       [](const native::Bridge& b) {
+         EXPECT_FALSE(b.targetValue);
+         EXPECT_FALSE(b.targetKnownValue);
+       }},
+      {"AXSelectedTextRange is text: kept unchanged",
+       [](Desk& t) { t.field.node().set("AXSelectedTextRange", u"0,4"); },
+       [](const native::Bridge& b) { EXPECT_EQ(b.targetRange, AXValue(u"0,4")); }},
+      {"AXSelectedTextRange fails",
+       [](Desk& t) { t.field.node().fail("AXSelectedTextRange", platform::kAXErrorFailure); },
+       [](const native::Bridge& b) { EXPECT_FALSE(b.targetRange); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Desk fresh;
+    fresh.field.setValue(u"text");
+    c.change(fresh);
+    Json reply = fresh.capture();
+    ASSERT_EQ(reply["ok"], true) << reply.dump();
+    c.check(fresh.h.bridge);
+  }
+}
+
+// When the trusted value cannot be had, the class list and identifier reads
+// that only the kind needs are not made.
+TEST(CaptureReadings, WithoutATrustedValueTheKindIsAbsentAndItsReadsAreNotMade) {
+  struct Reads {
+    int classes = 0;
+    int identifiers = 0;
+  };
+  auto captureCounting = [](bool strictValueFails) {
+    Desk t;
+    Reads reads;
+    t.field.node().reader("AXDOMClassList", [&reads] {
+      ++reads.classes;
+      return AXResult{platform::kAXErrorSuccess, AXList{u"editor"}};
+    });
+    t.field.node().reader("AXIdentifier", [&reads] {
+      ++reads.identifiers;
+      return AXResult{platform::kAXErrorSuccess, u"body"};
+    });
+    // The lenient value reads "AXValue" first, the strict one second.
+    if (strictValueFails) t.field.node().script("AXValue", {std::nullopt, fails()});
+    EXPECT_EQ(t.capture()["ok"], true);
+    EXPECT_EQ(t.h.bridge.targetValue.has_value(), true);
+    EXPECT_EQ(t.h.bridge.targetKnownValue.has_value(), !strictValueFails);
+    EXPECT_EQ(t.h.bridge.targetKind.has_value(), !strictValueFails);
+    return reads;
+  };
+  Reads trusted = captureCounting(false);
+  Reads untrusted = captureCounting(true);
+  EXPECT_EQ(untrusted.classes, trusted.classes - 1);
+  EXPECT_EQ(untrusted.identifiers, trusted.identifiers - 1);
+}
+
+// The value as seen and as trusted for editors that show only a placeholder,
+// over the shapes of class lists and children that can matter.
+TEST(CaptureReadings, PlaceholderEditorsReadAsEmpty) {
+  using Classes = std::optional<std::vector<std::u16string>>;
+  struct Case {
+    const char* name;
+    Classes classes;
+    std::vector<Classes> children;
+    std::optional<std::u16string> seen;
+    std::optional<std::u16string> trusted;
+  };
+  const Classes proseMirror = std::vector<std::u16string>{u"ProseMirror"};
+  const Classes emptyParagraph = std::vector<std::u16string>{u"is-empty"};
+  const Classes paragraph = std::vector<std::u16string>{u"paragraph"};
+  const Case cases[] = {
+      {"plain field", std::nullopt, {}, u"Type here", u"Type here"},
+      {"ProseMirror with one empty paragraph", proseMirror, {emptyParagraph}, u"", u""},
+      {"ProseMirror among other classes",
+       std::vector<std::u16string>{u"editor", u"ProseMirror"},
+       {std::vector<std::u16string>{u"placeholder", u"p"}},
+       u"",
+       u""},
+      {"ProseMirror whose paragraph names the editor empty", proseMirror,
+       {std::vector<std::u16string>{u"is-editor-empty"}}, u"", u""},
+      {"ProseMirror with a written paragraph", proseMirror, {paragraph}, u"Type here", u"Type here"},
+      {"ProseMirror with two paragraphs", proseMirror, {emptyParagraph, emptyParagraph}, u"Type here",
+       u"Type here"},
+      {"ProseMirror without paragraphs", proseMirror, {}, u"Type here", u"Type here"},
+      {"ProseMirror whose paragraph has no classes", proseMirror, {std::nullopt}, u"Type here", u"Type here"},
+      {"a class that only begins with ProseMirror", std::vector<std::u16string>{u"ProseMirror-focused"},
+       {emptyParagraph}, u"Type here", u"Type here"},
+      {"empty paragraph without ProseMirror", paragraph, {emptyParagraph}, u"Type here", u"Type here"},
+      {"Quill's blank editor: only the trusted value knows",
+       std::vector<std::u16string>{u"ql-editor", u"ql-blank"},
+       {paragraph},
+       u"Type here",
+       u""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Desk t;
+    t.field.setValue(u"Type here");
+    t.field.classes = c.classes;
+    AXList children;
+    for (const Classes& classes : c.children) children.emplace_back(t.child(classes));
+    t.field.node().set("AXChildren", std::move(children));
+    ASSERT_EQ(t.capture()["ok"], true);
+    EXPECT_EQ(t.h.bridge.targetValue, c.seen);
+    EXPECT_EQ(t.h.bridge.targetKnownValue, c.trusted);
+  }
+}
+
+// A child whose classes cannot be read: the seen value does not care, the
+// trusted one is absent.
+TEST(CaptureReadings, AChildWhoseClassesFailSpoilsOnlyTheTrustedValue) {
+  for (bool proseMirror : {false, true}) {
+    SCOPED_TRACE(proseMirror ? "ProseMirror" : "plain");
+    Desk t;
+    t.field.setValue(u"Type here");
+    if (proseMirror) t.field.classes = std::vector<std::u16string>{u"ProseMirror"};
+    auto paragraph = t.h.desk.makeNode(100);
+    paragraph->fail("AXDOMClassList", platform::kAXErrorFailure);
+    t.field.node().set("AXChildren", AXList{paragraph->element()});
+    ASSERT_EQ(t.capture()["ok"], true);
+    EXPECT_EQ(t.h.bridge.targetValue, u"Type here");
+    EXPECT_FALSE(t.h.bridge.targetKnownValue);
+    EXPECT_FALSE(t.h.bridge.targetKind);
+  }
+}
+
+}  // namespace
