@@ -60,12 +60,13 @@ void OutputMuteSession::stop() {
 
 void runOutputMuteSession(platform::Desktop& desktop, Output& output) {
   auto session = std::make_shared<OutputMuteSession>(desktop.audio, output);
-  session->start();
   auto end = [session] {
     session->stop();
     std::exit(0);
   };
+  // Before the first line, so that a SIGTERM sent once it is read ends the session in order.
   desktop.loop.onTerminationSignal(end);
+  session->start();
   platform::MainLoop& loop = desktop.loop;
   std::thread([&loop, end] {
     char buffer[4096];
@@ -75,7 +76,9 @@ void runOutputMuteSession(platform::Desktop& desktop, Output& output) {
     }
     loop.post(end);
   }).detach();
-  desktop.loop.after(sessionLifetime, end);
+  // Posted, like the other two ends: the loop never runs posted work inside posted work, so no end
+  // cuts into another's restore while that waits for the device.
+  desktop.loop.after(sessionLifetime, [&loop, end] { loop.post(end); });
   desktop.loop.run();
 }
 
