@@ -6,4 +6,4 @@ BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config git
 TEST_PACKAGES=(googletest libgtest-dev libgmock-dev libbenchmark-dev clang-16 libclang-rt-16-dev)
 DESKTOP_PACKAGES=(xvfb xauth openbox x11-utils x11-xserver-utils xdotool xclip
   dbus-daemon libglib2.0-bin at-spi2-core gir1.2-atspi-2.0 python3-gi gir1.2-gtk-3.0 gir1.2-vte-2.91
-  pulseaudio pulseaudio-utils chromium fonts-dejavu-core)
+  pulseaudio pulseaudio-utils chromium fonts-dejavu-core fonts-ipafont-gothic)
