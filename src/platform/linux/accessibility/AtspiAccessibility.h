@@ -1,0 +1,58 @@
+#pragma once
+// The accessibility service of the Linux desktop, over AT-SPI. Elements are
+// AT-SPI objects; attributes, roles, actions and result codes are translated
+// into the seam's vocabulary. Texts cross the seam in UTF-16 code units.
+
+#include <functional>
+#include <optional>
+#include <string_view>
+
+#include "platform/Accessibility.h"
+#include "platform/linux/accessibility/AtspiReads.h"
+#include "platform/linux/accessibility/AtspiSession.h"
+#include "platform/linux/base/GlibMainLoop.h"
+
+namespace linuxdesktop {
+
+class AtspiAccessibility final : public platform::Accessibility {
+ public:
+  // frontmostPid: the process that owns the active window, if any; the
+  // system-wide element's focus is that application's.
+  AtspiAccessibility(GlibMainLoop& loop, std::function<std::optional<platform::Pid>()> frontmostPid);
+
+  platform::Element systemWide() override;
+  platform::Element application(platform::Pid pid) override;
+  platform::AXResult copyAttributeValue(const platform::Element& element, std::string_view attribute) override;
+  platform::AXResult copyParameterizedAttributeValue(const platform::Element& element, std::string_view attribute,
+                                                     const platform::AXValue& parameter) override;
+  platform::AXError setAttributeValue(const platform::Element& element, std::string_view attribute,
+                                      const platform::AXValue& value) override;
+  platform::AXSettable isAttributeSettable(const platform::Element& element, std::string_view attribute) override;
+  platform::AXError performAction(const platform::Element& element, std::string_view action) override;
+  platform::AXPid getPid(const platform::Element& element) override;
+
+ private:
+  // Whether an operation makes sure itself that its object is there (with a
+  // state read after its other calls, or from an answer only the object gives).
+  enum class Liveness { checked, unchecked };
+
+  template <class T, class Operation>
+  AX<T> onElement(const platform::Element& element, Liveness liveness, Operation operation);
+  template <class T, class Operation>
+  AX<T> onApplication(platform::Pid pid, Liveness liveness, Operation operation);
+  template <class T, class Operation>
+  AX<T> guarded(AtspiAccessible* object, Liveness liveness, Operation operation);
+
+  AX<platform::AXValue> read(const platform::Element& element, std::string_view attribute);
+  AX<platform::AXValue> readSystemWide(std::string_view attribute);
+  AX<platform::AXValue> readObject(AtspiAccessible* object, std::string_view attribute);
+  AX<platform::AXValue> readSwitch();
+  AX<void> write(const platform::Element& element, std::string_view attribute, const platform::AXValue& value);
+  AX<void> writeSwitch(const platform::AXValue& value);
+  AX<bool> settable(const platform::Element& element, std::string_view attribute);
+
+  AtspiSession session_;
+  std::function<std::optional<platform::Pid>()> frontmostPid_;
+};
+
+}  // namespace linuxdesktop

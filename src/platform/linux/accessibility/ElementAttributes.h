@@ -1,0 +1,23 @@
+#pragma once
+// The attributes of any element: its role, description and states, its place
+// in the tree and on screen, and the web page's id and classes.
+
+#include <atspi/atspi.h>
+
+#include "platform/linux/accessibility/AtspiReads.h"
+
+namespace linuxdesktop {
+
+AX<platform::AXValue> readRole(AtspiAccessible* object);
+AX<platform::AXValue> readSubrole(AtspiAccessible* object);
+AX<platform::AXValue> readDescription(AtspiAccessible* object);
+AX<platform::AXValue> readEnabled(AtspiAccessible* object);
+AX<platform::AXValue> readChildren(AtspiAccessible* object);
+// The window that holds the element: its ancestor that is a child of the application.
+AX<platform::AXValue> readWindow(AtspiAccessible* object);
+AX<platform::AXValue> readPosition(AtspiAccessible* object);
+AX<platform::AXValue> readSize(AtspiAccessible* object);
+AX<platform::AXValue> readClassList(AtspiAccessible* object);
+AX<platform::AXValue> readIdentifier(AtspiAccessible* object);
+
+}  // namespace linuxdesktop

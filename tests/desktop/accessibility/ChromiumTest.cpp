@@ -1,0 +1,89 @@
+// A textarea in Chromium: its role, page id and classes, its value and the
+// selection the page made (in UTF-16, as the page counts too), its window.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "ChromiumPage.h"
+#include "TestDesktop.h"
+
+namespace {
+
+using platform::Element;
+using platform::Range;
+
+class ChromiumTest : public axtest::AccessibilityTest {
+ protected:
+  static void SetUpTestSuite() { page = std::make_unique<axtest::ChromiumPage>("textarea.html"); }
+  static void TearDownTestSuite() { page.reset(); }
+
+  // The textarea once the page is loaded and reported to AT-SPI.
+  std::optional<Element> textarea() {
+    platform::Element application = ax.application(page->pid());
+    std::optional<Element> found;
+    loop.runUntil(
+        [&] {
+          found = element(application, "AXFocusedUIElement");
+          return found && text(*found, "AXValue") == u"Grüße 😀 from the page";
+        },
+        30.0);
+    return found;
+  }
+
+  static std::unique_ptr<axtest::ChromiumPage> page;
+};
+
+std::unique_ptr<axtest::ChromiumPage> ChromiumTest::page;
+
+TEST_F(ChromiumTest, TextareaIsATextAreaWithThePagesIdAndClasses) {
+  auto field = textarea();
+  ASSERT_TRUE(field) << "Chromium did not show the page";
+  EXPECT_EQ(text(*field, "AXRole"), u"AXTextArea");
+  EXPECT_EQ(read(*field, "AXSubrole").error, platform::kAXErrorNoValue);
+  EXPECT_EQ(text(*field, "AXIdentifier"), u"notes");
+  EXPECT_EQ(axtest::valueAs<platform::AXList>(read(*field, "AXDOMClassList")), (platform::AXList{u"editor", u"plain"}));
+  platform::AXSettable settable = ax.isAttributeSettable(*field, "AXSelectedText");
+  EXPECT_EQ(settable.error, platform::kAXErrorSuccess);
+  EXPECT_FALSE(settable.settable) << "Chromium gives its fields no EditableText";
+}
+
+TEST_F(ChromiumTest, ValueAndSelectionAreInUtf16CodeUnits) {
+  auto field = textarea();
+  ASSERT_TRUE(field) << "Chromium did not show the page";
+  // The page selected the emoji with setSelectionRange(6, 8), in UTF-16 code
+  // units. Chromium reports a textarea's selection as (0, 0) whatever it is,
+  // but its caret right: character 7, after the emoji.
+  EXPECT_EQ(axtest::valueAs<Range>(read(*field, "AXSelectedTextRange")), (Range{8, 0}));
+  EXPECT_EQ(text(*field, "AXSelectedText"), u"");
+  EXPECT_EQ(
+      axtest::valueAs<std::u16string>(ax.copyParameterizedAttributeValue(*field, "AXStringForRange", Range{0, 5})),
+      u"Grüße");
+  auto bounds =
+      axtest::valueAs<platform::Rect>(ax.copyParameterizedAttributeValue(*field, "AXBoundsForRange", Range{6, 0}));
+  ASSERT_TRUE(bounds);
+  EXPECT_GT(bounds->size.height, 0);
+}
+
+TEST_F(ChromiumTest, TextareaIsTheSystemWideFocusAndLiesInTheBrowserWindow) {
+  auto field = textarea();
+  ASSERT_TRUE(field) << "Chromium did not show the page";
+  EXPECT_EQ(axtest::frontmostPid(), page->pid());
+  auto systemFocus = element(ax.systemWide(), "AXFocusedUIElement");
+  ASSERT_TRUE(systemFocus);
+  EXPECT_TRUE(*systemFocus == *field);
+  EXPECT_EQ(ax.getPid(*field).pid, page->pid());
+
+  auto window = element(*field, "AXWindow");
+  ASSERT_TRUE(window);
+  EXPECT_EQ(text(*window, "AXRole"), u"AXWindow");
+  auto origin = axtest::valueAs<platform::Point>(read(*window, "AXPosition"));
+  auto size = axtest::valueAs<platform::Size>(read(*window, "AXSize"));
+  ASSERT_TRUE(origin && size);
+  std::optional<axtest::ActiveWindow> x11 = axtest::activeWindow();
+  ASSERT_TRUE(x11);
+  // Unlike GTK, Chromium reports its window without the window manager's frame.
+  EXPECT_EQ((platform::Rect{*origin, *size}), x11->client);
+}
+
+}  // namespace

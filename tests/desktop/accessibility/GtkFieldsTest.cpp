@@ -1,0 +1,243 @@
+// The GTK fields app: the focused field, its role, value and selection in
+// UTF-16, writing the selected text, its window and its place on screen.
+
+#include <gtest/gtest.h>
+
+#include "TestDesktop.h"
+#include "core/text/Text.h"
+#include "support/FieldsApp.h"
+
+namespace {
+
+using platform::Element;
+using platform::Range;
+using platform::Rect;
+
+class GtkFieldsTest : public axtest::AccessibilityTest {
+ protected:
+  void SetUp() override {
+    AccessibilityTest::SetUp();
+    ASSERT_TRUE(app.ready()) << "the fields app did not start";
+  }
+  std::optional<Element> focused() { return focusedOf(app.pid()); }
+  std::optional<Range> selection(const Element& field) {
+    return axtest::valueAs<Range>(read(field, "AXSelectedTextRange"));
+  }
+  std::optional<Rect> bounds(const Element& field, Range range) {
+    return axtest::valueAs<Rect>(ax.copyParameterizedAttributeValue(field, "AXBoundsForRange", range));
+  }
+
+  testsupport::FieldsApp app{"entry"};
+};
+
+TEST_F(GtkFieldsTest, FocusedEntryIsATextFieldWithItsValueAndSelection) {
+  app.set("entry", "hello world");
+  app.select("entry", 6, 11);
+  auto field = focused();
+  ASSERT_TRUE(field);
+  EXPECT_EQ(text(*field, "AXRole"), u"AXTextField");
+  EXPECT_EQ(read(*field, "AXSubrole").error, platform::kAXErrorNoValue);
+  EXPECT_EQ(read(*field, "AXDescription").error, platform::kAXErrorNoValue);
+  EXPECT_EQ(text(*field, "AXValue"), u"hello world");
+  EXPECT_EQ(selection(*field), (Range{6, 5}));
+  EXPECT_EQ(text(*field, "AXSelectedText"), u"world");
+  // GTK gives no page id or classes.
+  EXPECT_EQ(read(*field, "AXIdentifier").error, platform::kAXErrorAttributeUnsupported);
+  EXPECT_EQ(read(*field, "AXDOMClassList").error, platform::kAXErrorAttributeUnsupported);
+  EXPECT_EQ(axtest::valueAs<bool>(read(*field, "AXEnabled")), true);
+  EXPECT_EQ(ax.getPid(*field).pid, app.pid());
+
+  app.select("entry", 4, 4);
+  EXPECT_EQ(selection(*field), (Range{4, 0})) << "the caret is an empty range";
+  EXPECT_EQ(text(*field, "AXSelectedText"), u"");
+}
+
+TEST_F(GtkFieldsTest, SystemWideFocusIsTheFrontmostApplicationsAndHandlesCompareByObject) {
+  auto field = focused();
+  ASSERT_TRUE(field);
+  auto systemFocus = element(ax.systemWide(), "AXFocusedUIElement");
+  ASSERT_TRUE(systemFocus);
+  EXPECT_TRUE(*systemFocus == *field);
+
+  app.focus("password");
+  auto password = focused();
+  ASSERT_TRUE(password);
+  EXPECT_FALSE(*password == *field);
+  EXPECT_TRUE(*element(ax.systemWide(), "AXFocusedUIElement") == *password);
+}
+
+TEST_F(GtkFieldsTest, EachKindOfFieldHasItsRole) {
+  struct Case {
+    const char* field;
+    std::u16string role;
+    std::optional<std::u16string> subrole;
+  };
+  for (const Case& c :
+       {Case{"entry", u"AXTextField", std::nullopt}, Case{"password", u"AXTextField", u"AXSecureTextField"},
+        Case{"textview", u"AXTextArea", std::nullopt}}) {
+    SCOPED_TRACE(c.field);
+    app.focus(c.field);
+    auto field = focused();
+    ASSERT_TRUE(field);
+    EXPECT_EQ(text(*field, "AXRole"), c.role);
+    EXPECT_EQ(text(*field, "AXSubrole"), c.subrole);
+  }
+}
+
+TEST_F(GtkFieldsTest, ValuesAndRangesAreInUtf16CodeUnits) {
+  struct Case {
+    const char* field;
+    const char* utf8;
+    int selectFrom, selectTo;  // characters, as the app counts them
+    Range units;
+    std::u16string selected;
+  };
+  const Case cases[] = {
+      {"entry", "a😀b😀c", 1, 4, {1, 5}, u"😀b😀"},
+      {"entry", "Grüße 😀 日本語", 6, 7, {6, 2}, u"😀"},
+      {"entry", "𝄞𝄞x", 2, 2, {4, 0}, u""},
+      {"textview", "line 😀\nnext 𝄞 line", 7, 13, {8, 7}, u"next 𝄞"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.utf8);
+    app.focus(c.field);
+    app.set(c.field, c.utf8);
+    app.select(c.field, c.selectFrom, c.selectTo);
+    auto field = focused();
+    ASSERT_TRUE(field);
+    EXPECT_EQ(text(*field, "AXValue"), core::fromUtf8(c.utf8));
+    EXPECT_EQ(selection(*field), c.units);
+    EXPECT_EQ(text(*field, "AXSelectedText"), c.selected);
+    EXPECT_EQ(axtest::valueAs<std::u16string>(ax.copyParameterizedAttributeValue(*field, "AXStringForRange", c.units)),
+              c.selected);
+  }
+}
+
+TEST_F(GtkFieldsTest, StringForRangeCutsAtCodeUnitsAndRefusesRangesPastTheText) {
+  app.set("entry", "a😀b");
+  auto field = focused();
+  ASSERT_TRUE(field);
+  auto string = [&](Range range) { return ax.copyParameterizedAttributeValue(*field, "AXStringForRange", range); };
+  EXPECT_EQ(axtest::valueAs<std::u16string>(string({0, 4})), u"a😀b");
+  EXPECT_EQ(axtest::valueAs<std::u16string>(string({3, 1})), u"b");
+  EXPECT_EQ(axtest::valueAs<std::u16string>(string({4, 0})), u"");
+  EXPECT_EQ(string({2, 3}).error, platform::kAXErrorFailure);
+  EXPECT_EQ(string({-1, 1}).error, platform::kAXErrorFailure);
+  EXPECT_EQ(ax.copyParameterizedAttributeValue(*field, "AXStringForRange", u"not a range").error,
+            platform::kAXErrorFailure);
+}
+
+TEST_F(GtkFieldsTest, SettingSelectedTextReplacesTheSelectionAndTheAppHasIt) {
+  struct Case {
+    const char* field;
+    const char* before;
+    int selectFrom, selectTo;
+    std::u16string inserted;
+    const char* after;
+    Range caret;
+  };
+  const Case cases[] = {
+      {"entry", "hello world", 6, 11, u"😀 there", "hello 😀 there", {14, 0}},
+      {"entry", "hello", 5, 5, u", Grüße", "hello, Grüße", {12, 0}},
+      {"textview", "one\ntwo", 0, 3, u"𝄞 1", "𝄞 1\ntwo", {4, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.after);
+    app.focus(c.field);
+    app.set(c.field, c.before);
+    app.select(c.field, c.selectFrom, c.selectTo);
+    auto field = focused();
+    ASSERT_TRUE(field);
+    platform::AXSettable settable = ax.isAttributeSettable(*field, "AXSelectedText");
+    EXPECT_EQ(settable.error, platform::kAXErrorSuccess);
+    EXPECT_TRUE(settable.settable);
+    EXPECT_EQ(ax.setAttributeValue(*field, "AXSelectedText", c.inserted), platform::kAXErrorSuccess);
+    EXPECT_EQ(app.get(c.field), c.after);
+    EXPECT_EQ(selection(*field), c.caret) << "the caret follows the inserted text";
+  }
+}
+
+TEST_F(GtkFieldsTest, OnlyTheSelectedTextOfATextCanBeSet) {
+  auto field = focused();
+  ASSERT_TRUE(field);
+  EXPECT_EQ(ax.isAttributeSettable(*field, "AXValue").settable, false);
+  EXPECT_EQ(ax.setAttributeValue(*field, "AXValue", u"x"), platform::kAXErrorFailure);
+  EXPECT_EQ(ax.setAttributeValue(*field, "AXSelectedText", true), platform::kAXErrorFailure);
+  auto window = element(*field, "AXWindow");
+  ASSERT_TRUE(window);
+  EXPECT_EQ(ax.isAttributeSettable(*window, "AXSelectedText").error, platform::kAXErrorAttributeUnsupported);
+  EXPECT_EQ(ax.isAttributeSettable(*field, "AXNoSuchAttribute").error, platform::kAXErrorAttributeUnsupported);
+  EXPECT_EQ(app.get("entry"), "");
+}
+
+TEST_F(GtkFieldsTest, WindowIsTheFrameAroundTheFieldInScreenCoordinates) {
+  auto field = focused();
+  ASSERT_TRUE(field);
+  auto window = element(*field, "AXWindow");
+  ASSERT_TRUE(window);
+  EXPECT_EQ(text(*window, "AXRole"), u"AXWindow");
+  EXPECT_TRUE(*element(*window, "AXWindow") == *window) << "a window is its own window";
+  auto origin = axtest::valueAs<platform::Point>(read(*window, "AXPosition"));
+  auto size = axtest::valueAs<platform::Size>(read(*window, "AXSize"));
+  ASSERT_TRUE(origin && size);
+  std::optional<axtest::ActiveWindow> x11 = axtest::activeWindow();
+  ASSERT_TRUE(x11);
+  // GTK reports its window with the window manager's frame.
+  EXPECT_EQ((Rect{*origin, *size}), x11->framed);
+
+  auto fieldOrigin = axtest::valueAs<platform::Point>(read(*field, "AXPosition"));
+  auto fieldSize = axtest::valueAs<platform::Size>(read(*field, "AXSize"));
+  ASSERT_TRUE(fieldOrigin && fieldSize);
+  EXPECT_GE(fieldOrigin->x, x11->client.origin.x);
+  EXPECT_GE(fieldOrigin->y, x11->client.origin.y);
+  EXPECT_LE(fieldOrigin->x + fieldSize->width, x11->client.origin.x + x11->client.size.width);
+  EXPECT_GT(fieldSize->height, 0);
+
+  auto children = axtest::valueAs<platform::AXList>(read(*window, "AXChildren"));
+  ASSERT_TRUE(children);
+  EXPECT_EQ(children->size(), 1u) << "the box that holds the fields";
+}
+
+TEST_F(GtkFieldsTest, BoundsForRangeFollowTheCharactersOnScreen) {
+  app.set("entry", "😀😀ab");
+  auto field = focused();
+  ASSERT_TRUE(field);
+  auto fieldOrigin = axtest::valueAs<platform::Point>(read(*field, "AXPosition"));
+  ASSERT_TRUE(fieldOrigin);
+  auto first = bounds(*field, {0, 2});
+  auto second = bounds(*field, {2, 2});
+  auto a = bounds(*field, {4, 1});
+  ASSERT_TRUE(first && second && a);
+  EXPECT_GE(first->origin.x, fieldOrigin->x);
+  EXPECT_GT(first->size.width, 0);
+  EXPECT_GT(first->size.height, 0);
+  EXPECT_GE(second->origin.x, first->origin.x + first->size.width);
+  EXPECT_GE(a->origin.x, second->origin.x + second->size.width);
+  EXPECT_EQ(bounds(*field, {2, 1}), second) << "half a surrogate pair takes in its character";
+
+  // An empty range gives the caret: a line high, no wider than a character.
+  auto caret = bounds(*field, {4, 0});
+  ASSERT_TRUE(caret);
+  EXPECT_EQ(caret->origin.x, a->origin.x);
+  EXPECT_GT(caret->size.height, 0);
+  auto end = bounds(*field, {6, 0});
+  ASSERT_TRUE(end) << "the caret after the last character";
+  EXPECT_GE(end->origin.x, a->origin.x + a->size.width);
+  EXPECT_GT(end->size.height, 0);
+  EXPECT_EQ(ax.copyParameterizedAttributeValue(*field, "AXBoundsForRange", Range{7, 0}).error,
+            platform::kAXErrorFailure);
+}
+
+TEST_F(GtkFieldsTest, ApplicationHasNoMenuBarAndOnlyItKnowsTheFocus) {
+  platform::Element application = ax.application(app.pid());
+  EXPECT_EQ(text(application, "AXRole"), u"AXApplication");
+  EXPECT_EQ(read(application, "AXMenuBar").error, platform::kAXErrorNoValue);
+  auto field = focused();
+  ASSERT_TRUE(field);
+  EXPECT_EQ(read(*field, "AXFocusedUIElement").error, platform::kAXErrorAttributeUnsupported);
+  EXPECT_EQ(read(*field, "AXMenuBar").error, platform::kAXErrorAttributeUnsupported);
+  EXPECT_EQ(read(ax.application(999999), "AXFocusedUIElement").error, platform::kAXErrorInvalidUIElement)
+      << "no application of that process is on the bus";
+}
+
+}  // namespace

@@ -1,0 +1,108 @@
+// The GTK menu bar app: the terminal's role, the menu items with their
+// shortcuts, and pressing the Paste item the way paste dispatch looks for it.
+
+#include <gtest/gtest.h>
+
+#include "MenuTerminalApp.h"
+#include "TestDesktop.h"
+
+namespace {
+
+using platform::Element;
+
+class MenuTerminalTest : public axtest::AccessibilityTest {
+ protected:
+  void SetUp() override {
+    AccessibilityTest::SetUp();
+    ASSERT_TRUE(app.ready()) << "the menu and terminal app did not start";
+  }
+
+  std::vector<Element> children(const Element& of) {
+    std::vector<Element> elements;
+    for (const platform::AXValue& child :
+         axtest::valueAs<platform::AXList>(read(of, "AXChildren")).value_or(platform::AXList{})) {
+      if (const Element* element = child.get<Element>()) elements.push_back(*element);
+    }
+    return elements;
+  }
+
+  // Depth first from the menu bar, at most four levels down: the first
+  // enabled menu item whose shortcut is Command (here Control) and V.
+  std::optional<Element> findPaste(const Element& element, int depth) {
+    if (depth > 4) return std::nullopt;
+    if (text(element, "AXRole") == u"AXMenuItem" && text(element, "AXMenuItemCmdChar") == u"V" &&
+        axtest::valueAs<std::int64_t>(read(element, "AXMenuItemCmdModifiers")) == 0 &&
+        axtest::valueAs<bool>(read(element, "AXEnabled")) == true) {
+      return element;
+    }
+    for (const Element& child : children(element)) {
+      if (auto found = findPaste(child, depth + 1)) return found;
+    }
+    return std::nullopt;
+  }
+
+  axtest::MenuTerminalApp app;
+};
+
+TEST_F(MenuTerminalTest, TerminalIsATerminalTextAreaThatTakesNoWrites) {
+  auto terminal = focusedOf(app.pid());
+  ASSERT_TRUE(terminal);
+  EXPECT_EQ(text(*terminal, "AXRole"), u"AXTextArea");
+  EXPECT_EQ(text(*terminal, "AXSubrole"), u"AXTerminalTextArea");
+  EXPECT_EQ(text(*terminal, "AXDescription"), u"Terminal input");
+  platform::AXSettable settable = ax.isAttributeSettable(*terminal, "AXSelectedText");
+  EXPECT_EQ(settable.error, platform::kAXErrorSuccess);
+  EXPECT_FALSE(settable.settable) << "VTE has no EditableText";
+  EXPECT_EQ(ax.setAttributeValue(*terminal, "AXSelectedText", u"x"), platform::kAXErrorAttributeUnsupported);
+}
+
+TEST_F(MenuTerminalTest, MenuItemsCarryTheirShortcutsWithControlAsCommand) {
+  auto menuBar = element(ax.application(app.pid()), "AXMenuBar");
+  ASSERT_TRUE(menuBar);
+  EXPECT_EQ(text(*menuBar, "AXRole"), u"AXMenuBar");
+  std::vector<Element> menus = children(*menuBar);
+  ASSERT_EQ(menus.size(), 1u);
+  EXPECT_EQ(text(menus[0], "AXRole"), u"AXMenu");
+  std::vector<Element> items = children(menus[0]);
+
+  struct Expected {
+    std::u16string role;
+    std::optional<std::u16string> character;
+    std::optional<std::int64_t> modifiers;
+    bool enabled;
+  };
+  const std::vector<Expected> expected{
+      {u"AXMenuItem", u"C", 0, true},                      // Copy
+      {u"AXMenuItem", std::nullopt, std::nullopt, false},  // Cut, disabled: GTK gives it no action
+      {u"AXMenuItem", u"V", 1, true},                      // Paste Special, with Shift
+      {u"AXMenuItem", u"V", 0, true},                      // Paste
+      {u"AXMenu", std::nullopt, std::nullopt, true},       // Recent
+  };
+  ASSERT_EQ(items.size(), expected.size());
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(text(items[i], "AXRole"), expected[i].role);
+    EXPECT_EQ(text(items[i], "AXMenuItemCmdChar"), expected[i].character);
+    EXPECT_EQ(axtest::valueAs<std::int64_t>(read(items[i], "AXMenuItemCmdModifiers")), expected[i].modifiers);
+    EXPECT_EQ(axtest::valueAs<bool>(read(items[i], "AXEnabled")), expected[i].enabled);
+    if (!expected[i].character) {
+      EXPECT_EQ(read(items[i], "AXMenuItemCmdChar").error, platform::kAXErrorNoValue);
+    }
+  }
+  EXPECT_EQ(read(*menuBar, "AXMenuItemCmdChar").error, platform::kAXErrorAttributeUnsupported)
+      << "a menu bar has no action";
+}
+
+TEST_F(MenuTerminalTest, PressingThePasteItemActivatesIt) {
+  auto menuBar = element(ax.application(app.pid()), "AXMenuBar");
+  ASSERT_TRUE(menuBar);
+  std::optional<Element> paste = findPaste(*menuBar, 0);
+  ASSERT_TRUE(paste);
+  EXPECT_EQ(ax.performAction(*paste, "AXPress"), platform::kAXErrorSuccess);
+  EXPECT_EQ(app.activations("Paste"), 1);
+  EXPECT_EQ(app.activations("Paste Again"), 0) << "the first match in menu order is pressed";
+  EXPECT_EQ(app.activations("Paste Special"), 0);
+  EXPECT_EQ(ax.performAction(*paste, "AXShowMenu"), platform::kAXErrorAttributeUnsupported);
+}
+
+}  // namespace

@@ -1,0 +1,57 @@
+// Offsets between AT-SPI's characters and the seam's UTF-16 code units.
+
+#include <gtest/gtest.h>
+
+#include "TestDesktop.h"
+#include "platform/linux/accessibility/TextOffsets.h"
+
+namespace linuxdesktop {
+void PrintTo(const CharacterSpan& span, std::ostream* out) {
+  *out << "CharacterSpan{" << span.start << ", " << span.end << "}";
+}
+}  // namespace linuxdesktop
+
+namespace {
+
+using linuxdesktop::CharacterSpan;
+using platform::Range;
+
+struct Case {
+  const char16_t* text;
+  CharacterSpan characters;
+  Range units;
+};
+
+// "😀" and "𝄞" are two code units each; everything else one.
+const Case kCases[] = {
+    {u"hello", {1, 3}, {1, 2}},         // one unit per character
+    {u"", {0, 0}, {0, 0}},              // no text
+    {u"😀b", {0, 1}, {0, 2}},            // a pair
+    {u"😀b", {1, 2}, {2, 1}},            // after a pair
+    {u"a😀b😀c", {1, 4}, {1, 5}},         // across pairs
+    {u"a😀b😀c", {5, 5}, {7, 0}},         // the caret at the end
+    {u"Grüße 😀 日本", {6, 7}, {6, 2}},  // BMP letters are one unit
+    {u"𝄞𝄞𝄞", {3, 3}, {6, 0}},           // only pairs
+};
+
+TEST(TextOffsets, CharactersBecomeCodeUnitsAndBack) {
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(testing::PrintToString(std::u16string(c.text)));
+    EXPECT_EQ(linuxdesktop::unitsOf(c.text, c.characters), c.units);
+    EXPECT_EQ(linuxdesktop::charactersOf(c.text, c.units), c.characters);
+  }
+}
+
+TEST(TextOffsets, RangeEdgesInsideASurrogatePairTakeInItsCharacter) {
+  // Unit 2 is the second half of the first "😀".
+  EXPECT_EQ(linuxdesktop::charactersOf(u"a😀b", Range{2, 0}), (CharacterSpan{1, 2}));
+  EXPECT_EQ(linuxdesktop::charactersOf(u"a😀b", Range{0, 2}), (CharacterSpan{0, 2}));
+  EXPECT_EQ(linuxdesktop::charactersOf(u"a😀b", Range{2, 2}), (CharacterSpan{1, 3}));
+}
+
+TEST(TextOffsets, OffsetsPastTheTextStopAtItsEnd) {
+  EXPECT_EQ(linuxdesktop::unitsOf(u"a😀", CharacterSpan{1, 9}), (Range{1, 2}));
+  EXPECT_EQ(linuxdesktop::charactersOf(u"a😀", Range{1, 9}), (CharacterSpan{1, 2}));
+}
+
+}  // namespace
