@@ -12,7 +12,23 @@ void LineReader::line(const LineFramer::Line& line) {
   std::optional<Command> command;
   if (!line.tooLong) command = decoder_.decode(line.bytes);
   if (!command) return output_.emit(invalidLineEvent());
-  loop_.post([handle = handle_, command = std::move(*command)]() mutable { handle(std::move(command)); });
+  std::size_t bytes = line.bytes.size();
+  {
+    std::unique_lock guard(backlog_->lock);
+    backlog_->drained.wait(guard, [&] {
+      return backlog_->commands == 0 ||
+             (backlog_->commands < maxQueuedCommands && backlog_->bytes + bytes <= maxQueuedBytes);
+    });
+    ++backlog_->commands;
+    backlog_->bytes += bytes;
+  }
+  loop_.post([handle = handle_, backlog = backlog_, bytes, command = std::move(*command)]() mutable {
+    handle(std::move(command));
+    std::lock_guard guard(backlog->lock);
+    --backlog->commands;
+    backlog->bytes -= bytes;
+    backlog->drained.notify_one();
+  });
 }
 
 void LineReader::consume(std::string_view bytes) {

@@ -3,7 +3,11 @@
 // thread, decodes them, and hands each command to the main loop. It touches no
 // session state; it writes only its own invalid-line events.
 
+#include <condition_variable>
+#include <cstddef>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <string_view>
 
 #include "native/protocol/Command.h"
@@ -28,7 +32,19 @@ class LineReader {
   void consume(std::string_view bytes);
   void finish();
 
+  // Commands wait in the main loop's queue up to these limits; beyond them
+  // the reader waits, and with it the host's writes, rather than the queue
+  // growing without end when the host writes faster than the session works.
+  static constexpr std::size_t maxQueuedCommands = 64;
+  static constexpr std::size_t maxQueuedBytes = 4 << 20;
+
  private:
+  struct Backlog {
+    std::mutex lock;
+    std::condition_variable drained;
+    std::size_t commands = 0;
+    std::size_t bytes = 0;
+  };
   void line(const LineFramer::Line& line);
 
   Output& output_;
@@ -37,6 +53,7 @@ class LineReader {
   std::function<void()> endOfInput_;
   LineFramer framer_;
   CommandDecoder decoder_;
+  std::shared_ptr<Backlog> backlog_ = std::make_shared<Backlog>();
 };
 
 // The event written for a line that is not a command.

@@ -1,5 +1,6 @@
 #include "platform/linux/base/GlibMainLoop.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstdint>
 #include <sys/eventfd.h>
@@ -103,12 +104,17 @@ gboolean GlibMainLoop::terminationSignal(gpointer data) {
 void GlibMainLoop::run() { g_main_loop_run(loop_); }
 
 bool GlibMainLoop::runUntil(const std::function<bool()>& done, double timeoutSeconds) {
-  double deadline = now() + timeoutSeconds;
-  while (!done()) {
-    if (now() >= deadline) return false;
-    if (!g_main_context_iteration(context_, FALSE)) g_usleep(1000);
-  }
-  return true;
+  if (done()) return true;
+  // A timer at the deadline wakes the blocking iterations below when nothing else does.
+  GSource* deadline = g_timeout_source_new(static_cast<guint>(std::max(0.0, timeoutSeconds) * 1000 + 0.5));
+  g_source_set_callback(deadline, [](gpointer) -> gboolean { return G_SOURCE_CONTINUE; }, nullptr, nullptr);
+  g_source_attach(deadline, context_);
+  double end = now() + timeoutSeconds;
+  bool finished = false;
+  while (!(finished = done()) && now() < end) g_main_context_iteration(context_, TRUE);
+  g_source_destroy(deadline);
+  g_source_unref(deadline);
+  return finished;
 }
 
 }  // namespace linuxdesktop
