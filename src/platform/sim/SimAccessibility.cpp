@@ -9,16 +9,21 @@ SimAccessibility::SimAccessibility(std::shared_ptr<SimNode> systemWide, Applicat
     : systemWide_(std::move(systemWide)), applications_(std::move(applications)) {}
 
 platform::Element SimAccessibility::systemWide() {
-  ++calls;
+  count();
   return systemWide_->element();
 }
 
 platform::Element SimAccessibility::application(platform::Pid pid) {
-  ++calls;
+  count();
   if (auto node = applications_(pid)) return node->element();
   auto& orphan = orphans_[pid];
   if (!orphan) orphan = std::make_shared<SimNode>(-pid - 1000000, pid);
   return orphan->element();
+}
+
+void SimAccessibility::count() {
+  if (beforeCall) beforeCall(calls);
+  ++calls;
 }
 
 std::shared_ptr<SimNode> SimAccessibility::nodeOf(const platform::Element& element) {
@@ -27,7 +32,7 @@ std::shared_ptr<SimNode> SimAccessibility::nodeOf(const platform::Element& eleme
 }
 
 AXResult SimAccessibility::copyAttributeValue(const platform::Element& element, std::string_view attribute) {
-  ++calls;
+  count();
   auto node = nodeOf(element);
   if (!node) return {platform::kAXErrorInvalidUIElement, std::nullopt};
   return node->read(attribute);
@@ -36,7 +41,7 @@ AXResult SimAccessibility::copyAttributeValue(const platform::Element& element, 
 AXResult SimAccessibility::copyParameterizedAttributeValue(const platform::Element& element,
                                                            std::string_view attribute,
                                                            const platform::AXValue& parameter) {
-  ++calls;
+  count();
   auto node = nodeOf(element);
   if (!node) return {platform::kAXErrorInvalidUIElement, std::nullopt};
   return node->readParameterized(attribute, parameter);
@@ -44,7 +49,7 @@ AXResult SimAccessibility::copyParameterizedAttributeValue(const platform::Eleme
 
 AXError SimAccessibility::setAttributeValue(const platform::Element& element, std::string_view attribute,
                                             const platform::AXValue& value) {
-  ++calls;
+  count();
   auto node = nodeOf(element);
   if (!node) return platform::kAXErrorInvalidUIElement;
   return node->write(attribute, value);
@@ -52,21 +57,21 @@ AXError SimAccessibility::setAttributeValue(const platform::Element& element, st
 
 platform::AXSettable SimAccessibility::isAttributeSettable(const platform::Element& element,
                                                            std::string_view attribute) {
-  ++calls;
+  count();
   auto node = nodeOf(element);
   if (!node) return {platform::kAXErrorInvalidUIElement, false};
   return node->settable(attribute);
 }
 
 AXError SimAccessibility::performAction(const platform::Element& element, std::string_view action) {
-  ++calls;
+  count();
   auto node = nodeOf(element);
   if (!node) return platform::kAXErrorInvalidUIElement;
   return node->perform(action);
 }
 
 platform::AXPid SimAccessibility::getPid(const platform::Element& element) {
-  ++calls;
+  count();
   auto node = nodeOf(element);
   if (!node || node->vanished()) return {platform::kAXErrorInvalidUIElement, 0};
   if (node->pidError) return {*node->pidError, 0};

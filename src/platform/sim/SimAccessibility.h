@@ -30,8 +30,12 @@ class SimAccessibility final : public platform::Accessibility {
   platform::AXPid getPid(const platform::Element& element) override;
 
   std::size_t calls = 0;
+  // Runs before every call, with the number of calls made so far: a test can
+  // make the world change between any two of them.
+  std::function<void(std::size_t call)> beforeCall;
 
  private:
+  void count();
   std::shared_ptr<SimNode> nodeOf(const platform::Element& element);
 
   std::shared_ptr<SimNode> systemWide_;

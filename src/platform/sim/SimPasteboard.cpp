@@ -42,6 +42,10 @@ void SimPasteboard::clearContents() {
 
 bool SimPasteboard::writeObjects(const std::vector<Item>& items) {
   if (writesFail) return false;
+  if (nextWritesFail > 0) {
+    --nextWritesFail;
+    return false;
+  }
   items_.insert(items_.end(), items.begin(), items.end());
   ++writeCount;
   return true;

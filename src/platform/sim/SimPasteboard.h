@@ -35,6 +35,7 @@ class SimPasteboard final : public platform::Pasteboard {
   bool unreadable = false;              // pasteboardItems() gives nothing
   std::set<std::string> missingData;    // dataForType of these types gives nothing
   bool writesFail = false;              // writeObjects says no
+  int nextWritesFail = 0;               // so many of the next writes say no
   // Runs before every dataForType, to change the board mid-copy.
   std::function<void()> beforeRead;
 
