@@ -88,7 +88,7 @@ X11Connection::X11Connection(Display* display) : display_(display), root_(Defaul
 X11Connection::~X11Connection() {
   g_source_destroy(&source_->base);
   g_source_unref(&source_->base);
-  if (alive_) XCloseDisplay(display_);
+  XCloseDisplay(display_);  // a broken connection still holds its memory
 }
 
 Atom X11Connection::atom(std::string_view name) {
@@ -140,7 +140,7 @@ std::optional<std::vector<unsigned long>> X11Connection::cardinals(::Window wind
   if (!raw) return std::nullopt;
   // Xlib hands 32-bit items back as longs.
   std::vector<unsigned long> values(raw->size() / sizeof(unsigned long));
-  std::memcpy(values.data(), raw->data(), values.size() * sizeof(unsigned long));
+  if (!values.empty()) std::memcpy(values.data(), raw->data(), values.size() * sizeof(unsigned long));
   return values;
 }
 

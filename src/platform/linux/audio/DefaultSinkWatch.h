@@ -1,0 +1,38 @@
+#pragma once
+// Follows the server's default sink, so that only a switch of the default
+// device is reported: the server also reports its other changes (a new
+// default source, say) as a change on the server, and every report makes the
+// mute session hand the device over again and write a line.
+
+#include <functional>
+#include <optional>
+
+#include <pulse/context.h>
+#include <pulse/introspect.h>
+
+#include "platform/AudioHardware.h"
+#include "platform/linux/audio/PulseAnswers.h"
+
+namespace linuxdesktop {
+
+class DefaultSinkWatch {
+ public:
+  explicit DefaultSinkWatch(std::function<void()> switched) : switched_(std::move(switched)) {}
+
+  // Asks for the default sink; switched() runs when the answer differs from
+  // the last one. The first answer ever is the start. Yields the request,
+  // or null when it could not be sent.
+  pa_operation* refresh(pa_context* context);
+  // The connection is gone, and with it the default device.
+  void lost() { settle(platform::kAudioObjectUnknown); }
+
+ private:
+  static void answered(pa_context* context, const pa_sink_info* info, int eol, void* self);
+  void settle(platform::AudioObjectID device);
+
+  std::function<void()> switched_;
+  std::optional<platform::AudioObjectID> known_;
+  SinkLookup pending_;  // answers come one after the other, in the order asked
+};
+
+}  // namespace linuxdesktop

@@ -1,0 +1,16 @@
+#pragma once
+// What /proc tells of a process.
+
+#include <optional>
+#include <string>
+
+#include "platform/Accessibility.h"
+
+namespace linuxdesktop::process {
+
+// Alive and not a zombie: an exited process that nobody reaped still has a pid.
+bool alive(platform::Pid pid);
+// The path of its executable; absent when /proc keeps it from us.
+std::optional<std::string> executable(platform::Pid pid);
+
+}  // namespace linuxdesktop::process

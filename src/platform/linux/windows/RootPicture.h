@@ -1,0 +1,52 @@
+#pragma once
+// Reading an area of the root window, which holds what the screen shows
+// (without a compositor, a window that covers another is in the picture).
+// Through memory shared with the X server (MIT-SHM) where it can share, the
+// plain protocol otherwise.
+
+#include <memory>
+#include <optional>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
+
+#include "platform/linux/windows/ImageScaler.h"
+#include "platform/linux/windows/TrappedDisplay.h"
+
+namespace linuxdesktop {
+
+struct ScreenArea {
+  int x = 0, y = 0, width = 0, height = 0;
+};
+
+class RootPicture {
+ public:
+  explicit RootPicture(TrappedDisplay& display);
+  ~RootPicture();
+  RootPicture(const RootPicture&) = delete;
+  RootPicture& operator=(const RootPicture&) = delete;
+
+  // The area's BGRX pixels, valid until the next read; absent when the
+  // server refuses (an area off the screen) or its pixels are not 32-bit BGRX.
+  std::optional<PixelView> read(const ScreenArea& area);
+
+ private:
+  struct DestroyImage {
+    void operator()(XImage* image) const { XDestroyImage(image); }
+  };
+  using ImagePointer = std::unique_ptr<XImage, DestroyImage>;
+
+  bool attach(std::size_t bytes);
+  void detach();
+  ImagePointer readShared(const ScreenArea& area);
+  ImagePointer readPlain(const ScreenArea& area);
+
+  TrappedDisplay& display_;
+  bool shared_;  // false once sharing failed: it will not start working later
+  XShmSegmentInfo segment_{};
+  std::size_t capacity_ = 0;
+  ImagePointer image_;
+};
+
+}  // namespace linuxdesktop

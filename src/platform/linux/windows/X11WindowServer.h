@@ -1,0 +1,28 @@
+#pragma once
+// The window server's list from the window manager's stacking order.
+
+#include <optional>
+
+#include "platform/WindowServer.h"
+#include "platform/linux/base/X11Connection.h"
+#include "platform/linux/windows/Ewmh.h"
+
+namespace linuxdesktop {
+
+class X11WindowServer final : public platform::WindowServer {
+ public:
+  // x11 may be null: no display, no list.
+  explicit X11WindowServer(X11Connection* x11);
+
+  // Supports the on-screen-only and exclude-desktop options, alone or
+  // together; other options give absent. relativeToWindow only matters to
+  // those others.
+  std::optional<std::vector<platform::WindowInfo>> copyWindowInfo(std::uint32_t options,
+                                                                  std::uint32_t relativeToWindow) override;
+
+ private:
+  X11Connection* x11_;
+  std::optional<Ewmh> ewmh_;
+};
+
+}  // namespace linuxdesktop

@@ -1,0 +1,123 @@
+// The program in --mute-output mode over the test desktop's PulseAudio: it
+// mutes the default sink, follows the user's switches, respects the user's
+// own changes, and restores what it muted on every way out.
+
+#include <chrono>
+#include <csignal>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <unistd.h>
+
+#include "desktop/audio/PulseFixture.h"
+#include "support/Subprocess.h"
+
+namespace audiotest {
+namespace {
+
+
+using Json = nlohmann::json;
+
+const Json tookOver = {{"changed", true}, {"event", "mute"}, {"supported", true}};
+const Json foundMuted = {{"changed", false}, {"event", "mute"}, {"supported", true}};
+const Json unsupported = {{"event", "mute"}, {"supported", false}};
+
+enum class End { terminationSignal, endOfInput };
+
+class MuteOutputProcessTest : public PulseTest, public testing::WithParamInterface<End> {
+ protected:
+  // The mode, with the server in PULSE_SERVER unless another one is given.
+  void start(const std::string& server = {}) {
+    std::vector<std::string> argv{"/usr/bin/env"};
+    if (!server.empty()) argv.push_back("PULSE_SERVER=" + server);
+    argv.insert(argv.end(), {VELIMAR_NATIVE_PATH, "--mute-output"});
+    process = std::make_unique<testsupport::Subprocess>(argv);
+  }
+  Json nextLine() {
+    auto line = process->readLine();
+    if (!line) return nullptr;
+    return Json::parse(*line, nullptr, false);
+  }
+  // Ends the process the way the parameter says; its status, and whether it wrote nothing more.
+  void end() {
+    if (GetParam() == End::terminationSignal) {
+      process->signal(SIGTERM);
+    } else {
+      process->closeInput();
+    }
+    EXPECT_EQ(process->wait(), 0);
+    EXPECT_EQ(process->readAll(), std::vector<std::string>{});
+  }
+  // The process hears of a change of the user's only on its main loop; give it the time to.
+  static void letItNotice() { usleep(300'000); }
+
+  std::unique_ptr<testsupport::Subprocess> process;
+};
+
+TEST_P(MuteOutputProcessTest, MutesTheDefaultSinkUntilItEnds) {
+  start();
+  // Lines on standard input are not commands in this mode: nothing answers them.
+  process->writeLine(R"({"id":"1","method":"ping"})");
+  EXPECT_EQ(nextLine(), tookOver);
+  EXPECT_TRUE(sinkMuted("null_a"));
+  EXPECT_FALSE(sinkMuted("null_b"));
+  end();
+  EXPECT_FALSE(sinkMuted("null_a"));
+}
+
+TEST_P(MuteOutputProcessTest, ASinkTheUserMutedStaysMuted) {
+  ASSERT_TRUE(pactl({"set-sink-mute", "null_a", "1"}));
+  start();
+  EXPECT_EQ(nextLine(), foundMuted);
+  end();
+  EXPECT_TRUE(sinkMuted("null_a"));
+}
+
+TEST_P(MuteOutputProcessTest, FollowsTheDefaultSinkRestoringTheOldOne) {
+  start();
+  EXPECT_EQ(nextLine(), tookOver);
+  ASSERT_TRUE(pactl({"set-default-sink", "null_b"}));
+  EXPECT_EQ(nextLine(), tookOver);
+  EXPECT_FALSE(sinkMuted("null_a"));
+  EXPECT_TRUE(sinkMuted("null_b"));
+  ASSERT_TRUE(pactl({"set-default-sink", "null_a"}));
+  EXPECT_EQ(nextLine(), tookOver);
+  EXPECT_TRUE(sinkMuted("null_a"));
+  EXPECT_FALSE(sinkMuted("null_b"));
+  end();
+  EXPECT_FALSE(sinkMuted("null_a"));
+  EXPECT_FALSE(sinkMuted("null_b"));
+}
+
+// Once the user has unmuted, the mute is not the process's any more, even
+// when somebody mutes again: it is left as they set it.
+TEST_P(MuteOutputProcessTest, TheUsersUnmuteEndsItsClaim) {
+  start();
+  EXPECT_EQ(nextLine(), tookOver);
+  ASSERT_TRUE(pactl({"set-sink-mute", "null_a", "0"}));
+  letItNotice();
+  ASSERT_TRUE(pactl({"set-sink-mute", "null_a", "1"}));
+  letItNotice();
+  end();
+  EXPECT_TRUE(sinkMuted("null_a"));
+}
+
+TEST_P(MuteOutputProcessTest, WithoutAServerItSaysSoAndStillEndsInOrder) {
+  start("unix:/nonexistent/velimar-audio-test/native");
+  EXPECT_EQ(nextLine(), unsupported);
+  EXPECT_EQ(process->wait(std::chrono::milliseconds(200)), std::nullopt);  // still running
+  end();
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, MuteOutputProcessTest, testing::Values(End::terminationSignal, End::endOfInput),
+                         [](const testing::TestParamInfo<End>& param) {
+                           return param.param == End::terminationSignal ? "OnSIGTERM" : "AtEndOfInput";
+                         });
+
+
+
+}  // namespace
+}  // namespace audiotest

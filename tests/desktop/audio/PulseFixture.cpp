@@ -1,0 +1,101 @@
+#include "desktop/audio/PulseFixture.h"
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <unistd.h>
+
+#include "platform/linux/audio/AudioTarget.h"
+
+namespace audiotest {
+
+std::optional<std::vector<std::string>> pactl(const std::vector<std::string>& args, const std::string& server) {
+  std::vector<std::string> argv{"/usr/bin/env"};
+  if (!server.empty()) argv.push_back("PULSE_SERVER=" + server);
+  argv.emplace_back("pactl");
+  argv.insert(argv.end(), args.begin(), args.end());
+  testsupport::Subprocess process(argv);
+  process.closeInput();
+  auto lines = process.readAll();
+  if (process.wait() != 0) return std::nullopt;
+  return lines;
+}
+
+bool sinkMuted(const std::string& sink) {
+  auto lines = pactl({"get-sink-mute", sink});
+  EXPECT_TRUE(lines && lines->size() == 1) << "pactl get-sink-mute " << sink;
+  return lines && !lines->empty() && lines->front() == "Mute: yes";
+}
+
+ScopedEnv::ScopedEnv(const char* name, const std::string& value) : name_(name) {
+  if (const char* old = std::getenv(name)) saved_ = old;
+  setenv(name, value.c_str(), 1);
+}
+
+ScopedEnv::~ScopedEnv() {
+  if (saved_) {
+    setenv(name_, saved_->c_str(), 1);
+  } else {
+    unsetenv(name_);
+  }
+}
+
+PrivateServer::PrivateServer(const std::string& folder, const std::vector<std::string>& modules) : folder_(folder) {
+  std::filesystem::create_directories(folder_);
+  std::filesystem::remove(folder_ + "/native");
+  // Off the session bus, where the desktop's own server holds the name; and
+  // gone by itself when idle, should a crashed test leave it behind.
+  std::vector<std::string> argv{"/usr/bin/env", "-u", "DBUS_SESSION_BUS_ADDRESS", "-u", "DISPLAY",
+                                "XDG_RUNTIME_DIR=" + folder_, "pulseaudio", "--daemonize=no",
+                                "--exit-idle-time=10", "-n", "--use-pid-file=no",
+                                "--load=module-native-protocol-unix auth-anonymous=1 socket=" + folder_ + "/native"};
+  for (const auto& module : modules) argv.push_back("--load=" + module);
+  process_ = std::make_unique<testsupport::Subprocess>(argv);
+  for (int attempt = 0; attempt < 100 && !up_; ++attempt) {
+    up_ = pactl({"info"}, address()).has_value();
+    if (!up_) usleep(50'000);
+  }
+}
+
+PrivateServer::~PrivateServer() {
+  if (process_) {  // else killed already, and its pid may be somebody else's by now
+    process_->signal(SIGCONT);
+    process_->signal(SIGTERM);
+    process_.reset();  // waits for it
+  }
+  std::filesystem::remove_all(folder_);
+}
+
+void PrivateServer::kill() {
+  process_->signal(SIGKILL);
+  process_->wait();
+  process_.reset();
+}
+
+void PrivateServer::freeze(bool frozen) { process_->signal(frozen ? SIGSTOP : SIGCONT); }
+
+void PulseTest::SetUp() {
+  const char* server = std::getenv("PULSE_SERVER");
+  ASSERT_TRUE(server != nullptr && pactl({"info"})) << "needs the test desktop: eval \"$(tools/test-desktop.sh env)\"";
+  ASSERT_TRUE(pactl({"set-default-sink", "null_a"}));
+  ASSERT_TRUE(pactl({"set-sink-mute", "null_a", "0"}));
+  ASSERT_TRUE(pactl({"set-sink-mute", "null_b", "0"}));
+}
+
+AudioObjectID PulseTest::device(const std::string& sink) {
+  auto lines = pactl({"list", "short", "sinks"});
+  if (!lines) return platform::kAudioObjectUnknown;
+  for (const auto& line : *lines) {
+    std::istringstream fields(line);
+    std::uint32_t index = 0;
+    std::string name;
+    if (fields >> index >> name && name == sink) {
+      return linuxdesktop::deviceForSink(index).value_or(platform::kAudioObjectUnknown);
+    }
+  }
+  ADD_FAILURE() << "no sink " << sink;
+  return platform::kAudioObjectUnknown;
+}
+
+}  // namespace audiotest

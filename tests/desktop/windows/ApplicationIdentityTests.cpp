@@ -1,0 +1,57 @@
+// Application identifiers from what a window and its process tell.
+
+#include <gtest/gtest.h>
+
+#include "platform/linux/windows/ApplicationIdentity.h"
+
+namespace windowstest {
+namespace {
+
+using linuxdesktop::ApplicationTraits;
+using linuxdesktop::applicationIdentifier;
+using linuxdesktop::WmClass;
+
+TEST(ApplicationIdentity, KnownBrowsersGetTheIdentifiersTheBrowserRulesKnow) {
+  struct Case {
+    ApplicationTraits traits;
+    const char* identifier;
+  } cases[] = {
+      // Debian's Chromium, whatever profile it runs with.
+      {{WmClass{"chromium (/tmp/p)", "Chromium"}, std::nullopt, "/usr/lib/chromium/chromium"}, "org.chromium.Chromium"},
+      {{WmClass{"chromium-browser", "Chromium-browser"}, std::nullopt, std::nullopt}, "org.chromium.Chromium"},
+      {{WmClass{"google-chrome", "Google-chrome"}, std::nullopt, "/opt/google/chrome/chrome"}, "com.google.Chrome"},
+      {{WmClass{"google-chrome-beta", "Google-chrome-beta"}, std::nullopt, "/opt/google/chrome-beta/chrome"},
+       "com.google.Chrome.beta"},
+      {{WmClass{"google-chrome-unstable", "Google-chrome-unstable"}, std::nullopt, std::nullopt},
+       "com.google.Chrome.dev"},
+      {{std::nullopt, std::nullopt, "/opt/google/chrome-canary/chrome"}, "com.google.Chrome.canary"},
+      {{WmClass{"microsoft-edge", "Microsoft-edge"}, std::nullopt, "/opt/microsoft/msedge/msedge"},
+       "com.microsoft.edgemac"},
+      {{std::nullopt, std::nullopt, "/opt/microsoft/msedge-beta/msedge"}, "com.microsoft.edgemac.Beta"},
+      {{WmClass{"microsoft-edge-dev", "Microsoft-edge-dev"}, std::nullopt, std::nullopt}, "com.microsoft.edgemac.Dev"},
+      {{WmClass{"brave-browser", "Brave-browser"}, std::nullopt, "/opt/brave.com/brave/brave"}, "com.brave.Browser"},
+      {{WmClass{"vivaldi-stable", "Vivaldi-stable"}, std::nullopt, "/opt/vivaldi/vivaldi-bin"}, "com.vivaldi.Vivaldi"},
+      {{WmClass{"opera", "Opera"}, std::nullopt, "/usr/lib/x86_64-linux-gnu/opera/opera"}, "com.operasoftware.Opera"},
+      // Known by its executable though started with a class of its own, and the class compared without case.
+      {{WmClass{"work", "Work"}, std::nullopt, "/usr/lib/chromium/chromium"}, "org.chromium.Chromium"},
+      {{WmClass{"x", "chromium"}, std::nullopt, std::nullopt}, "org.chromium.Chromium"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(applicationIdentifier(c.traits), c.identifier) << c.identifier;
+}
+
+TEST(ApplicationIdentity, OtherApplicationsByGtkIdThenClass) {
+  EXPECT_EQ(applicationIdentifier({WmClass{"gedit", "Gedit"}, "org.gnome.gedit", "/usr/bin/gedit"}), "org.gnome.gedit");
+  EXPECT_EQ(applicationIdentifier({WmClass{"fields.py", "Fields.py"}, std::nullopt, "/usr/bin/python3.11"}),
+            "Fields.py");
+  // A name that merely contains a browser's is not that browser.
+  EXPECT_EQ(applicationIdentifier({WmClass{"chromium-notes", "Chromium-notes"}, std::nullopt, "/usr/bin/chromium-notes"}),
+            "Chromium-notes");
+}
+
+TEST(ApplicationIdentity, NothingKnownIsNoIdentifier) {
+  EXPECT_EQ(applicationIdentifier({}), std::nullopt);
+  EXPECT_EQ(applicationIdentifier({WmClass{"", ""}, std::nullopt, "/usr/bin/xterm"}), std::nullopt);
+}
+
+}  // namespace
+}  // namespace windowstest
