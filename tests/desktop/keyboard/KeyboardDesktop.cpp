@@ -1,0 +1,129 @@
+#include "KeyboardDesktop.h"
+
+#include <X11/Xatom.h>
+#include <X11/extensions/XTest.h>
+#include <glib.h>
+
+#include <chrono>
+
+#include "support/Subprocess.h"
+
+namespace keyboardtest {
+
+std::u16string utf16(const std::string& utf8) {
+  glong length = 0;
+  gunichar2* units = g_utf8_to_utf16(utf8.data(), static_cast<glong>(utf8.size()), nullptr, &length, nullptr);
+  std::u16string text(reinterpret_cast<const char16_t*>(units), static_cast<std::size_t>(length));
+  g_free(units);
+  return text;
+}
+
+void KeyboardDesktop::SetUp() {
+  x11 = linuxdesktop::X11Connection::open();
+  ASSERT_NE(x11, nullptr) << "no X display: start tools/test-desktop.sh and eval its environment";
+  events = std::make_unique<linuxdesktop::X11EventServices>(x11.get(), loop, [this] { return activePid(); });
+  other = XOpenDisplay(nullptr);
+  ASSERT_NE(other, nullptr);
+}
+
+void KeyboardDesktop::TearDown() {
+  if (other != nullptr) XCloseDisplay(other);
+  events.reset();
+  if (x11 && x11->alive()) XSync(x11->display(), False);
+}
+
+std::optional<platform::Pid> KeyboardDesktop::activePid() {
+  auto active = x11->cardinals(x11->root(), "_NET_ACTIVE_WINDOW", XA_WINDOW);
+  if (!active || active->empty() || active->front() == 0) return std::nullopt;
+  auto pid = x11->cardinals(active->front(), "_NET_WM_PID", XA_CARDINAL);
+  if (!pid || pid->empty()) return std::nullopt;
+  return static_cast<platform::Pid>(pid->front());
+}
+
+// In slices: the loop's own wait wakes only for its sources, and done may
+// look at things outside it (an application's answers, a process's exit).
+bool KeyboardDesktop::runUntil(const std::function<bool()>& done, double seconds) {
+  double end = loop.now() + seconds;
+  while (!done()) {
+    if (loop.now() >= end) return false;
+    serve(0.005);
+  }
+  return true;
+}
+
+void KeyboardDesktop::serve(double seconds) {
+  loop.runUntil([] { return false; }, seconds);
+}
+
+void KeyboardDesktop::xdotool(const std::vector<std::string>& args) {
+  std::vector<std::string> argv{"/usr/bin/xdotool"};
+  argv.insert(argv.end(), args.begin(), args.end());
+  testsupport::Subprocess process(argv, {"LANG=C.UTF-8"});
+  std::optional<int> status;
+  runUntil([&] { return (status = process.wait(std::chrono::milliseconds(0))).has_value(); }, 30);
+  EXPECT_EQ(status, 0) << "xdotool " << testing::PrintToString(args);
+}
+
+void KeyboardDesktop::keys(const std::vector<std::string>& steps) {
+  for (const std::string& step : steps) {
+    bool down = step[0] != '-', up = step[0] != '+';
+    std::string name = down && up ? step : step.substr(1);
+    KeyCode code = XKeysymToKeycode(other, XStringToKeysym(name.c_str()));
+    ASSERT_NE(code, 0) << name;
+    if (down) XTestFakeKeyEvent(other, code, True, CurrentTime);
+    if (up) XTestFakeKeyEvent(other, code, False, CurrentTime);
+    XSync(other, False);
+  }
+}
+
+void KeyboardDesktop::putOnClipboard(const std::string& utf8) {
+  // xclip stays behind to serve the selection and keeps its standard output.
+  testsupport::Subprocess xclip({"/bin/sh", "-c", "exec xclip -selection clipboard -i >/dev/null 2>&1"});
+  xclip.write(utf8);
+  xclip.closeInput();
+  ASSERT_EQ(xclip.wait(std::chrono::seconds(5)), 0);
+}
+
+void KeyboardDesktop::typeText(const std::u16string& text) {
+  auto source = events->createSource(platform::kCGEventSourceStateHIDSystemState);
+  ASSERT_TRUE(source);
+  for (std::size_t at = 0; at < text.size();) {
+    std::size_t end = std::min(text.size(), at + 20);
+    if (end < text.size() && text[end - 1] >= 0xD800 && text[end - 1] <= 0xDBFF) --end;
+    auto down = events->createKeyboardEvent(*source, 0, true);
+    auto up = events->createKeyboardEvent(*source, 0, false);
+    ASSERT_TRUE(down && up);
+    down->unicode = up->unicode = text.substr(at, end - at);
+    events->post(platform::kCGHIDEventTap, *down);
+    events->post(platform::kCGHIDEventTap, *up);
+    at = end;
+  }
+}
+
+void KeyboardDesktop::pressKey(std::int64_t keyCode, std::uint64_t flags) {
+  auto source = events->createSource(platform::kCGEventSourceStateHIDSystemState);
+  ASSERT_TRUE(source);
+  for (bool down : {true, false}) {
+    auto event = events->createKeyboardEvent(*source, keyCode, down);
+    ASSERT_TRUE(event);
+    event->flags = flags;
+    events->post(platform::kCGHIDEventTap, *event);
+  }
+}
+
+std::string KeyboardDesktop::readBack(testsupport::FieldsApp& app, const std::string& field,
+                                      const std::string& expected, double seconds) {
+  std::string text;
+  runUntil([&] { return (text = app.get(field)) == expected; }, seconds);
+  return text;
+}
+
+int KeyboardDesktop::keysDown() {
+  char keys[32] = {};
+  XQueryKeymap(x11->display(), keys);
+  int count = 0;
+  for (char byte : keys) count += __builtin_popcount(static_cast<unsigned char>(byte));
+  return count;
+}
+
+}  // namespace keyboardtest

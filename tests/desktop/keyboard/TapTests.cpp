@@ -1,0 +1,305 @@
+// The event tap against key events that another client sends through XTest
+// (xdotool, or a second connection of this process), as a keyboard would.
+
+#include <X11/XF86keysym.h>
+#include <X11/keysym.h>
+
+#include <algorithm>
+
+#include "KeyboardDesktop.h"
+#include "platform/linux/keyboard/VirtualKeyCodes.h"
+
+namespace keyboardtest {
+namespace {
+
+using testsupport::FieldsApp;
+
+struct Seen {
+  std::uint32_t type;
+  std::int64_t keyCode;
+  std::uint64_t flags;
+  bool autorepeat;
+  double at;
+};
+
+std::ostream& operator<<(std::ostream& out, const Seen& seen) {
+  return out << "{" << seen.type << ", " << seen.keyCode << ", 0x" << std::hex << seen.flags << std::dec
+             << (seen.autorepeat ? ", repeat" : "") << "}";
+}
+
+struct Expected {
+  std::uint32_t type;
+  std::int64_t keyCode;
+  std::uint64_t flags;
+};
+
+constexpr std::uint32_t kDown = platform::kCGEventKeyDown;
+constexpr std::uint32_t kUp = platform::kCGEventKeyUp;
+constexpr std::uint32_t kFlags = platform::kCGEventFlagsChanged;
+
+class TapTest : public KeyboardDesktop {
+ protected:
+  void SetUp() override {
+    KeyboardDesktop::SetUp();
+    if (HasFatalFailure()) return;
+    tap = events->createTap([this](std::uint32_t type, const platform::KeyboardEvent& event) {
+      seen.push_back({type, event.keyCode, event.flags, event.autorepeat, loop.now()});
+      return swallow(event);
+    });
+    ASSERT_TRUE(tap);
+    ASSERT_TRUE(events->tapIsEnabled(*tap));
+  }
+
+  // Waits for count events, then a little longer for any that should not come.
+  void awaitEvents(std::size_t count) {
+    runUntil([&] { return seen.size() >= count; }, 5);
+    serve(0.1);
+  }
+  std::size_t count(std::uint32_t type, std::int64_t keyCode) const {
+    return std::ranges::count_if(seen, [&](const Seen& s) { return s.type == type && s.keyCode == keyCode; });
+  }
+
+  std::optional<platform::EventTap> tap;
+  std::vector<Seen> seen;
+  std::function<bool(const platform::KeyboardEvent&)> swallow = [](const platform::KeyboardEvent&) { return false; };
+};
+
+struct KeysCase {
+  std::vector<std::string> keys;
+  std::vector<Expected> expected;
+};
+
+TEST_F(TapTest, DeliversVirtualKeyCodesTypesAndFlags) {
+  const std::int64_t unknown = linuxdesktop::kUnknownKeyBase + XKeysymToKeycode(x11->display(), XF86XK_AudioPlay);
+  const KeysCase cases[] = {
+      {{"a"}, {{kDown, 0, 0}, {kUp, 0, 0}}},
+      {{"+Shift_L", "B", "-Shift_L"},
+       {{kFlags, 56, 0x20002}, {kDown, 11, 0x20002}, {kUp, 11, 0x20002}, {kFlags, 56, 0}}},
+      {{"+Control_R", "Return", "-Control_R"},
+       {{kFlags, 62, 0x42000}, {kDown, 36, 0x42000}, {kUp, 36, 0x42000}, {kFlags, 62, 0}}},
+      {{"+Super_L", "+Shift_R", "space", "-Shift_R", "-Super_L"},
+       {{kFlags, 55, 0x100008},
+        {kFlags, 60, 0x12000C},
+        {kDown, 49, 0x12000C},
+        {kUp, 49, 0x12000C},
+        {kFlags, 60, 0x100008},
+        {kFlags, 55, 0}}},
+      {{"+Alt_L", "+Super_R", "x", "-Super_R", "-Alt_L"},
+       {{kFlags, 58, 0x80020},
+        {kFlags, 54, 0x180030},
+        {kDown, 7, 0x180030},
+        {kUp, 7, 0x180030},
+        {kFlags, 54, 0x80020},
+        {kFlags, 58, 0}}},
+      {{"+Alt_R", "+Control_L", "-Control_L", "-Alt_R"},
+       {{kFlags, 61, 0x80040}, {kFlags, 59, 0xC0041}, {kFlags, 59, 0x80040}, {kFlags, 61, 0}}},
+      // Fn, where the keymap has a key for it.
+      {{"+XF86WakeUp", "space", "-XF86WakeUp"},
+       {{kFlags, 63, 0x800000}, {kDown, 49, 0x800000}, {kUp, 49, 0x800000}, {kFlags, 63, 0}}},
+      {{"Escape", "F1", "F12", "Left", "KP_Enter", "1", "minus"},
+       {{kDown, 53, 0},
+        {kUp, 53, 0},
+        {kDown, 122, 0},
+        {kUp, 122, 0},
+        {kDown, 111, 0},
+        {kUp, 111, 0},
+        {kDown, 123, 0},
+        {kUp, 123, 0},
+        {kDown, 76, 0},
+        {kUp, 76, 0},
+        {kDown, 18, 0},
+        {kUp, 18, 0},
+        {kDown, 27, 0},
+        {kUp, 27, 0}}},
+      {{"XF86AudioPlay"}, {{kDown, unknown, 0}, {kUp, unknown, 0}}},
+  };
+  for (const KeysCase& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.keys));
+    seen.clear();
+    keys(c.keys);
+    awaitEvents(c.expected.size());
+    ASSERT_EQ(seen.size(), c.expected.size()) << testing::PrintToString(seen);
+    for (std::size_t i = 0; i < seen.size(); ++i) {
+      EXPECT_EQ(seen[i].type, c.expected[i].type) << i << ": " << seen[i];
+      EXPECT_EQ(seen[i].keyCode, c.expected[i].keyCode) << i << ": " << seen[i];
+      EXPECT_EQ(seen[i].flags, c.expected[i].flags) << i << ": " << seen[i];
+      EXPECT_FALSE(seen[i].autorepeat) << i << ": " << seen[i];
+    }
+  }
+}
+
+TEST_F(TapTest, XdotoolKeysArriveToo) {
+  xdotool({"key", "shift+b"});
+  awaitEvents(4);
+  EXPECT_EQ(count(kDown, 11), 1u) << testing::PrintToString(seen);
+  EXPECT_EQ(count(kUp, 11), 1u);
+  EXPECT_EQ(count(kFlags, 56), 2u) << "one release, though xdotool sends two";
+}
+
+TEST_F(TapTest, HeldKeyIsReleasedOnlyWhenLetGo) {
+  xdotool({"keydown", "a", "sleep", "1.2", "keyup", "a"});
+  awaitEvents(2);
+  ASSERT_GE(seen.size(), 2u) << testing::PrintToString(seen);
+  EXPECT_EQ(count(kDown, 0), seen.size() - 1) << testing::PrintToString(seen);
+  EXPECT_FALSE(seen.front().autorepeat);
+  for (std::size_t i = 1; i + 1 < seen.size(); ++i) EXPECT_TRUE(seen[i].autorepeat) << seen[i];
+  EXPECT_EQ(seen.back().type, kUp);
+  EXPECT_GE(seen.back().at - seen.front().at, 1.1) << "released before it was let go";
+}
+
+TEST_F(TapTest, SwallowsOnlyTheKeysTheCallbackKeeps) {
+  FieldsApp app("entry");
+  ASSERT_TRUE(app.ready());
+  // Space is also grabbed by the window manager with Alt: the other combinations are still ours.
+  events->setSwallowableKeys(*tap, {9, 49}, false);
+  swallow = [](const platform::KeyboardEvent& event) { return event.keyCode == 9 || event.keyCode == 49; };
+  xdotool({"type", "vwv w"});
+  EXPECT_EQ(readBack(app, "entry", "ww"), "ww");
+  awaitEvents(10);
+  EXPECT_EQ(seen.size(), 10u) << "each key event once: " << testing::PrintToString(seen);
+  EXPECT_EQ(count(kDown, 9), 2u);
+  EXPECT_EQ(count(kUp, 9), 2u);
+  EXPECT_EQ(count(kDown, 49), 1u);
+
+  // Passed on, a grabbed key reaches the window unchanged, modifiers and all.
+  swallow = [](const platform::KeyboardEvent&) { return false; };
+  xdotool({"key", "v", "key", "shift+v", "key", "space"});
+  EXPECT_EQ(readBack(app, "entry", "wwvV "), "wwvV ");
+}
+
+// The grab would freeze the keyboard on a posted key and hand it to the
+// callback; posted keys take spare keycodes instead.
+TEST_F(TapTest, PostedKeysGoAroundTheGrabbedOnes) {
+  FieldsApp app("entry");
+  ASSERT_TRUE(app.ready());
+  putOnClipboard("P");
+  events->setSwallowableKeys(*tap, {9, 49}, false);
+  swallow = [](const platform::KeyboardEvent& event) { return event.keyCode == 9 || event.keyCode == 49; };
+  typeText(u"v v");
+  pressKey(platform::kVK_ANSI_V, platform::kCGEventFlagMaskCommand);
+  EXPECT_EQ(readBack(app, "entry", "v vP"), "v vP");
+  EXPECT_EQ(keysDown(), 0);
+}
+
+TEST_F(TapTest, SwallowedKeyHeldRepeatsToTheTapOnly) {
+  FieldsApp app("entry");
+  ASSERT_TRUE(app.ready());
+  events->setSwallowableKeys(*tap, {0}, false);
+  swallow = [](const platform::KeyboardEvent& event) { return event.keyCode == 0; };
+  xdotool({"keydown", "a", "sleep", "1.2", "keyup", "a", "key", "b"});
+  EXPECT_EQ(readBack(app, "entry", "b"), "b");
+  awaitEvents(4);
+  ASSERT_GE(seen.size(), 4u);
+  EXPECT_FALSE(seen.front().autorepeat);
+  std::size_t repeats = std::ranges::count_if(seen, [](const Seen& s) { return s.autorepeat; });
+  EXPECT_GE(repeats, 3u) << testing::PrintToString(seen);
+  EXPECT_EQ(count(kDown, 0), repeats + 1);
+  EXPECT_EQ(count(kUp, 0), 1u);
+}
+
+TEST_F(TapTest, RecordingSwallowsEveryKeyWhileItLasts) {
+  FieldsApp app("entry");
+  ASSERT_TRUE(app.ready());
+  events->setSwallowableKeys(*tap, {}, true);
+  swallow = [](const platform::KeyboardEvent&) { return true; };
+  xdotool({"type", "abc"});
+  xdotool({"key", "shift+x", "key", "Return"});
+  awaitEvents(10);
+  EXPECT_EQ(count(kDown, 0) + count(kDown, 11) + count(kDown, 8) + count(kDown, 7) + count(kDown, 36), 5u)
+      << testing::PrintToString(seen);
+  EXPECT_EQ(count(kFlags, 56), 2u);
+
+  events->setSwallowableKeys(*tap, {}, false);
+  xdotool({"type", "d"});
+  EXPECT_EQ(readBack(app, "entry", "d"), "d");
+}
+
+TEST_F(TapTest, DisabledTapSeesAndSwallowsNothingUntilEnabled) {
+  FieldsApp app("entry");
+  ASSERT_TRUE(app.ready());
+  events->setSwallowableKeys(*tap, {9}, false);
+  swallow = [](const platform::KeyboardEvent& event) { return event.keyCode == 9; };
+  events->tapEnable(*tap, false);
+  EXPECT_FALSE(events->tapIsEnabled(*tap));
+  xdotool({"type", "v"});
+  EXPECT_EQ(readBack(app, "entry", "v"), "v");
+  serve(0.1);
+  EXPECT_TRUE(seen.empty()) << testing::PrintToString(seen);
+
+  events->tapEnable(*tap, true);
+  EXPECT_TRUE(events->tapIsEnabled(*tap));
+  xdotool({"type", "vw"});
+  EXPECT_EQ(readBack(app, "entry", "vw"), "vw");
+  awaitEvents(4);
+  EXPECT_EQ(count(kDown, 9), 1u);
+}
+
+TEST_F(TapTest, LosesTheTapWhenAnotherClientHoldsTheKeyboard) {
+  ASSERT_EQ(XGrabKeyboard(other, DefaultRootWindow(other), False, GrabModeAsync, GrabModeAsync, CurrentTime),
+            GrabSuccess);
+  XSync(other, False);
+  events->setSwallowableKeys(*tap, {}, true);
+  EXPECT_FALSE(events->tapIsEnabled(*tap));
+  EXPECT_TRUE(runUntil([&] { return count(platform::kCGEventTapDisabledByUserInput, 0) == 1; }));
+
+  events->tapEnable(*tap, true);
+  EXPECT_FALSE(events->tapIsEnabled(*tap)) << "the keyboard is still held";
+  XUngrabKeyboard(other, CurrentTime);
+  XSync(other, False);
+  events->tapEnable(*tap, true);
+  EXPECT_TRUE(events->tapIsEnabled(*tap));
+  serve(0.1);
+  EXPECT_EQ(seen.size(), 1u) << "one notice per loss: " << testing::PrintToString(seen);
+}
+
+TEST_F(TapTest, LosesTheTapWhenTheConnectionBreaks) {
+  // Another client kills our connection through a window that it owns.
+  ::Window window = XCreateSimpleWindow(x11->display(), x11->root(), 0, 0, 1, 1, 0, 0, 0);
+  XSync(x11->display(), False);
+  XKillClient(other, window);
+  XSync(other, False);
+  EXPECT_TRUE(runUntil([&] { return count(platform::kCGEventTapDisabledByTimeout, 0) == 1; }));
+  EXPECT_FALSE(events->tapIsEnabled(*tap));
+  events->tapEnable(*tap, true);
+  EXPECT_FALSE(events->tapIsEnabled(*tap));
+  EXPECT_FALSE(events->preflightPostEventAccess());
+  EXPECT_EQ(events->sourceFlagsState(platform::kCGEventSourceStateCombinedSessionState), 0u);
+}
+
+struct HeldCase {
+  std::vector<std::string> keys;
+  std::uint64_t flags;
+};
+
+using ModifierStateTest = KeyboardDesktop;
+
+TEST_F(ModifierStateTest, SourceFlagsStateReportsTheModifiersHeld) {
+  const HeldCase cases[] = {
+      {{"Shift_L"}, 0x20002},
+      {{"Shift_R"}, 0x20004},
+      {{"Control_L"}, 0x40001},
+      {{"Control_R"}, 0x42000},
+      {{"Super_L"}, 0x100008},
+      {{"Super_R"}, 0x100010},
+      {{"Alt_L"}, 0x80020},
+      {{"Alt_R"}, 0x80040},
+      {{"XF86WakeUp"}, 0x800000},
+      {{"Shift_L", "Super_R"}, 0x120012},
+      {{"a"}, 0},
+  };
+  for (const HeldCase& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.keys));
+    std::vector<std::string> down, up;
+    for (const std::string& key : c.keys) {
+      down.push_back("+" + key);
+      up.push_back("-" + key);
+    }
+    keys(down);
+    EXPECT_EQ(events->sourceFlagsState(platform::kCGEventSourceStateCombinedSessionState), c.flags);
+    keys(up);
+    EXPECT_EQ(events->sourceFlagsState(platform::kCGEventSourceStateCombinedSessionState), 0u);
+  }
+}
+
+}  // namespace
+}  // namespace keyboardtest
