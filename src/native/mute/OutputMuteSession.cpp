@@ -66,7 +66,8 @@ void runOutputMuteSession(platform::Desktop& desktop, Output& output) {
   };
   // Before the first line, so that a SIGTERM sent once it is read ends the session in order.
   desktop.loop.onTerminationSignal(end);
-  session->start();
+  // Posted too: an end that comes while the first take-over waits for the device runs after it.
+  desktop.loop.post([session] { session->start(); });
   platform::MainLoop& loop = desktop.loop;
   std::thread([&loop, end] {
     char buffer[4096];
