@@ -13,9 +13,31 @@ set_target_properties(MeCab::MeCab PROPERTIES
   IMPORTED_LOCATION "${MECAB_LIBRARY}"
   INTERFACE_INCLUDE_DIRECTORIES "${MECAB_INCLUDE_DIR}")
 
+# ICU, MeCab and libjpeg-turbo are C++ (or hardened) libraries whose symbol
+# bindings the dynamic loader resolves at every start: a target with the
+# property VELIMAR_STATIC_DEPENDENCIES (the program) takes their static
+# archives instead, the tests and benchmarks the shared ones.
+find_library(ICU_I18N_ARCHIVE libicui18n.a REQUIRED)
+find_library(ICU_UC_ARCHIVE libicuuc.a REQUIRED)
+find_library(ICU_DATA_ARCHIVE libicudata.a REQUIRED)
+find_library(MECAB_ARCHIVE libmecab.a REQUIRED)
+find_library(TURBOJPEG_ARCHIVE libturbojpeg.a REQUIRED)
+set(static_dependencies "$<BOOL:$<TARGET_PROPERTY:VELIMAR_STATIC_DEPENDENCIES>>")
+function(velimar_dependency name shared)
+  add_library(${name} INTERFACE)
+  target_link_libraries(${name} INTERFACE
+    "$<${static_dependencies}:${ARGN}>" "$<$<NOT:${static_dependencies}>:${shared}>")
+endfunction()
+velimar_dependency(velimar_icu PkgConfig::ICU ${ICU_I18N_ARCHIVE} ${ICU_UC_ARCHIVE} ${ICU_DATA_ARCHIVE} ${CMAKE_DL_LIBS})
+target_include_directories(velimar_icu INTERFACE ${ICU_INCLUDE_DIRS})
+velimar_dependency(velimar_mecab MeCab::MeCab ${MECAB_ARCHIVE})
+target_include_directories(velimar_mecab INTERFACE ${MECAB_INCLUDE_DIR})
+velimar_dependency(velimar_turbojpeg PkgConfig::TURBOJPEG ${TURBOJPEG_ARCHIVE})
+target_include_directories(velimar_turbojpeg INTERFACE ${TURBOJPEG_INCLUDE_DIRS})
+
 if(VELIMAR_LINUX_DESKTOP)
   pkg_check_modules(LINUXDESKTOP REQUIRED IMPORTED_TARGET
-    atspi-2 glib-2.0 gobject-2.0 gio-2.0 x11 xtst xi xfixes xext libpulse libpulse-mainloop-glib)
+    atspi-2 glib-2.0 gobject-2.0 x11 xtst xi xfixes xext libpulse libpulse-mainloop-glib)
 endif()
 
 if(VELIMAR_TESTS)

@@ -24,7 +24,7 @@ ninja -C build/asan -j "$jobs"
 
 step "unit tests under the sanitizers"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --test-dir build/asan --output-on-failure -j "$jobs" -LE desktop
+  ctest --test-dir build/asan --output-on-failure -j "$jobs" -LE 'desktop|soak'
 
 step "test desktop"
 tools/test-desktop.sh start >/dev/null

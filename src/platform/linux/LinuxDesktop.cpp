@@ -1,8 +1,8 @@
 #include "platform/linux/LinuxDesktop.h"
 
+#include "platform/linux/AudioModule.h"
 #include "platform/linux/LinuxPermissions.h"
 #include "platform/linux/accessibility/AtspiAccessibility.h"
-#include "platform/linux/audio/PulseAudioHardware.h"
 #include "platform/linux/clipboard/X11Pasteboard.h"
 #include "platform/linux/keyboard/X11EventServices.h"
 #include "platform/linux/windows/X11ScreenCapture.h"
@@ -25,7 +25,7 @@ LinuxDesktop::LinuxDesktop(GlibMainLoop& loop) : loop_(loop), x11_(X11Connection
   screenCapture_ = std::make_unique<X11ScreenCapture>(x11, loop);
   events_ = std::make_unique<X11EventServices>(x11, loop, frontmostPid);
   pasteboard_ = std::make_unique<X11Pasteboard>(x11, loop);
-  audio_ = std::make_unique<PulseAudioHardware>(loop);
+  audio_ = std::make_unique<AudioModule>(loop);
   permissions_ = std::make_unique<LinuxPermissions>([x11] { return x11 != nullptr && x11->alive(); });
 }
 

@@ -15,7 +15,7 @@ class X11WindowServer;
 class X11ScreenCapture;
 class X11EventServices;
 class X11Pasteboard;
-class PulseAudioHardware;
+class AudioModule;
 class LinuxPermissions;
 
 class LinuxDesktop {
@@ -36,7 +36,7 @@ class LinuxDesktop {
   std::unique_ptr<X11ScreenCapture> screenCapture_;
   std::unique_ptr<X11EventServices> events_;
   std::unique_ptr<X11Pasteboard> pasteboard_;
-  std::unique_ptr<PulseAudioHardware> audio_;
+  std::unique_ptr<AudioModule> audio_;
   std::unique_ptr<LinuxPermissions> permissions_;
 };
 

@@ -2,7 +2,9 @@
 
 #include <string>
 
-#include <gio/gio.h>
+#include <glib.h>
+
+#include "platform/linux/accessibility/SessionBus.h"
 
 namespace linuxdesktop {
 
@@ -10,67 +12,39 @@ namespace {
 
 constexpr int callTimeoutMs = 500;
 
-// The session bus, or null (with no session there is no accessibility either).
-GDBusConnection* sessionBus() {
-  GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
-  return bus;
-}
-
-GVariant* call(GDBusConnection* bus, const char* name, const char* path, const char* interface, const char* method,
-               GVariant* parameters, const GVariantType* reply) {
-  return g_dbus_connection_call_sync(bus, name, path, interface, method, parameters, reply, G_DBUS_CALL_FLAGS_NONE,
-                                     callTimeoutMs, nullptr, nullptr);
-}
-
 }  // namespace
 
-bool LinuxPermissions::isProcessTrusted() {
-  GDBusConnection* bus = sessionBus();
-  if (bus == nullptr) return false;
-  bool enabled = false;
-  if (GVariant* address = call(bus, "org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress", nullptr,
-                               G_VARIANT_TYPE("(s)"))) {
-    g_variant_unref(address);
-    if (GVariant* answer = call(bus, "org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties", "Get",
-                                g_variant_new("(ss)", "org.a11y.Status", "IsEnabled"), G_VARIANT_TYPE("(v)"))) {
-      GVariant* value = nullptr;
-      g_variant_get(answer, "(v)", &value);
-      enabled = g_variant_is_of_type(value, G_VARIANT_TYPE_BOOLEAN) && g_variant_get_boolean(value);
-      g_variant_unref(value);
-      g_variant_unref(answer);
-    }
-  }
-  g_object_unref(bus);
-  return enabled;
-}
+LinuxPermissions::LinuxPermissions(std::function<bool()> hasDisplay)
+    : hasDisplay_(std::move(hasDisplay)), switch_(callTimeoutMs) {}
+
+bool LinuxPermissions::isProcessTrusted() { return switch_.enabled().value_or(false); }
 
 bool LinuxPermissions::isProcessTrustedWithPrompt() {
-  if (GDBusConnection* bus = sessionBus()) {
-    if (GVariant* answer = call(bus, "org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties", "Set",
-                                g_variant_new("(ssv)", "org.a11y.Status", "IsEnabled", g_variant_new_boolean(TRUE)),
-                                nullptr)) {
-      g_variant_unref(answer);
-    }
-    g_object_unref(bus);
-  }
+  switch_.enable();
   return isProcessTrusted();
 }
 
 void LinuxPermissions::openLoginItemsSettings() {
-  GDBusConnection* bus = sessionBus();
+  DBusConnection* bus = sessionBus();
   if (bus == nullptr) return;
   std::string folder = std::string(g_get_user_config_dir()) + "/autostart";
   g_mkdir_with_parents(folder.c_str(), 0700);
   gchar* uri = g_filename_to_uri(folder.c_str(), nullptr, nullptr);
-  if (uri != nullptr) {
-    const gchar* uris[] = {uri, nullptr};
-    // Fire and forget: whether a file manager answers is not ours to report.
-    g_dbus_connection_call(bus, "org.freedesktop.FileManager1", "/org/freedesktop/FileManager1",
-                           "org.freedesktop.FileManager1", "ShowFolders", g_variant_new("(^ass)", uris, ""), nullptr,
-                           G_DBUS_CALL_FLAGS_NONE, callTimeoutMs, nullptr, nullptr, nullptr);
-    g_free(uri);
+  DBusMessage* message = dbus_message_new_method_call("org.freedesktop.FileManager1", "/org/freedesktop/FileManager1",
+                                                      "org.freedesktop.FileManager1", "ShowFolders");
+  if (uri != nullptr && message != nullptr) {
+    const char* startup = "";
+    const char** uris = const_cast<const char**>(&uri);
+    dbus_message_append_args(message, DBUS_TYPE_ARRAY, DBUS_TYPE_STRING, &uris, 1, DBUS_TYPE_STRING, &startup,
+                             DBUS_TYPE_INVALID);
+    // Sent, not waited for: whether a file manager answers is not ours to report.
+    dbus_message_set_no_reply(message, TRUE);
+    dbus_connection_send(bus, message, nullptr);
+    dbus_connection_flush(bus);
   }
-  g_object_unref(bus);
+  if (message != nullptr) dbus_message_unref(message);
+  g_free(uri);
+  dbus_connection_unref(bus);
 }
 
 }  // namespace linuxdesktop

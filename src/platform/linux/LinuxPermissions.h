@@ -6,13 +6,14 @@
 #include <functional>
 
 #include "platform/Permissions.h"
+#include "platform/linux/accessibility/AccessibilitySwitch.h"
 
 namespace linuxdesktop {
 
 class LinuxPermissions final : public platform::Permissions {
  public:
   // hasDisplay: whether the X connection is up.
-  explicit LinuxPermissions(std::function<bool()> hasDisplay) : hasDisplay_(std::move(hasDisplay)) {}
+  explicit LinuxPermissions(std::function<bool()> hasDisplay);
 
   // The accessibility bus answers and reports accessibility as enabled.
   bool isProcessTrusted() override;
@@ -26,6 +27,7 @@ class LinuxPermissions final : public platform::Permissions {
 
  private:
   std::function<bool()> hasDisplay_;
+  AccessibilitySwitch switch_;
 };
 
 }  // namespace linuxdesktop

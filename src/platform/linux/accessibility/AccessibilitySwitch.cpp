@@ -1,6 +1,6 @@
 #include "platform/linux/accessibility/AccessibilitySwitch.h"
 
-#include <cstdlib>
+#include "platform/linux/accessibility/SessionBus.h"
 
 namespace linuxdesktop {
 
@@ -23,15 +23,7 @@ void AccessibilitySwitch::connect() { bus(); }
 DBusConnection* AccessibilitySwitch::bus() {
   if (bus_ != nullptr && dbus_connection_get_is_connected(bus_)) return bus_;
   if (bus_ != nullptr) dbus_connection_unref(bus_);
-  bus_ = nullptr;
-  // Without an address libdbus would autolaunch a bus daemon of its own.
-  const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
-  if (address == nullptr || *address == '\0') return nullptr;
-  DBusError error;
-  dbus_error_init(&error);
-  bus_ = dbus_bus_get(DBUS_BUS_SESSION, &error);
-  dbus_error_free(&error);
-  if (bus_ != nullptr) dbus_connection_set_exit_on_disconnect(bus_, FALSE);
+  bus_ = sessionBus();
   return bus_;
 }
 

@@ -5,9 +5,7 @@
 namespace linuxdesktop {
 
 X11ScreenCapture::X11ScreenCapture(X11Connection* x11, GlibMainLoop& loop) : loop_(loop) {
-  if (x11 == nullptr || !x11->alive()) return;
-  displayName_ = DisplayString(x11->display());
-  worker_ = std::thread([this] { serve(); });
+  if (x11 != nullptr && x11->alive()) displayName_ = DisplayString(x11->display());
 }
 
 X11ScreenCapture::~X11ScreenCapture() {
@@ -36,10 +34,13 @@ void X11ScreenCapture::captureImage(std::uint32_t windowID, int width, int heigh
 }
 
 void X11ScreenCapture::submit(Job job) {
-  if (!worker_.joinable()) {
+  if (!displayName_) {
     job(nullptr);
     return;
   }
+  // The worker, its connection and its scaling threads start with the first
+  // request: a session that never takes a picture never pays for them.
+  if (!worker_.joinable()) worker_ = std::thread([this] { serve(); });
   {
     std::lock_guard guard(lock_);
     jobs_.push_back(std::move(job));
@@ -48,8 +49,7 @@ void X11ScreenCapture::submit(Job job) {
 }
 
 void X11ScreenCapture::serve() {
-  // Opened here, as the connection belongs to this thread, and at once, so
-  // that the first picture does not wait for it; opened again after it broke.
+  // Opened here, as the connection belongs to this thread; opened again after it broke.
   auto reader = ScreenReader::open(*displayName_);
   for (;;) {
     Job job;

@@ -21,7 +21,8 @@ class ScreenReader;
 
 class X11ScreenCapture final : public platform::ScreenCapture {
  public:
-  // x11 may be null: no display, every request fails. The worker uses the same display.
+  // x11 may be null: no display, every request fails. The worker, started by
+  // the first request, uses the same display.
   X11ScreenCapture(X11Connection* x11, GlibMainLoop& loop);
   // Finishes the requests already made; their completions are posted.
   ~X11ScreenCapture() override;
