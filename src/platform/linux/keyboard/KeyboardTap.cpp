@@ -92,15 +92,31 @@ std::set<KeyCode> KeyboardTap::swallowableKeycodes() const {
   return codes;
 }
 
+// Events are read whenever somebody dispatches the X connection, which a
+// service waiting for an answer does from inside other work (a clipboard
+// conversion in the middle of a paste, say). The callback belongs to the
+// main loop's top level, as a tap's does, so each key goes there in order;
+// a grabbed key keeps the keyboard frozen until it is answered there.
 void KeyboardTap::handle(const XEvent& event) {
   if (!enabled_) return;
+  auto later = [this](KeyCode code, bool down, Time time, bool repeat, bool grabbed) {
+    loop_.post([this, alive = std::weak_ptr<bool>(alive_), code, down, time, repeat, grabbed] {
+      if (alive.expired()) return;
+      if (enabled_) return onKey(code, down, time, repeat, grabbed);
+      // Lost meanwhile: a press that froze the keyboard still needs letting go.
+      if (grabbed && down && x11_.alive()) {
+        XAllowEvents(x11_.display(), ReplayKeyboard, CurrentTime);
+        XFlush(x11_.display());
+      }
+    });
+  };
   if (event.type == GenericEvent && event.xcookie.extension == xiOpcode_ && event.xcookie.data != nullptr &&
       (event.xcookie.evtype == XI_RawKeyPress || event.xcookie.evtype == XI_RawKeyRelease)) {
     const auto* raw = static_cast<const XIRawEvent*>(event.xcookie.data);
-    onKey(static_cast<KeyCode>(raw->detail), event.xcookie.evtype == XI_RawKeyPress, raw->time,
+    later(static_cast<KeyCode>(raw->detail), event.xcookie.evtype == XI_RawKeyPress, raw->time,
           (raw->flags & XIKeyRepeat) != 0, false);
   } else if ((event.type == KeyPress || event.type == KeyRelease) && event.xkey.window == x11_.root()) {
-    onKey(static_cast<KeyCode>(event.xkey.keycode), event.type == KeyPress, event.xkey.time, false, true);
+    later(static_cast<KeyCode>(event.xkey.keycode), event.type == KeyPress, event.xkey.time, false, true);
   }
 }
 
