@@ -4,8 +4,8 @@
 
 namespace testsupport {
 
-FieldsApp::FieldsApp(const std::string& focus, const std::string& title)
-    : process_({"/usr/bin/python3", VELIMAR_FIELDS_APP, focus, "--title", title}) {
+FieldsApp::FieldsApp(const std::string& focus, const std::string& title, std::vector<std::string> extraEnv)
+    : process_({"/usr/bin/python3", VELIMAR_FIELDS_APP, focus, "--title", title}, std::move(extraEnv)) {
   auto line = process_.readLine(std::chrono::seconds(15));
   ready_ = line && *line == "ready";
 }

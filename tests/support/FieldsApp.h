@@ -3,6 +3,7 @@
 // standard input: it reads its fields back independently of the system under test.
 
 #include <string>
+#include <vector>
 
 #include "support/Subprocess.h"
 
@@ -10,8 +11,10 @@ namespace testsupport {
 
 class FieldsApp {
  public:
-  // Starts the app with the named field focused and waits until its window is active.
-  explicit FieldsApp(const std::string& focus = "entry", const std::string& title = "Velimar Fields");
+  // Starts the app with the named field focused and waits until its window is
+  // active; extraEnv entries are NAME=VALUE ("NO_AT_BRIDGE=1" hides it from AT-SPI).
+  explicit FieldsApp(const std::string& focus = "entry", const std::string& title = "Velimar Fields",
+                     std::vector<std::string> extraEnv = {});
   ~FieldsApp();
 
   pid_t pid() const { return process_.pid(); }

@@ -5,8 +5,8 @@
 
 #include <memory>
 
-#include "ChromiumPage.h"
 #include "TestDesktop.h"
+#include "support/ChromiumPage.h"
 
 namespace {
 
@@ -15,7 +15,7 @@ using platform::Range;
 
 class ChromiumTest : public axtest::AccessibilityTest {
  protected:
-  static void SetUpTestSuite() { page = std::make_unique<axtest::ChromiumPage>("textarea.html"); }
+  static void SetUpTestSuite() { page = std::make_unique<testsupport::ChromiumPage>("textarea.html"); }
   static void TearDownTestSuite() { page.reset(); }
 
   // The textarea once the page is loaded and reported to AT-SPI.
@@ -31,10 +31,10 @@ class ChromiumTest : public axtest::AccessibilityTest {
     return found;
   }
 
-  static std::unique_ptr<axtest::ChromiumPage> page;
+  static std::unique_ptr<testsupport::ChromiumPage> page;
 };
 
-std::unique_ptr<axtest::ChromiumPage> ChromiumTest::page;
+std::unique_ptr<testsupport::ChromiumPage> ChromiumTest::page;
 
 TEST_F(ChromiumTest, TextareaIsATextAreaWithThePagesIdAndClasses) {
   auto field = textarea();

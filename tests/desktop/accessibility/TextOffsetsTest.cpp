@@ -55,3 +55,32 @@ TEST(TextOffsets, OffsetsPastTheTextStopAtItsEnd) {
 }
 
 }  // namespace
+
+namespace {
+
+struct ShortReport {
+  const char16_t* text;
+  std::int64_t caret;
+  CharacterSpan reported;
+  std::optional<CharacterSpan> selection;
+};
+
+// As Chromium reports selections after characters outside the BMP.
+const ShortReport kShortReports[] = {
+    {u"abcdef", 4, {2, 4}, CharacterSpan{2, 4}},    // nothing to correct
+    {u"\U0001F600abcd", 4, {1, 3}, CharacterSpan{2, 4}},
+    {u"\U0001F600abcd", 2, {1, 3}, CharacterSpan{2, 4}},  // selected backwards: the caret at the start
+    {u"ab\U0001F600cd", 5, {3, 4}, CharacterSpan{4, 5}},
+    {u"ab\U0001F600cd", 3, {0, 0}, std::nullopt},   // the emoji alone selected comes out collapsed: unknown
+    {u"abcdef", 5, {2, 4}, std::nullopt},           // no end at the caret and nothing explains it
+    {u"\U0001F600\U0001F600ab", 4, {1, 2}, CharacterSpan{3, 4}},
+};
+
+TEST(TextOffsets, ASelectionReportedShortIsExplainedOrRefused) {
+  for (const ShortReport& r : kShortReports) {
+    SCOPED_TRACE(testing::PrintToString(std::u16string(r.text)));
+    EXPECT_EQ(linuxdesktop::selectionReportedShort(r.text, r.caret, r.reported), r.selection);
+  }
+}
+
+}  // namespace

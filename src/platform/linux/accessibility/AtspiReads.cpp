@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/text/Text.h"
+#include "platform/linux/accessibility/TextOffsets.h"
 
 namespace linuxdesktop {
 
@@ -88,11 +89,14 @@ AX<CharacterSpan> selectionOf(AtspiText* text) {
   if (error || !range) return axError(kAXErrorFailure);
   // Selections made backwards report their start after their end.
   auto [start, end] = std::minmax(range->start_offset, range->end_offset);
-  // A selection always ends at the caret; Chromium (156) reports a
-  // textarea's selection as (0, 0) whatever it is, and then the caret is
-  // all that is known.
-  if (start < 0 || (caret != start && caret != end)) return atCaret;
-  return CharacterSpan{start, end};
+  if (start >= 0 && (caret == start || caret == end)) return CharacterSpan{start, end};
+  // A selection always has an end at the caret: this report is off (see
+  // selectionReportedShort). Corrected when the text explains it, and never
+  // guessed otherwise: a wrong selection would have the text land elsewhere.
+  AX<std::u16string> whole = readText(text, 0, -1);
+  if (!whole || start < 0) return axError(kAXErrorFailure);
+  if (auto span = selectionReportedShort(*whole, caret, {start, end})) return *span;
+  return axError(kAXErrorFailure);
 }
 
 platform::Rect rectOf(const AtspiRect& rect) {

@@ -1,5 +1,7 @@
 #include "platform/linux/accessibility/TextOffsets.h"
 
+#include <vector>
+
 namespace linuxdesktop {
 
 namespace {
@@ -38,6 +40,29 @@ CharacterSpan charactersOf(std::u16string_view text, platform::Range units) {
   // A location inside a pair lands after the pair's character: step back onto it.
   if (unitOfCharacter(text, start) > units.location) --start;
   return {start, end};
+}
+
+std::optional<CharacterSpan> selectionReportedShort(std::u16string_view text, std::int64_t caret,
+                                                    CharacterSpan reported) {
+  // short[t]: what a report says for the true offset t.
+  std::vector<std::int64_t> shortOf{0};
+  for (std::size_t unit = 0; unit < text.size(); ++unit) {
+    bool pair = pairStartsAt(text, unit);
+    shortOf.push_back(shortOf.back() + (pair ? 0 : 1));
+    if (pair) ++unit;
+  }
+  std::optional<CharacterSpan> explained;
+  int explanations = 0;
+  for (std::int64_t start = 0; start < static_cast<std::int64_t>(shortOf.size()); ++start) {
+    if (shortOf[static_cast<std::size_t>(start)] != reported.start) continue;
+    for (std::int64_t end = start; end < static_cast<std::int64_t>(shortOf.size()); ++end) {
+      if (shortOf[static_cast<std::size_t>(end)] != reported.end || (caret != start && caret != end)) continue;
+      explained = CharacterSpan{start, end};
+      ++explanations;
+    }
+  }
+  if (explanations != 1) return std::nullopt;
+  return explained;
 }
 
 }  // namespace linuxdesktop

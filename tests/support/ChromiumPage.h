@@ -9,10 +9,11 @@
 
 #include "support/Subprocess.h"
 
-namespace axtest {
+namespace testsupport {
 
 class ChromiumPage {
  public:
+  // page: a file of tests/desktop/apps, optionally with a query ("notes.html?value=x").
   explicit ChromiumPage(const std::string& page);
   ~ChromiumPage();
   ChromiumPage(const ChromiumPage&) = delete;
@@ -23,7 +24,7 @@ class ChromiumPage {
 
  private:
   std::filesystem::path profile_;
-  std::unique_ptr<testsupport::Subprocess> browser_;
+  std::unique_ptr<Subprocess> browser_;
 };
 
-}  // namespace axtest
+}  // namespace testsupport

@@ -1,4 +1,4 @@
-#include "ChromiumPage.h"
+#include "support/ChromiumPage.h"
 
 #include <signal.h>
 #include <unistd.h>
@@ -9,11 +9,9 @@
 #include <thread>
 #include <vector>
 
-namespace axtest {
+namespace testsupport {
 
 namespace {
-
-std::filesystem::path appsFolder() { return std::filesystem::path(__FILE__).parent_path().parent_path() / "apps"; }
 
 // The live processes whose command line names the profile: the browser, its
 // zygotes and their children.
@@ -39,10 +37,10 @@ ChromiumPage::ChromiumPage(const std::string& page)
     : profile_(std::filesystem::temp_directory_path() / ("velimar-ax-chromium-" + std::to_string(getpid()))) {
   std::filesystem::remove_all(profile_);
   std::filesystem::create_directories(profile_);
-  std::string url = "file://" + (appsFolder() / page).string();
+  std::string url = "file://" + (std::filesystem::path(VELIMAR_TEST_APPS) / page).string();
   // Its log goes nowhere: it complains about the system bus and GPU it does
   // not have. As root it runs only without its sandbox.
-  browser_ = std::make_unique<testsupport::Subprocess>(std::vector<std::string>{
+  browser_ = std::make_unique<Subprocess>(std::vector<std::string>{
       "/bin/sh", "-c", "exec /usr/bin/chromium \"$@\" 2>/dev/null", "chromium", "--no-sandbox", "--disable-gpu",
       "--no-first-run", "--no-default-browser-check", "--disable-background-networking", "--disable-component-update",
       "--disable-sync", "--password-store=basic", "--force-renderer-accessibility",
@@ -63,4 +61,4 @@ ChromiumPage::~ChromiumPage() {
   std::filesystem::remove_all(profile_, ignored);
 }
 
-}  // namespace axtest
+}  // namespace testsupport

@@ -1,0 +1,126 @@
+// The whole program against a GTK entry on the test desktop (start
+// tools/test-desktop.sh and eval its environment first): "capture" to its
+// reply; "insert" to its proven reply; and an XTest press of the hold chord
+// to the "pressed" line that carries the capture. Each reports the median
+// and the 99th percentile of its iterations in milliseconds (p50_ms, p99_ms).
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "support/FieldsApp.h"
+#include "support/NativeSession.h"
+
+namespace {
+
+using testsupport::Json;
+using Clock = std::chrono::steady_clock;
+
+const Json capture = {{"method", "capture"}};
+
+double millisecondsSince(Clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+void reportPercentiles(benchmark::State& state, std::vector<double> samples) {
+  if (samples.empty()) return;
+  std::ranges::sort(samples);
+  auto at = [&](double p) {
+    auto rank = static_cast<std::size_t>(std::ceil(p * static_cast<double>(samples.size())));
+    return samples[std::clamp<std::size_t>(rank, 1, samples.size()) - 1];
+  };
+  state.counters["p50_ms"] = at(0.50);
+  state.counters["p99_ms"] = at(0.99);
+}
+
+// One timed step per iteration; false stops the run with an error.
+template <class Step>
+void measure(benchmark::State& state, Step step) {
+  std::vector<double> samples;
+  for (auto _ : state) {
+    std::optional<double> ms = step();
+    if (!ms) {
+      state.SkipWithError("the program did not answer as expected (is the test desktop up?)");
+      break;
+    }
+    state.SetIterationTime(*ms / 1000);
+    samples.push_back(*ms);
+  }
+  reportPercentiles(state, std::move(samples));
+}
+
+void BM_Capture(benchmark::State& state) {
+  testsupport::FieldsApp app("entry");
+  testsupport::NativeSession native(VELIMAR_NATIVE_PATH);
+  native.request(capture);  // the accessibility bus is reached on first use
+  measure(state, [&]() -> std::optional<double> {
+    auto start = Clock::now();
+    Json reply = native.request(capture);
+    double ms = millisecondsSince(start);
+    return reply.value("ok", false) ? std::optional(ms) : std::nullopt;
+  });
+}
+BENCHMARK(BM_Capture)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(500);
+
+void BM_InsertToProvenReply(benchmark::State& state) {
+  testsupport::FieldsApp app("entry");
+  testsupport::NativeSession native(VELIMAR_NATIVE_PATH);
+  measure(state, [&]() -> std::optional<double> {
+    app.set("entry", "");
+    Json captured = native.request(capture);
+    if (!captured.value("ok", false)) return std::nullopt;
+    auto start = Clock::now();
+    Json reply = native.request(
+        {{"method", "insert"}, {"text", "dictated text ✓"}, {"target", captured["result"]["target"]}});
+    double ms = millisecondsSince(start);
+    bool proven = reply.value("ok", false) && reply["result"].value("verification", "") == "valueVerified";
+    return proven ? std::optional(ms) : std::nullopt;
+  });
+}
+BENCHMARK(BM_InsertToProvenReply)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(60);
+
+// The hold chord is right Control alone: a modifier the tap observes
+// without a grab, as Fn is on a keyboard that reports it.
+void BM_HoldChordToPressed(benchmark::State& state) {
+  testsupport::FieldsApp app("entry");
+  testsupport::NativeSession native(VELIMAR_NATIVE_PATH);
+  Display* x = XOpenDisplay(nullptr);
+  if (x == nullptr) {
+    state.SkipWithError("no X display");
+    return;
+  }
+  KeyCode control = XKeysymToKeycode(x, XK_Control_R);
+  auto key = [&](bool down) {
+    XTestFakeKeyEvent(x, control, down ? True : False, CurrentTime);
+    XFlush(x);
+  };
+  native.request({{"method", "configure"}, {"holdShortcut", "RightControl"}});
+  native.request({{"method", "listen"}});
+  native.request(capture);
+  native.request({{"method", "cancel"}});
+  measure(state, [&]() -> std::optional<double> {
+    auto start = Clock::now();
+    key(true);
+    std::optional<Json> pressed = native.nextEvent();
+    double ms = millisecondsSince(start);
+    key(false);
+    std::optional<Json> released = native.nextEvent();
+    native.request({{"method", "cancel"}});  // the next press starts a new dictation
+    bool expected = pressed && pressed->value("event", "") == "pressed" && pressed->contains("target") &&
+                    released && released->value("event", "") == "released";
+    return expected ? std::optional(ms) : std::nullopt;
+  });
+  XCloseDisplay(x);
+}
+BENCHMARK(BM_HoldChordToPressed)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(300);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,46 @@
+#pragma once
+// The real binary driven like its host does: JSON commands on standard
+// input, replies and events read back as JSON. Replies are matched by id;
+// events read while waiting for a reply are kept, in order, for nextEvent.
+
+#include <chrono>
+#include <deque>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "support/Subprocess.h"
+
+namespace testsupport {
+
+using Json = nlohmann::json;
+
+class NativeSession {
+ public:
+  explicit NativeSession(const std::string& program, std::vector<std::string> extraEnv = {});
+
+  // Sends the command under a fresh id and waits for its reply; null when
+  // none came in time.
+  Json request(Json command, std::chrono::milliseconds timeout = std::chrono::seconds(5));
+  // Sends the command under a fresh id without waiting; returns the id.
+  std::string send(Json command);
+  Json replyTo(const std::string& id, std::chrono::milliseconds timeout = std::chrono::seconds(5));
+  // The next event line (one without "id"); absent when none came in time.
+  std::optional<Json> nextEvent(std::chrono::milliseconds timeout = std::chrono::seconds(5));
+  // Every event that comes within the window, waiting all of it.
+  std::vector<Json> eventsWithin(std::chrono::milliseconds window);
+
+ private:
+  // Reads one line and files it as a reply or an event; false on timeout.
+  bool readOne(std::chrono::milliseconds timeout);
+
+  Subprocess process_;
+  std::deque<Json> events_;
+  std::map<std::string, Json> replies_;
+  int lastId_ = 0;
+};
+
+}  // namespace testsupport
