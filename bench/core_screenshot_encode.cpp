@@ -24,7 +24,7 @@ constexpr double quality = 0.8;
 // compress unrealistically well, pure noise unrealistically badly.
 class Canvas {
  public:
-  Canvas() : image_{width, height, std::vector<std::uint8_t>(std::size_t{width} * height * 4, 0xFF)} {}
+  Canvas() : image_{width, height, platform::Pixels(std::size_t{width} * height * 4, 0xFF)} {}
 
   void paint(int x, int y, int blue, int green, int red) {
     std::uint8_t* pixel = &image_.bgrx[(static_cast<std::size_t>(y) * width + x) * 4];

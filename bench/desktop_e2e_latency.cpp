@@ -1,8 +1,9 @@
 // The whole program against a GTK entry on the test desktop (start
 // tools/test-desktop.sh and eval its environment first): "capture" to its
-// reply; "insert" to its proven reply; and an XTest press of the hold chord
-// to the "pressed" line that carries the capture. Each reports the median
-// and the 99th percentile of its iterations in milliseconds (p50_ms, p99_ms).
+// reply; "insert" to its proven reply; an XTest press of the hold chord to
+// the "pressed" line that carries the capture; and "screen" of a window of
+// about 1600 x 1000 to its reply. Each reports the median and the 99th
+// percentile of its iterations in milliseconds (p50_ms, p99_ms).
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
@@ -17,6 +18,7 @@
 
 #include "support/FieldsApp.h"
 #include "support/NativeSession.h"
+#include "support/Subprocess.h"
 
 namespace {
 
@@ -120,6 +122,32 @@ void BM_HoldChordToPressed(benchmark::State& state) {
   XCloseDisplay(x);
 }
 BENCHMARK(BM_HoldChordToPressed)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(300);
+
+// The window is colour swatches, which compress better than most windows:
+// core_screenshot_encode measures the encoding of a busier picture.
+void BM_ScreenReply(benchmark::State& state) {
+  testsupport::Subprocess window({"/usr/bin/python3", VELIMAR_TEST_APPS "/swatches.py", "1596", "950"});
+  if (window.readLine(std::chrono::seconds(15)) != "ready") {
+    state.SkipWithError("the swatches window did not come up");
+    return;
+  }
+  testsupport::NativeSession native(VELIMAR_NATIVE_PATH);
+  Json captured = native.request(capture);
+  if (!captured.value("ok", false)) {
+    state.SkipWithError("no capture");
+    return;
+  }
+  Json screen = {{"method", "screen"}, {"target", captured["result"]["target"]}};
+  native.request(screen);  // the picture worker starts with the first one
+  measure(state, [&]() -> std::optional<double> {
+    auto start = Clock::now();
+    Json reply = native.request(screen);
+    double ms = millisecondsSince(start);
+    return reply.value("ok", false) ? std::optional(ms) : std::nullopt;
+  });
+  window.writeLine("quit");
+}
+BENCHMARK(BM_ScreenReply)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(100);
 
 }  // namespace
 

@@ -7,6 +7,7 @@ median and target.
 import json
 import operator
 import os
+import re
 import subprocess
 import sys
 
@@ -32,6 +33,14 @@ def run(binary, names, repetitions):
     return medians, None
 
 
+def run_program(binary, arguments):
+    """The output of a measuring program that prints its own table."""
+    done = subprocess.run([binary] + arguments, capture_output=True, text=True)
+    if done.returncode != 0:
+        return None, (done.stderr.strip().splitlines() or ["exit %d" % done.returncode])[-1:]
+    return done.stdout, None
+
+
 def value(entry, spec):
     field = spec["value"]
     number = entry[field]
@@ -45,18 +54,32 @@ def main():
     repetitions = int(sys.argv[sys.argv.index("--repetitions") + 1]) if "--repetitions" in sys.argv else 5
     specs = json.load(open(os.path.join(HERE, "targets.json")))
     results = {}
-    for binary in dict.fromkeys(spec["binary"] for spec in specs):
-        names = {name for spec in specs if spec["binary"] == binary
+    outputs = {}
+    for spec in specs:
+        if "program" in spec:
+            key = (spec["program"], tuple(spec["arguments"]))
+            if key not in outputs:
+                outputs[key] = run_program(os.path.join(bench_dir, "bench_" + spec["program"]), spec["arguments"])
+    for binary in dict.fromkeys(spec["binary"] for spec in specs if "binary" in spec):
+        names = {name for spec in specs if spec.get("binary") == binary
                  for name in ([spec["benchmark"]] if "benchmark" in spec else spec["ratio"])}
         results[binary] = run(os.path.join(bench_dir, "bench_" + binary), names, repetitions)
 
     rows, missed = [], 0
     for spec in specs:
-        medians, error = results[spec["binary"]]
+        if "program" in spec:
+            text, error = outputs[(spec["program"], tuple(spec["arguments"]))]
+        else:
+            medians, error = results[spec["binary"]]
         try:
             if error:
                 raise KeyError(error[0])
-            if "ratio" in spec:
+            if "program" in spec:
+                found = re.search(spec["pattern"], text, re.MULTILINE)
+                if not found:
+                    raise KeyError("no such line")
+                number = float(found.group(1))
+            elif "ratio" in spec:
                 a, b = (medians[name]["real_time"] for name in spec["ratio"])
                 number = a / b
             else:

@@ -4,6 +4,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <new>
+#include <utility>
 #include <optional>
 #include <vector>
 
@@ -17,11 +20,34 @@ struct ShareableWindow {
   Rect frame;                          // points
 };
 
+// An allocator whose elements start out unset: pixels are always written
+// before they are read, and zeroing a picture first costs a pass over
+// megabytes on the way to every screenshot.
+template <class T>
+struct UninitializedAllocator : std::allocator<T> {
+  template <class U>
+  struct rebind {
+    using other = UninitializedAllocator<U>;
+  };
+  UninitializedAllocator() = default;
+  template <class U>
+  UninitializedAllocator(const UninitializedAllocator<U>&) noexcept {}
+  template <class U>
+  void construct(U* at) noexcept {
+    ::new (static_cast<void*>(at)) U;
+  }
+  template <class U, class... Arguments>
+  void construct(U* at, Arguments&&... arguments) {
+    ::new (static_cast<void*>(at)) U(std::forward<Arguments>(arguments)...);
+  }
+};
+using Pixels = std::vector<std::uint8_t, UninitializedAllocator<std::uint8_t>>;
+
 // Pixels in BGRX order, four bytes each, rows top to bottom without padding.
 struct Image {
   int width = 0;
   int height = 0;
-  std::vector<std::uint8_t> bgrx;
+  Pixels bgrx;
 };
 
 class ScreenCapture {

@@ -191,7 +191,7 @@ TEST(Screen, ThePictureAskedForFollowsTheWindowsSize) {
     std::pair<int, int> asked;
     desk.desk.screenCapture.paint = [&asked](int width, int height) {
       asked = {width, height};
-      return platform::Image{width, height, std::vector<std::uint8_t>(std::size_t(width) * std::size_t(height) * 4)};
+      return platform::Image{width, height, platform::Pixels(std::size_t(width) * std::size_t(height) * 4, 0)};
     };
     std::string target = desk.captureToken();
     desk.sendJson({{"id", "s"}, {"method", "screen"}, {"target", target}});
@@ -207,7 +207,7 @@ TEST(Screen, LaterFailuresAnswerScreenUnavailableOnce) {
   // larger than asked makes a JPEG over the 2000000-byte limit.
   auto noise = [](int, int) {
     std::mt19937 random(7);
-    platform::Image image{2400, 1600, std::vector<std::uint8_t>(std::size_t{2400} * 1600 * 4)};
+    platform::Image image{2400, 1600, platform::Pixels(std::size_t{2400} * 1600 * 4)};
     for (auto& byte : image.bgrx) byte = static_cast<std::uint8_t>(random());
     return image;
   };

@@ -99,7 +99,7 @@ TEST(JpegEncoder, NothingFromAnEmptyOrInconsistentPicture) {
       {"a byte short", {8, 4, {good.bgrx.begin(), good.bgrx.end() - 1}}},
       {"a row too many", {8, 3, good.bgrx}},
       {"three bytes per pixel", {8, 4, {good.bgrx.begin(), good.bgrx.begin() + 8 * 4 * 3}}},
-      {"wider than JPEG allows", {70000, 1, std::vector<std::uint8_t>(70000 * 4)}},
+      {"wider than JPEG allows", {70000, 1, platform::Pixels(70000 * 4)}},
   };
   ASSERT_TRUE(JpegEncoder::encode(good, 0.8));
   for (const auto& [what, image] : cases) EXPECT_EQ(JpegEncoder::encode(image, 0.8), std::nullopt) << what;

@@ -86,8 +86,15 @@ std::optional<platform::Image> ScreenReader::capture(std::uint32_t windowID, int
   auto pixels = picture_.read(shown);
   if (!pixels) return std::nullopt;
   platform::Image image{width, height, {}};
-  image.bgrx.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+  std::size_t bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
   ScreenArea into = scaledPart(whole, shown, width, height);
+  // The picture's pixels start out unset: where the window lies off the
+  // screen, they are black.
+  if (into.width < width || into.height < height) {
+    image.bgrx.assign(bytes, 0);
+  } else {
+    image.bgrx.resize(bytes);
+  }
   const std::size_t stride = static_cast<std::size_t>(width) * 4;
   resample(*pixels,
            {image.bgrx.data() + static_cast<std::size_t>(into.y) * stride + static_cast<std::size_t>(into.x) * 4,
