@@ -52,10 +52,12 @@ TEST_F(ChromiumTest, ValueAndSelectionAreInUtf16CodeUnits) {
   auto field = textarea();
   ASSERT_TRUE(field) << "Chromium did not show the page";
   // The page selected the emoji with setSelectionRange(6, 8), in UTF-16 code
-  // units. Chromium reports a textarea's selection as (0, 0) whatever it is,
-  // but its caret right: character 7, after the emoji.
-  EXPECT_EQ(axtest::valueAs<Range>(read(*field, "AXSelectedTextRange")), (Range{8, 0}));
-  EXPECT_EQ(text(*field, "AXSelectedText"), u"");
+  // units. Chromium counts each selection end one short per character outside
+  // the BMP before it, so this selection comes out collapsed, as (0, 0), while
+  // its caret is right (character 7, after the emoji). Nothing explains such a
+  // report for certain: the selection is refused rather than guessed.
+  EXPECT_EQ(read(*field, "AXSelectedTextRange").error, platform::kAXErrorFailure);
+  EXPECT_EQ(read(*field, "AXSelectedText").error, platform::kAXErrorFailure);
   EXPECT_EQ(
       axtest::valueAs<std::u16string>(ax.copyParameterizedAttributeValue(*field, "AXStringForRange", Range{0, 5})),
       u"Grüße");
