@@ -105,15 +105,17 @@ void GlibMainLoop::run() { g_main_loop_run(loop_); }
 
 bool GlibMainLoop::runUntil(const std::function<bool()>& done, double timeoutSeconds) {
   if (done()) return true;
-  // A timer at the deadline wakes the blocking iterations below when nothing else does.
-  GSource* deadline = g_timeout_source_new(static_cast<guint>(std::max(0.0, timeoutSeconds) * 1000 + 0.5));
-  g_source_set_callback(deadline, [](gpointer) -> gboolean { return G_SOURCE_CONTINUE; }, nullptr, nullptr);
-  g_source_attach(deadline, context_);
-  double end = now() + timeoutSeconds;
+  // A short tick wakes the blocking iterations below, so that a condition
+  // that no source of the loop announces (another process's work) is seen
+  // within a few milliseconds, and the deadline is kept.
+  GSource* tick = g_timeout_source_new(5);
+  g_source_set_callback(tick, [](gpointer) -> gboolean { return G_SOURCE_CONTINUE; }, nullptr, nullptr);
+  g_source_attach(tick, context_);
+  double end = now() + std::max(0.0, timeoutSeconds);
   bool finished = false;
   while (!(finished = done()) && now() < end) g_main_context_iteration(context_, TRUE);
-  g_source_destroy(deadline);
-  g_source_unref(deadline);
+  g_source_destroy(tick);
+  g_source_unref(tick);
   return finished;
 }
 
