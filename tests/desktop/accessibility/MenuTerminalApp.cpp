@@ -29,6 +29,8 @@ int MenuTerminalApp::activations(const std::string& item) {
   return answer.empty() ? -1 : std::stoi(answer);
 }
 
+bool MenuTerminalApp::focus(const std::string& widget) { return ask("focus " + widget) == "ok"; }
+
 void MenuTerminalApp::closeWindow() { ask("close"); }
 
 }  // namespace axtest

@@ -20,6 +20,8 @@ class MenuTerminalApp {
   bool ready() const { return ready_; }
   // How often the menu item was activated, as the app counted it; -1 without an answer.
   int activations(const std::string& item);
+  // Gives "terminal" or "entry" the focus; false when it did not get it.
+  bool focus(const std::string& widget);
   // Destroys the window; the process stays.
   void closeWindow();
 

@@ -1,7 +1,11 @@
 // The GTK menu bar app: the terminal's role, the menu items with their
-// shortcuts, and pressing the Paste item the way paste dispatch looks for it.
+// shortcuts, and pressing the Paste item the way paste dispatch looks for it,
+// with the focus in the terminal or in an entry beside it.
 
 #include <gtest/gtest.h>
+
+#include <map>
+#include <string>
 
 #include "MenuTerminalApp.h"
 #include "TestDesktop.h"
@@ -27,7 +31,7 @@ class MenuTerminalTest : public axtest::AccessibilityTest {
   }
 
   // Depth first from the menu bar, at most four levels down: the first
-  // enabled menu item whose shortcut is Command (here Control) and V.
+  // enabled menu item whose shortcut is Command and V.
   std::optional<Element> findPaste(const Element& element, int depth) {
     if (depth > 4) return std::nullopt;
     if (text(element, "AXRole") == u"AXMenuItem" && text(element, "AXMenuItemCmdChar") == u"V" &&
@@ -56,7 +60,9 @@ TEST_F(MenuTerminalTest, TerminalIsATerminalTextAreaThatTakesNoWrites) {
   EXPECT_EQ(ax.setAttributeValue(*terminal, "AXSelectedText", u"x"), platform::kAXErrorAttributeUnsupported);
 }
 
-TEST_F(MenuTerminalTest, MenuItemsCarryTheirShortcutsWithControlAsCommand) {
+// Control is the command key, and Control with Shift too while the keys go
+// to the terminal.
+TEST_F(MenuTerminalTest, MenuItemsCarryTheirShortcutsInTheCommandChordOfWhereTheKeysGo) {
   auto menuBar = element(ax.application(app.pid()), "AXMenuBar");
   ASSERT_TRUE(menuBar);
   EXPECT_EQ(text(*menuBar, "AXRole"), u"AXMenuBar");
@@ -71,38 +77,55 @@ TEST_F(MenuTerminalTest, MenuItemsCarryTheirShortcutsWithControlAsCommand) {
     std::optional<std::int64_t> modifiers;
     bool enabled;
   };
-  const std::vector<Expected> expected{
-      {u"AXMenuItem", u"C", 0, true},                      // Copy
-      {u"AXMenuItem", std::nullopt, std::nullopt, false},  // Cut, disabled: GTK gives it no action
-      {u"AXMenuItem", u"V", 1, true},                      // Paste Special, with Shift
-      {u"AXMenuItem", u"V", 0, true},                      // Paste
-      {u"AXMenu", std::nullopt, std::nullopt, true},       // Recent
-  };
-  ASSERT_EQ(items.size(), expected.size());
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    SCOPED_TRACE(i);
-    EXPECT_EQ(text(items[i], "AXRole"), expected[i].role);
-    EXPECT_EQ(text(items[i], "AXMenuItemCmdChar"), expected[i].character);
-    EXPECT_EQ(axtest::valueAs<std::int64_t>(read(items[i], "AXMenuItemCmdModifiers")), expected[i].modifiers);
-    EXPECT_EQ(axtest::valueAs<bool>(read(items[i], "AXEnabled")), expected[i].enabled);
-    if (!expected[i].character) {
-      EXPECT_EQ(read(items[i], "AXMenuItemCmdChar").error, platform::kAXErrorNoValue);
+  const struct {
+    const char* focus;
+    std::int64_t terminalChord;  // the modifiers of Shift+Control+V
+  } cases[] = {{"terminal", 0}, {"entry", 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.focus);
+    ASSERT_TRUE(app.focus(c.focus));
+    const std::vector<Expected> expected{
+        {u"AXMenuItem", u"C", 0, true},                      // Copy
+        {u"AXMenuItem", std::nullopt, std::nullopt, false},  // Cut, disabled: GTK gives it no action
+        {u"AXMenuItem", u"V", 2, true},                      // Paste Special, with Alt
+        {u"AXMenuItem", u"V", c.terminalChord, true},        // Paste in Terminal
+        {u"AXMenuItem", u"V", 0, true},                      // Paste
+        {u"AXMenu", std::nullopt, std::nullopt, true},       // Recent
+    };
+    ASSERT_EQ(items.size(), expected.size());
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(text(items[i], "AXRole"), expected[i].role);
+      EXPECT_EQ(text(items[i], "AXMenuItemCmdChar"), expected[i].character);
+      EXPECT_EQ(axtest::valueAs<std::int64_t>(read(items[i], "AXMenuItemCmdModifiers")), expected[i].modifiers);
+      EXPECT_EQ(axtest::valueAs<bool>(read(items[i], "AXEnabled")), expected[i].enabled);
+      if (!expected[i].character) {
+        EXPECT_EQ(read(items[i], "AXMenuItemCmdChar").error, platform::kAXErrorNoValue);
+      }
     }
   }
   EXPECT_EQ(read(*menuBar, "AXMenuItemCmdChar").error, platform::kAXErrorAttributeUnsupported)
       << "a menu bar has no action";
 }
 
-TEST_F(MenuTerminalTest, PressingThePasteItemActivatesIt) {
+TEST_F(MenuTerminalTest, PressingThePasteItemActivatesTheFirstForWhereTheKeysGo) {
   auto menuBar = element(ax.application(app.pid()), "AXMenuBar");
   ASSERT_TRUE(menuBar);
-  std::optional<Element> paste = findPaste(*menuBar, 0);
-  ASSERT_TRUE(paste);
-  EXPECT_EQ(ax.performAction(*paste, "AXPress"), platform::kAXErrorSuccess);
-  EXPECT_EQ(app.activations("Paste"), 1);
-  EXPECT_EQ(app.activations("Paste Again"), 0) << "the first match in menu order is pressed";
-  EXPECT_EQ(app.activations("Paste Special"), 0);
-  EXPECT_EQ(ax.performAction(*paste, "AXShowMenu"), platform::kAXErrorAttributeUnsupported);
+  const struct {
+    const char* focus;
+    const char* pressed;
+  } cases[] = {{"terminal", "Paste in Terminal"}, {"entry", "Paste"}};
+  std::map<std::string, int> activations{{"Paste Special", 0}, {"Paste in Terminal", 0}, {"Paste", 0}, {"Paste Again", 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.focus);
+    ASSERT_TRUE(app.focus(c.focus));
+    std::optional<Element> paste = findPaste(*menuBar, 0);
+    ASSERT_TRUE(paste);
+    EXPECT_EQ(ax.performAction(*paste, "AXPress"), platform::kAXErrorSuccess);
+    ++activations[c.pressed];
+    for (const auto& [item, count] : activations) EXPECT_EQ(app.activations(item), count) << item;
+    EXPECT_EQ(ax.performAction(*paste, "AXShowMenu"), platform::kAXErrorAttributeUnsupported);
+  }
 }
 
 }  // namespace

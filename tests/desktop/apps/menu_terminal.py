@@ -1,16 +1,19 @@
 #!/usr/bin/python3
-"""A GTK 3 window with a menu bar over a VTE terminal, for the accessibility tests.
+"""A GTK 3 window with a menu bar over a VTE terminal and an entry, for the
+accessibility tests.
 
     menu_terminal.py
 
 The Edit menu holds, in this order: Copy (Control+C), Cut (Control+X,
-disabled), Paste Special (Shift+Control+V), Paste (Control+V) and a Recent
+disabled), Paste Special (Alt+Control+V), Paste in Terminal
+(Shift+Control+V, as terminals bind Paste), Paste (Control+V) and a Recent
 submenu whose Paste Again item also has Control+V. The terminal takes the
 focus; its accessible description is "Terminal input". The program prints
 "ready" once its window is active and the terminal focused, then answers
 commands on standard input, one per line:
 
     activations NAME -> how often the item was activated, as a JSON number
+    focus WIDGET     -> gives terminal or entry the focus; answers "ok" once it has it
     close            -> destroys the window, the process stays; answers "ok"
     quit
 """
@@ -50,7 +53,8 @@ menu = Gtk.Menu()
 edit.set_submenu(menu)
 item(menu, "Copy", "c")
 item(menu, "Cut", "x", sensitive=False)
-item(menu, "Paste Special", "v", Gdk.ModifierType.CONTROL_MASK | Gdk.ModifierType.SHIFT_MASK)
+item(menu, "Paste Special", "v", Gdk.ModifierType.CONTROL_MASK | Gdk.ModifierType.MOD1_MASK)
+item(menu, "Paste in Terminal", "v", Gdk.ModifierType.CONTROL_MASK | Gdk.ModifierType.SHIFT_MASK)
 item(menu, "Paste", "v")
 recent = Gtk.MenuItem(label="Recent")
 submenu = Gtk.Menu()
@@ -62,9 +66,12 @@ bar.append(edit)
 terminal = Vte.Terminal()
 terminal.set_size(80, 20)
 terminal.get_accessible().set_description("Terminal input")
+entry = Gtk.Entry()
+widgets = {"terminal": terminal, "entry": entry}
 box = Gtk.Box(orientation=Gtk.Orientation.VERTICAL)
 box.pack_start(bar, False, False, 0)
 box.pack_start(terminal, True, True, 0)
+box.pack_start(entry, False, False, 0)
 window.add(box)
 window.connect("delete-event", lambda *_: True)
 
@@ -81,6 +88,8 @@ def command(source, condition):
     parts = line.rstrip("\n").split(" ", 1)
     if parts[0] == "activations":
         answer(json.dumps(activations[parts[1]]))
+    elif parts[0] == "focus":
+        focus(widgets[parts[1]])
     elif parts[0] == "close":
         window.destroy()
         answer("ok")
@@ -88,6 +97,18 @@ def command(source, condition):
         Gtk.main_quit()
         return False
     return True
+
+
+def focus(widget):
+    widget.grab_focus()
+
+    def focused():
+        if not widget.has_focus():
+            return True
+        answer("ok")
+        return False
+
+    GLib.timeout_add(20, focused)
 
 
 def announce():

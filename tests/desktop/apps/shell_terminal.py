@@ -2,12 +2,13 @@
 """A GTK 3 window with an Edit menu over a VTE terminal that runs a shell,
 for the end-to-end terminal tests.
 
-    shell_terminal.py [ACCELERATOR]
+    shell_terminal.py [ACCELERATOR] [--hidden-menu-bar]
 
 The Edit menu's Paste item pastes the clipboard into the terminal; its
 accelerator is ACCELERATOR in GTK's notation (default "<Control>v"; terminals
-usually take "<Shift><Control>v"). The shell is /bin/sh in /tmp with the
-prompt "$ ". The program prints "ready" once its window is active, the
+usually take "<Shift><Control>v"). With --hidden-menu-bar the menu bar is
+hidden, as several terminals have it by default. The shell is /bin/sh in
+/tmp with the prompt "$ ". The program prints "ready" once its window is active, the
 terminal focused and the prompt shown, then answers commands on standard
 input, one per line:
 
@@ -23,7 +24,10 @@ gi.require_version("Gtk", "3.0")
 gi.require_version("Vte", "2.91")
 from gi.repository import GLib, Gtk, Vte  # noqa: E402
 
-accelerator = sys.argv[1] if len(sys.argv) > 1 else "<Control>v"
+args = sys.argv[1:]
+hidden_menu_bar = "--hidden-menu-bar" in args
+args = [a for a in args if a != "--hidden-menu-bar"]
+accelerator = args[0] if args else "<Control>v"
 
 window = Gtk.Window(title="Velimar Shell")
 window.set_default_size(640, 400)
@@ -87,5 +91,7 @@ def announce():
 
 
 window.show_all()
+if hidden_menu_bar:
+    bar.hide()
 GLib.timeout_add(20, announce)
 Gtk.main()

@@ -2,9 +2,10 @@
 // cannot be read back, so the text goes in only through a press of the
 // application's Paste menu item that the application accepted, and the reply
 // is "pasteDispatched". The search takes only an item whose shortcut is
-// Command+V (Control+V here) with nothing else: a terminal whose Paste item
-// carries Shift+Control+V, as Linux terminals do, is refused, with nothing
-// typed and the clipboard untouched.
+// Command+V with nothing else: Control+V, or Shift+Control+V where the keys
+// go to a terminal, as Linux terminals bind Paste, also with the menu bar
+// hidden as several terminals have it. A Paste item with another modifier is
+// refused, with nothing typed and the clipboard untouched.
 
 #include <filesystem>
 #include <fstream>
@@ -44,14 +45,22 @@ std::optional<std::string> waitForFile(const std::filesystem::path& path) {
 TEST_F(TerminalTest, TextGoesInOnlyThroughAnAcceptedPasteMenuItem) {
   const std::string command = "echo hello-from-test > " + output.string();
   const struct {
-    const char* accelerator;
+    std::vector<std::string> options;
     bool pasted;
-  } cases[] = {{"<Control>v", true}, {"<Shift><Control>v", false}};
+  } cases[] = {
+      {{"<Control>v"}, true},
+      {{"<Shift><Control>v"}, true},
+      {{"<Shift><Control>v", "--hidden-menu-bar"}, true},
+      {{"<Alt><Control>v"}, false},
+  };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.accelerator);
+    SCOPED_TRACE(testing::PrintToString(c.options));
+    std::filesystem::remove(output);
     auto owner = e2e::gtkOwnsClipboard({{"UTF8_STRING", "the user's clipboard"}});
     ASSERT_TRUE(owner->ready());
-    e2e::ScriptApp terminal({"shell_terminal.py", c.accelerator});
+    std::vector<std::string> arguments{"shell_terminal.py"};
+    arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+    e2e::ScriptApp terminal(arguments);
     ASSERT_TRUE(terminal.ready());
     auto native = e2e::startNative();
     Json captured = native.request({{"method", "capture"}});

@@ -2,6 +2,7 @@
 // (xdotool, or a second connection of this process), as a keyboard would.
 
 #include <X11/XF86keysym.h>
+#include <X11/Xatom.h>
 #include <X11/keysym.h>
 
 #include <algorithm>
@@ -165,6 +166,45 @@ TEST_F(TapTest, SwallowsOnlyTheKeysTheCallbackKeeps) {
   swallow = [](const platform::KeyboardEvent&) { return false; };
   xdotool({"key", "v", "key", "shift+v", "key", "space"});
   EXPECT_EQ(readBack(app, "entry", "wwvV "), "wwvV ");
+}
+
+// While a grab holds a press, the server tells the windows between the focus
+// and the grab window that the focus left them (FocusOut, NotifyGrab). The
+// application's own window must not be one of them: GTK would then report
+// neither the window active nor its field focused while the key is down.
+TEST_F(TapTest, AGrabbedPressLeavesTheFocusInTheApplicationsWindow) {
+  FieldsApp app("entry");
+  ASSERT_TRUE(app.ready());
+  auto active = x11->cardinals(x11->root(), "_NET_ACTIVE_WINDOW", XA_WINDOW);
+  ASSERT_TRUE(active && !active->empty());
+  ::Window window = active->front();
+  XSelectInput(other, window, FocusChangeMask);
+  XSync(other, False);
+  events->setSwallowableKeys(*tap, {49}, false);
+  swallow = [](const platform::KeyboardEvent& event) { return event.keyCode == 49; };
+  xdotool({"key", "space", "key", "w"});
+  EXPECT_EQ(readBack(app, "entry", "w"), "w");
+  EXPECT_EQ(count(kDown, 49), 1u);
+  int focusOuts = 0;  // of the focus leaving the window
+  while (XPending(other) > 0) {
+    XEvent event;
+    XNextEvent(other, &event);
+    // Within the window (NotifyInferior) the focus only moves between its own windows.
+    focusOuts += event.type == FocusOut && event.xfocus.window == window && event.xfocus.detail != NotifyInferior;
+  }
+  EXPECT_EQ(focusOuts, 0);
+}
+
+TEST_F(TapTest, AWindowThatOpensLaterHoldsTheGrabsToo) {
+  events->setSwallowableKeys(*tap, {9}, false);
+  swallow = [](const platform::KeyboardEvent& event) { return event.keyCode == 9; };
+  FieldsApp app("entry");
+  ASSERT_TRUE(app.ready());
+  serve(0.1);  // the loop hears of the new window
+  xdotool({"type", "vwv"});
+  EXPECT_EQ(readBack(app, "entry", "w"), "w");
+  awaitEvents(6);
+  EXPECT_EQ(count(kDown, 9), 2u);
 }
 
 // The grab would freeze the keyboard on a posted key and hand it to the

@@ -64,19 +64,30 @@ GObjectPtr<AtspiMatchRule> menuBarRule() {
   return rule;
 }
 
-}  // namespace
-
-AX<AXValue> readFocusedElement(AtspiAccessible* application) {
+// The focused object of the application's active window.
+AX<GObjectPtr<AtspiAccessible>> focusedObject(AtspiAccessible* application) {
   AX<std::vector<GObjectPtr<AtspiAccessible>>> windows = windowsOf(application);
   if (!windows) return axError(windows.error());
   for (GObjectPtr<AtspiAccessible>& window : *windows) {
     AX<GObjectPtr<AtspiStateSet>> states = statesOf(window.get());
     if (!states || !has(states->get(), ATSPI_STATE_ACTIVE)) continue;
     GObjectPtr<AtspiMatchRule> rule = focusedRule();
-    return mapValue(firstMatch(window.get(), rule.get()),
-                    [](GObjectPtr<AtspiAccessible> focused) { return AXValue(wrap(std::move(focused))); });
+    return firstMatch(window.get(), rule.get());
   }
   return axError(kAXErrorNoValue);
+}
+
+}  // namespace
+
+AX<AXValue> readFocusedElement(AtspiAccessible* application) {
+  return mapValue(focusedObject(application),
+                  [](GObjectPtr<AtspiAccessible> focused) { return AXValue(wrap(std::move(focused))); });
+}
+
+KeyTarget keyTargetOf(AtspiAccessible* application) {
+  AX<GObjectPtr<AtspiAccessible>> focused = focusedObject(application);
+  bool terminal = focused && roleOf(focused->get()) == ATSPI_ROLE_TERMINAL;
+  return terminal ? KeyTarget::terminal : KeyTarget::application;
 }
 
 AX<AXValue> readMenuBar(AtspiAccessible* application) {

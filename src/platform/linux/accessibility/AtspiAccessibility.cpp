@@ -43,10 +43,12 @@ const std::unordered_map<std::string_view, Reader>& elementReaders() {
       {"AXSelectedText", &readSelectedText},
       {"AXSelectedTextRange", &readSelectedTextRange},
       {"AXMenuItemCmdChar", &readMenuItemCmdChar},
-      {"AXMenuItemCmdModifiers", &readMenuItemCmdModifiers},
   };
   return readers;
 }
+
+// Read with where the keys of the element's application go.
+constexpr std::string_view kMenuItemCmdModifiers = "AXMenuItemCmdModifiers";
 
 // The readers that make sure of the object themselves.
 bool checksLiveness(std::string_view attribute) {
@@ -92,7 +94,7 @@ bool isSwitch(std::string_view attribute) {
 
 // Whether object answers attribute at all.
 bool isKnown(AtspiAccessible* object, std::string_view attribute) {
-  return elementReaders().contains(attribute) ||
+  return elementReaders().contains(attribute) || attribute == kMenuItemCmdModifiers ||
          (isApplicationRoot(object) && (applicationReaders().contains(attribute) || isSwitch(attribute)));
 }
 
@@ -191,7 +193,19 @@ AX<AXValue> AtspiAccessibility::readObject(AtspiAccessible* object, std::string_
     }
   }
   if (auto found = elementReaders().find(attribute); found != elementReaders().end()) return found->second(object);
+  if (attribute == kMenuItemCmdModifiers) {
+    return readMenuItemCmdModifiers(object, [&] { return itemKeyTarget(object); });
+  }
   return axError(kAXErrorAttributeUnsupported);
+}
+
+// Where the keys of a menu item's shortcut would go: to the focus of its
+// application, found by process as application(pid) finds it.
+KeyTarget AtspiAccessibility::itemKeyTarget(AtspiAccessible* object) {
+  AX<platform::Pid> pid = session_.pidOf(object);
+  if (!pid) return KeyTarget::application;
+  AX<GObjectPtr<AtspiAccessible>> application = session_.application(*pid);
+  return application ? linuxdesktop::keyTargetOf(application->get()) : KeyTarget::application;
 }
 
 AX<AXValue> AtspiAccessibility::read(const Element& element, std::string_view attribute) {

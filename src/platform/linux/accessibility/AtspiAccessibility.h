@@ -10,6 +10,7 @@
 #include "platform/Accessibility.h"
 #include "platform/linux/accessibility/AtspiReads.h"
 #include "platform/linux/accessibility/AtspiSession.h"
+#include "platform/linux/accessibility/MenuShortcut.h"
 #include "platform/linux/base/GlibMainLoop.h"
 
 namespace linuxdesktop {
@@ -47,6 +48,7 @@ class AtspiAccessibility final : public platform::Accessibility {
   AX<platform::AXValue> readSystemWide(std::string_view attribute);
   AX<platform::AXValue> readObject(AtspiAccessible* object, std::string_view attribute);
   AX<platform::AXValue> readSwitch();
+  KeyTarget itemKeyTarget(AtspiAccessible* object);
   AX<void> write(const platform::Element& element, std::string_view attribute, const platform::AXValue& value);
   AX<void> writeSwitch(const platform::AXValue& value);
   AX<bool> settable(const platform::Element& element, std::string_view attribute);

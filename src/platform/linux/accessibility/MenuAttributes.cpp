@@ -2,8 +2,6 @@
 
 #include <array>
 
-#include "platform/linux/accessibility/MenuShortcut.h"
-
 namespace linuxdesktop {
 
 using platform::AXValue;
@@ -26,8 +24,8 @@ AX<gint> actionCount(AtspiAction* action) {
   return count;
 }
 
-// The first action's shortcut that reads as one; a disabled GTK item has no actions.
-AX<MenuShortcut> shortcutOf(AtspiAccessible* object) {
+// The first action's accelerator that reads as one; a disabled GTK item has no actions.
+AX<Accelerator> acceleratorOfItem(AtspiAccessible* object) {
   AX<GObjectPtr<AtspiAction>> action = actionOf(object);
   if (!action) return axError(action.error());
   AX<gint> count = actionCount(action->get());
@@ -36,7 +34,8 @@ AX<MenuShortcut> shortcutOf(AtspiAccessible* object) {
     GErrorSlot error;
     GCharPtr binding(atspi_action_get_key_binding(action->get(), i, error.out()));
     if (error) return axError(kAXErrorFailure);
-    if (std::optional<MenuShortcut> shortcut = binding ? menuShortcut(binding.get()) : std::nullopt) return *shortcut;
+    if (std::optional<Accelerator> accelerator = binding ? acceleratorOf(binding.get()) : std::nullopt)
+      return *accelerator;
   }
   return axError(kAXErrorNoValue);
 }
@@ -52,14 +51,17 @@ bool isPress(const char* name) {
 }  // namespace
 
 AX<AXValue> readMenuItemCmdChar(AtspiAccessible* object) {
-  AX<MenuShortcut> shortcut = shortcutOf(object);
-  if (!shortcut) return axError(shortcut.error());
-  if (!shortcut->character) return axError(kAXErrorNoValue);
-  return AXValue(std::move(*shortcut->character));
+  AX<Accelerator> accelerator = acceleratorOfItem(object);
+  if (!accelerator) return axError(accelerator.error());
+  if (!accelerator->character) return axError(kAXErrorNoValue);
+  return AXValue(std::move(*accelerator->character));
 }
 
-AX<AXValue> readMenuItemCmdModifiers(AtspiAccessible* object) {
-  return mapValue(shortcutOf(object), [](const MenuShortcut& shortcut) { return AXValue(shortcut.modifiers); });
+AX<AXValue> readMenuItemCmdModifiers(AtspiAccessible* object, const std::function<KeyTarget()>& keyTarget) {
+  return mapValue(acceleratorOfItem(object), [&](const Accelerator& accelerator) {
+    KeyTarget target = dependsOnKeyTarget(accelerator) ? keyTarget() : KeyTarget::application;
+    return AXValue(menuShortcut(accelerator, target).modifiers);
+  });
 }
 
 AX<void> press(AtspiAccessible* object) {

@@ -14,7 +14,7 @@ namespace linuxdesktop {
 namespace {
 
 // The accelerator is the third field; a binding of one field is an accelerator itself.
-std::string_view acceleratorOf(std::string_view binding) {
+std::string_view acceleratorField(std::string_view binding) {
   std::size_t first = binding.find(';');
   if (first == std::string_view::npos) return binding;
   std::size_t second = binding.find(';', first + 1);
@@ -23,15 +23,15 @@ std::string_view acceleratorOf(std::string_view binding) {
   return rest.substr(0, rest.find(';'));
 }
 
-// Stands for the Command key while the modifiers are read; it has no bit of its own.
-constexpr std::int64_t kCommand = 1 << 8;
+// Stands for Control while the modifiers are read; it has no bit of its own.
+constexpr std::int64_t kControlKey = 1 << 8;
 
 // The bit of one GTK-style modifier name; absent for names this does not know.
 std::optional<std::int64_t> modifierBit(std::string_view name) {
   static constexpr std::array<std::pair<std::string_view, std::int64_t>, 10> known{{
-      {"control", kCommand},
-      {"ctrl", kCommand},
-      {"primary", kCommand},
+      {"control", kControlKey},
+      {"ctrl", kControlKey},
+      {"primary", kControlKey},
       {"shift", kMenuModifierShift},
       {"alt", kMenuModifierOption},
       {"mod1", kMenuModifierOption},
@@ -62,8 +62,8 @@ std::optional<gunichar> characterOf(std::string_view key) {
 
 }  // namespace
 
-std::optional<MenuShortcut> menuShortcut(std::string_view binding) {
-  std::string_view rest = acceleratorOf(binding);
+std::optional<Accelerator> acceleratorOf(std::string_view binding) {
+  std::string_view rest = acceleratorField(binding);
   std::int64_t modifiers = 0;
   while (rest.starts_with('<')) {
     std::size_t close = rest.find('>');
@@ -74,14 +74,24 @@ std::optional<MenuShortcut> menuShortcut(std::string_view binding) {
     rest.remove_prefix(close + 1);
   }
   if (rest.empty()) return std::nullopt;
-  MenuShortcut shortcut;
-  shortcut.modifiers = (modifiers & kCommand) != 0 ? modifiers & ~kCommand : modifiers | kMenuModifierNoCommand;
+  std::optional<std::u16string> typed;
   if (std::optional<gunichar> character = characterOf(rest)) {
     char utf8[6];
     gint length = g_unichar_to_utf8(g_unichar_toupper(*character), utf8);
-    shortcut.character = core::fromUtf8(std::string_view(utf8, static_cast<std::size_t>(length)));
+    typed = core::fromUtf8(std::string_view(utf8, static_cast<std::size_t>(length)));
   }
-  return shortcut;
+  return Accelerator{std::move(typed), (modifiers & kControlKey) != 0, modifiers & ~kControlKey};
+}
+
+bool dependsOnKeyTarget(const Accelerator& accelerator) {
+  return accelerator.control && (accelerator.others & kMenuModifierShift) != 0;
+}
+
+MenuShortcut menuShortcut(const Accelerator& accelerator, KeyTarget target) {
+  std::int64_t modifiers = accelerator.others;
+  if (!accelerator.control) modifiers |= kMenuModifierNoCommand;
+  if (target == KeyTarget::terminal && dependsOnKeyTarget(accelerator)) modifiers &= ~kMenuModifierShift;
+  return {accelerator.character, modifiers};
 }
 
 }  // namespace linuxdesktop

@@ -1,41 +1,45 @@
 #include "platform/linux/keyboard/KeyGrabs.h"
 
-#include <vector>
-
 namespace linuxdesktop {
 
-bool KeyGrabs::grabKeys(const std::set<KeyCode>& codes) {
-  std::vector<KeyCode> gone;
-  for (KeyCode code : keys_)
-    if (!codes.contains(code)) gone.push_back(code);
-  for (KeyCode code : gone) ungrab(code);
+bool KeyGrabs::grabKeys(const std::set<KeyCode>& codes, const std::set<::Window>& windows) {
+  // Errors are those of windows already destroyed, whose grabs went with them.
+  x11_.trapErrors([&] {
+    for (::Window window : windows_) {
+      if (!windows.contains(window)) {
+        XUngrabKey(x11_.display(), AnyKey, AnyModifier, window);
+        continue;
+      }
+      for (KeyCode code : keys_)
+        if (!codes.contains(code)) XUngrabKey(x11_.display(), code, AnyModifier, window);
+    }
+  });
   bool all = true;
-  for (KeyCode code : codes)
-    if (!keys_.contains(code)) all = grab(code) && all;
+  for (::Window window : windows)
+    for (KeyCode code : codes)
+      if (!windows_.contains(window) || !keys_.contains(code)) all = grab(window, code) != Outcome::refused && all;
+  keys_ = codes;
+  windows_ = windows;
   return all;
 }
 
-bool KeyGrabs::grab(KeyCode code) {
+KeyGrabs::Outcome KeyGrabs::grab(::Window window, KeyCode code) {
   Display* display = x11_.display();
   XSync(display, False);  // earlier errors are not ours to count
   auto grabWith = [&](unsigned modifiers) {
     return x11_.trapReplyErrors([&] {
-      XGrabKey(display, code, modifiers, x11_.root(), False, GrabModeAsync, GrabModeSync);
+      XGrabKey(display, code, modifiers, window, False, GrabModeAsync, GrabModeSync);
       XSync(display, False);
-    }) == 0;
+    });
   };
-  bool taken = grabWith(AnyModifier);
+  int error = grabWith(AnyModifier);
+  if (error == Success) return Outcome::taken;
+  if (error != BadAccess) return Outcome::gone;  // the window was destroyed meanwhile
   // Another client holds some combination (window managers grab Alt+Space,
-  // Alt+Escape and the like): those stay theirs, take every other one.
-  if (!taken)
-    for (unsigned modifiers = 0; modifiers < 256; ++modifiers) taken = grabWith(modifiers) || taken;
-  if (taken) keys_.insert(code);
-  return taken;
-}
-
-void KeyGrabs::ungrab(KeyCode code) {
-  x11_.trapErrors([&] { XUngrabKey(x11_.display(), code, AnyModifier, x11_.root()); });
-  keys_.erase(code);
+  // Alt+Escape and the like on the root window): those stay theirs, take every other one.
+  bool taken = false;
+  for (unsigned modifiers = 0; modifiers < 256; ++modifiers) taken = grabWith(modifiers) == Success || taken;
+  return taken ? Outcome::taken : Outcome::refused;
 }
 
 bool KeyGrabs::grabKeyboard() {
@@ -55,7 +59,7 @@ void KeyGrabs::ungrabKeyboard() {
 
 // Also ends a grab that a key press activated, frozen or not.
 void KeyGrabs::releaseAll() {
-  while (!keys_.empty()) ungrab(*keys_.begin());
+  grabKeys({}, {});
   x11_.trapErrors([&] { XUngrabKeyboard(x11_.display(), CurrentTime); });
   keyboard_ = false;
 }

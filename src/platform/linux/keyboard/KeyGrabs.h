@@ -14,9 +14,10 @@ class KeyGrabs {
  public:
   explicit KeyGrabs(X11Connection& x11) : x11_(x11) {}
 
-  // Holds passive grabs on exactly these keycodes, with any modifiers. False
-  // when a key could not be grabbed with a single combination of them.
-  bool grabKeys(const std::set<KeyCode>& codes);
+  // Holds passive grabs on exactly these keycodes, with any modifiers, on
+  // exactly these windows. False when a window that is there would not let
+  // a key be grabbed with a single combination of modifiers.
+  bool grabKeys(const std::set<KeyCode>& codes, const std::set<::Window>& windows);
   bool holdsKey(KeyCode code) const { return keys_.contains(code); }
 
   // False when another client holds the keyboard.
@@ -26,11 +27,12 @@ class KeyGrabs {
   void releaseAll();
 
  private:
-  bool grab(KeyCode code);
-  void ungrab(KeyCode code);
+  enum class Outcome { taken, refused, gone };
+  Outcome grab(::Window window, KeyCode code);
 
   X11Connection& x11_;
   std::set<KeyCode> keys_;
+  std::set<::Window> windows_;
   bool keyboard_ = false;
 };
 

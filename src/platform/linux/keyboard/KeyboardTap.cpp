@@ -20,6 +20,7 @@ KeyboardTap::KeyboardTap(X11Connection& x11, Keymap& keymap, GlibMainLoop& loop,
       xiOpcode_(xiOpcode),
       borrowed_(std::move(borrowed)),
       callback_(std::move(callback)),
+      windows_(x11),
       grabs_(x11) {}
 
 KeyboardTap::~KeyboardTap() { disable(); }
@@ -33,6 +34,7 @@ bool KeyboardTap::enable() {
   XISetMask(bits, XI_RawKeyRelease);
   XIEventMask mask{XIAllMasterDevices, sizeof bits, bits};
   if (x11_.trapErrors([&] { XISelectEvents(display, x11_.root(), &mask, 1); }) != 0) return false;
+  windows_.watch();
 
   // Keys already held count: their release, and the modifiers' flags.
   keymap_.reload();
@@ -57,7 +59,7 @@ void KeyboardTap::setSwallowable(const std::vector<std::int64_t>& keyCodes, bool
   if (enabled_ && !applyGrabs()) lose(platform::kCGEventTapDisabledByUserInput);
 }
 
-void KeyboardTap::keymapChanged() {
+void KeyboardTap::regrab() {
   if (enabled_ && !applyGrabs()) lose(platform::kCGEventTapDisabledByUserInput);
 }
 
@@ -72,8 +74,20 @@ void KeyboardTap::lose(std::uint32_t type) {
   });
 }
 
+// A window that opens gets the grabs as soon as the loop is free to hear of
+// it; a key pressed in it before then cannot be swallowed.
+void KeyboardTap::regrabSoon() {
+  if (regrabQueued_) return;
+  regrabQueued_ = true;
+  loop_.post([this, alive = std::weak_ptr<bool>(alive_)] {
+    if (alive.expired()) return;
+    regrabQueued_ = false;
+    regrab();
+  });
+}
+
 bool KeyboardTap::applyGrabs() {
-  bool keys = grabs_.grabKeys(swallowableKeycodes());
+  bool keys = grabs_.grabKeys(swallowableKeycodes(), windows_.current());
   if (!everything_) {
     grabs_.ungrabKeyboard();
     return keys;
@@ -99,6 +113,7 @@ std::set<KeyCode> KeyboardTap::swallowableKeycodes() const {
 // a grabbed key keeps the keyboard frozen until it is answered there.
 void KeyboardTap::handle(const XEvent& event) {
   if (!enabled_) return;
+  if (windows_.changedBy(event)) return regrabSoon();
   auto later = [this](KeyCode code, bool down, Time time, bool repeat, bool grabbed) {
     loop_.post([this, alive = std::weak_ptr<bool>(alive_), code, down, time, repeat, grabbed] {
       if (alive.expired()) return;
@@ -115,7 +130,8 @@ void KeyboardTap::handle(const XEvent& event) {
     const auto* raw = static_cast<const XIRawEvent*>(event.xcookie.data);
     later(static_cast<KeyCode>(raw->detail), event.xcookie.evtype == XI_RawKeyPress, raw->time,
           (raw->flags & XIKeyRepeat) != 0, false);
-  } else if ((event.type == KeyPress || event.type == KeyRelease) && event.xkey.window == x11_.root()) {
+  } else if (event.type == KeyPress || event.type == KeyRelease) {
+    // The connection selects no key events: these come through a grab of ours.
     later(static_cast<KeyCode>(event.xkey.keycode), event.type == KeyPress, event.xkey.time, false, true);
   }
 }

@@ -153,7 +153,7 @@ void X11EventServices::refreshKeymapSoon() {
     keymapRefreshQueued_ = false;
     if (!connected()) return;
     keymap_->reload();
-    if (tap_) tap_->keymapChanged();
+    if (tap_) tap_->regrab();
   });
 }
 
