@@ -1,16 +1,19 @@
 // The screenshot reply's own work: JPEG at compression factor 0.8, then
-// Base64, of a 1600 x 1000 window.
+// Base64, of a 1600 x 1000 window. The JPEG in one pass (argument 0) or in
+// strips on up to eight threads at once (argument 8), as the program does.
 
 #include <benchmark/benchmark.h>
 #include <turbojpeg.h>
 
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <random>
 #include <utility>
 
 #include "core/media/Base64.h"
 #include "core/media/JpegEncoder.h"
+#include "core/parallel/RowBands.h"
 
 namespace {
 
@@ -96,16 +99,21 @@ const platform::Image& screenshot() {
   return image;
 }
 
+std::unique_ptr<core::RowBands> bandsFor(const benchmark::State& state) {
+  return state.range(0) > 0 ? std::make_unique<core::RowBands>(static_cast<int>(state.range(0))) : nullptr;
+}
+
 void BM_JpegEncode(benchmark::State& state) {
+  auto bands = bandsFor(state);
   std::size_t size = 0;
   for (auto _ : state) {
-    auto jpeg = core::JpegEncoder::encode(screenshot(), quality);
+    auto jpeg = core::JpegEncoder::encode(screenshot(), quality, bands.get());
     size = jpeg ? jpeg->size() : 0;
     benchmark::DoNotOptimize(jpeg);
   }
   state.counters["jpegBytes"] = static_cast<double>(size);
 }
-BENCHMARK(BM_JpegEncode)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JpegEncode)->Arg(0)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The floor: libjpeg-turbo alone, its handle and output buffer kept.
 void BM_TurboJpegAlone(benchmark::State& state) {
@@ -135,13 +143,14 @@ void BM_Base64OfTheJpeg(benchmark::State& state) {
 BENCHMARK(BM_Base64OfTheJpeg)->Unit(benchmark::kMicrosecond);
 
 void BM_JpegThenBase64(benchmark::State& state) {
+  auto bands = bandsFor(state);
   for (auto _ : state) {
-    auto jpeg = core::JpegEncoder::encode(screenshot(), quality);
+    auto jpeg = core::JpegEncoder::encode(screenshot(), quality, bands.get());
     auto text = core::base64(jpeg.value_or(std::vector<std::uint8_t>{}));
     benchmark::DoNotOptimize(text);
   }
 }
-BENCHMARK(BM_JpegThenBase64)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JpegThenBase64)->Arg(0)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <X11/Xatom.h>
@@ -23,7 +24,7 @@
 #include "platform/linux/base/GlibMainLoop.h"
 #include "platform/linux/base/X11Connection.h"
 #include "platform/linux/windows/ImageScaler.h"
-#include "platform/linux/windows/RowBands.h"
+#include "core/parallel/RowBands.h"
 #include "platform/linux/windows/ScreenReader.h"
 #include "platform/linux/windows/X11ScreenCapture.h"
 #include "platform/linux/windows/X11WindowServer.h"
@@ -115,8 +116,23 @@ std::optional<platform::Image> capture(linuxdesktop::X11ScreenCapture& capture, 
   capture.captureImage(target.id(), width, height, false, [&](auto image) { got = std::move(image); });
   // Sleeping in the loop's poll, as the program's main loop does, until the completion is posted.
   while (!got) g_main_context_iteration(nullptr, TRUE);
-  return *got;
+  return std::move(*got);
 }
+
+// The window list the screenshot command looks its window up in, through the worker.
+void BM_ShareableContent(benchmark::State& state) {
+  auto target = window(state);
+  if (!target) return;
+  linuxdesktop::X11ScreenCapture screen(desktop().x11.get(), desktop().loop);
+  for (auto _ : state) {
+    std::optional<std::optional<std::vector<platform::ShareableWindow>>> got;
+    screen.getShareableContent([&](auto windows) { got = std::move(windows); });
+    while (!got) g_main_context_iteration(nullptr, TRUE);
+    if (!*got) return state.SkipWithError("no window list");
+    benchmark::DoNotOptimize((*got)->data());
+  }
+}
+BENCHMARK(BM_ShareableContent)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // What the screenshot command waits for: from the request on the main loop
 // to the picture back on it.
@@ -149,7 +165,7 @@ BENCHMARK(BM_ReadAndScale)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRe
 // The scaling alone, as the capture worker does it (on up to eight threads)
 // and on one thread.
 void BM_Resample(benchmark::State& state) {
-  linuxdesktop::RowBands bands(state.range(4));
+  core::RowBands bands(state.range(4));
   const int fromWidth = static_cast<int>(state.range(0)), fromHeight = static_cast<int>(state.range(1));
   const int toWidth = static_cast<int>(state.range(2)), toHeight = static_cast<int>(state.range(3));
   std::vector<std::uint8_t> from(static_cast<std::size_t>(fromWidth) * fromHeight * 4);
@@ -169,15 +185,16 @@ BENCHMARK(BM_Resample)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
-// The whole reply's picture work: capture, JPEG at 0.8, Base64.
+// The whole reply's picture work: capture, JPEG at 0.8 in strips, Base64.
 void BM_WholeScreenshot(benchmark::State& state) {
   auto target = window(state);
   if (!target) return;
   linuxdesktop::X11ScreenCapture screen(desktop().x11.get(), desktop().loop);
+  core::RowBands bands(8);
   for (auto _ : state) {
     auto image = capture(screen, *target);
     if (!image) return state.SkipWithError("no picture");
-    auto jpeg = core::JpegEncoder::encode(*image, 0.8);
+    auto jpeg = core::JpegEncoder::encode(*image, 0.8, &bands);
     if (!jpeg) return state.SkipWithError("no JPEG");
     benchmark::DoNotOptimize(core::base64(*jpeg).data());
   }

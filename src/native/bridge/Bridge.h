@@ -18,6 +18,7 @@
 #include "core/capture/InsertionFieldKind.h"
 #include "core/clipboard/TemporaryPasteboard.h"
 #include "core/insertion/InsertionReceipt.h"
+#include "core/parallel/RowBands.h"
 #include "core/shortcuts/ShortcutEngine.h"
 #include "core/shortcuts/ShortcutRecorder.h"
 #include "core/text/Text.h"
@@ -189,6 +190,8 @@ class Bridge {
   platform::Desktop& desktop_;
   platform::Accessibility& ax_;
   Output& output_;
+  // The threads that encode the strips of a picture at once, started by the first screenshot.
+  std::unique_ptr<core::RowBands> pictureBands_;
   // Continuations hold this weakly: a late timer of a gone session does nothing.
   std::shared_ptr<int> lifetime_ = std::make_shared<int>(0);
 };

@@ -15,6 +15,7 @@ namespace {
 
 constexpr double jpegQuality = 0.8;
 constexpr std::size_t largestJpeg = 2000000;
+constexpr int pictureBands = 8;
 
 }  // namespace
 
@@ -41,10 +42,11 @@ void Bridge::captureScreen(const std::string& token, ScreenCompletion completion
     if (!size) return completion(std::nullopt);
     desktop_.screenCapture.captureImage(
         windowID, static_cast<int>(size->width), static_cast<int>(size->height), false,
-        [alive, stillCurrent, completion](std::optional<platform::Image> image) {
+        [this, alive, stillCurrent, completion](std::optional<platform::Image> image) {
           if (alive.expired()) return;
           if (!image || !stillCurrent()) return completion(std::nullopt);
-          auto jpeg = core::JpegEncoder::encode(*image, jpegQuality);
+          if (!pictureBands_) pictureBands_ = std::make_unique<core::RowBands>(pictureBands);
+          auto jpeg = core::JpegEncoder::encode(*image, jpegQuality, pictureBands_.get());
           if (!jpeg || jpeg->size() > largestJpeg) return completion(std::nullopt);
           completion(Message{{"mimeType", "image/jpeg"}, {"data", core::base64(*jpeg)}});
         });

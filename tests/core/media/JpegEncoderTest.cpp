@@ -1,8 +1,10 @@
 #include "core/media/JpegEncoder.h"
+#include "core/parallel/RowBands.h"
 
 #include <gtest/gtest.h>
 #include <turbojpeg.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -104,6 +106,60 @@ TEST(JpegEncoder, NothingFromAnEmptyOrInconsistentPicture) {
   ASSERT_TRUE(JpegEncoder::encode(good, 0.8));
   for (const auto& [what, image] : cases) EXPECT_EQ(JpegEncoder::encode(image, 0.8), std::nullopt) << what;
   EXPECT_EQ(JpegEncoder::encode(good, std::numeric_limits<double>::quiet_NaN()), std::nullopt);
+}
+
+// Noise over a gradient: every block busy, with 0xFF bytes in the
+// entropy-coded data to stuff, and DC values that differ from strip to strip.
+platform::Image busy(int width, int height) {
+  platform::Image image{width, height, platform::Pixels(static_cast<std::size_t>(width) * height * 4)};
+  std::uint32_t state = 2463534242u;
+  for (std::size_t i = 0; i < image.bgrx.size(); ++i) {
+    state ^= state << 13, state ^= state >> 17, state ^= state << 5;
+    image.bgrx[i] = static_cast<std::uint8_t>((state & 0x3F) + (i / 4 / static_cast<std::size_t>(width)) % 190);
+  }
+  return image;
+}
+
+bool hasRestartInterval(const std::vector<std::uint8_t>& jpeg) {
+  const std::uint8_t marker[] = {0xFF, 0xDD};
+  return std::search(jpeg.begin(), jpeg.end(), std::begin(marker), std::end(marker)) != jpeg.end();
+}
+
+// Strips encoded at once decode to exactly the pixels of one pass: the
+// coefficients are the same, only the restart markers are new. Pictures too
+// small to share out are encoded in one pass, byte for byte.
+TEST(JpegEncoder, StripsOnThreadsDecodeAsOnePass) {
+  RowBands bands(8);
+  const struct {
+    int width, height;
+    bool split;
+  } cases[] = {
+      {1600, 1000, true},  // 63 MCU rows: strips of 8, the last of 7 and a half
+      {1562, 1000, true},  // a partial MCU at the right edge
+      {333, 129, true},    // two strips, the second one row high
+      {64, 128, true},     // exactly two strips of four MCU rows
+      {64, 127, true},     // the second strip short of a whole MCU row
+      {64, 112, false},    // seven MCU rows: under two strips' worth
+      {17, 5, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+    const platform::Image image = busy(c.width, c.height);
+    const auto striped = JpegEncoder::encode(image, 0.8, &bands);
+    const auto onePass = JpegEncoder::encode(image, 0.8);
+    ASSERT_TRUE(striped && onePass);
+    EXPECT_EQ(hasRestartInterval(*striped), c.split);
+    if (!c.split) {
+      EXPECT_EQ(*striped, *onePass);
+    }
+    const Decoded fromStrips(*striped), fromOnePass(*onePass);
+    EXPECT_EQ(fromStrips.width, c.width);
+    EXPECT_EQ(fromStrips.height, c.height);
+    EXPECT_EQ(fromStrips.subsampling, TJSAMP_420);
+    ASSERT_FALSE(fromStrips.bgrx.empty());
+    EXPECT_TRUE(fromStrips.bgrx == fromOnePass.bgrx);
+    EXPECT_LT(striped->size(), onePass->size() + 64);
+  }
 }
 
 }  // namespace

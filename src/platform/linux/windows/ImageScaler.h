@@ -7,6 +7,10 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace core {
+class RowBands;
+}
+
 namespace linuxdesktop {
 
 struct PixelView {
@@ -23,9 +27,7 @@ struct PixelTarget {
   std::size_t stride;
 };
 
-class RowBands;
-
 // Both sizes at least 1 x 1. With bands, the rows are shared out among their threads.
-void resample(const PixelView& from, const PixelTarget& to, RowBands* bands = nullptr);
+void resample(const PixelView& from, const PixelTarget& to, core::RowBands* bands = nullptr);
 
 }  // namespace linuxdesktop

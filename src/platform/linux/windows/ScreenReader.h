@@ -11,7 +11,7 @@
 #include "platform/ScreenCapture.h"
 #include "platform/linux/windows/Ewmh.h"
 #include "platform/linux/windows/RootPicture.h"
-#include "platform/linux/windows/RowBands.h"
+#include "core/parallel/RowBands.h"
 #include "platform/linux/windows/TrappedDisplay.h"
 
 namespace linuxdesktop {
@@ -36,7 +36,7 @@ class ScreenReader {
   std::unique_ptr<TrappedDisplay> display_;
   Ewmh ewmh_;
   RootPicture picture_;
-  RowBands bands_;
+  core::RowBands bands_;
 };
 
 }  // namespace linuxdesktop

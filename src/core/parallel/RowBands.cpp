@@ -1,8 +1,8 @@
-#include "platform/linux/windows/RowBands.h"
+#include "core/parallel/RowBands.h"
 
 #include <algorithm>
 
-namespace linuxdesktop {
+namespace core {
 
 RowBands::RowBands(int most) {
   int cores = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, std::max(most, 1));
@@ -54,4 +54,4 @@ void RowBands::serve(int helper) {
   }
 }
 
-}  // namespace linuxdesktop
+}  // namespace core

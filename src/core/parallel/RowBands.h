@@ -1,7 +1,7 @@
 #pragma once
-// Helper threads that share out the rows of one picture: work that takes
-// milliseconds on one core, for which starting threads each time would cost
-// a good part of what they save.
+// Helper threads that share out the rows of one picture (its scaling, its
+// encoding): work that takes milliseconds on one core, for which starting
+// threads each time would cost a good part of what they save.
 
 #include <condition_variable>
 #include <functional>
@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-namespace linuxdesktop {
+namespace core {
 
 class RowBands {
  public:
@@ -23,6 +23,8 @@ class RowBands {
   // fewest rows where there are enough, the first band on the calling
   // thread; returns when all are done. One caller at a time.
   void run(int rows, int fewest, const std::function<void(int begin, int end)>& work);
+  // The most bands run works on at once.
+  int concurrency() const { return static_cast<int>(helpers_.size()) + 1; }
 
  private:
   void serve(int helper);
@@ -35,4 +37,4 @@ class RowBands {
   std::vector<std::jthread> helpers_;
 };
 
-}  // namespace linuxdesktop
+}  // namespace core
