@@ -11,6 +11,8 @@
 #include <optional>
 #include <unordered_map>
 
+#include "core/media/KanaReading.h"
+
 namespace core::JapaneseReadings {
 
 namespace {
@@ -83,8 +85,10 @@ struct Reader::Parts {
   std::unique_ptr<MeCab::Model> model;
   std::unique_ptr<MeCab::Tagger> tagger;
   std::unique_ptr<MeCab::Lattice> lattice;
+  // Built when a reading first needs them; failed stays set once they could not be.
   std::unique_ptr<icu::Transliterator> katakanaLatin;
   std::unique_ptr<icu::Transliterator> latinHiragana;
+  bool transformsFailed = false;
   icu::UnicodeSet katakana = katakanaLetters();
   // Keyed by the feature string, which stays put in the loaded dictionary: a
   // word met before is not read again.
@@ -92,7 +96,8 @@ struct Reader::Parts {
   std::unordered_map<std::string, Hiragana, StringHash, std::equal_to<>> unknownWords;
 
   const Hiragana& hiragana(const MeCab::Node& node);
-  Hiragana convert(std::string_view reading) const;
+  Hiragana convert(std::string_view reading);
+  bool transformsReady();
 };
 
 // A word the dictionary does not know shares the features of its character
@@ -112,8 +117,19 @@ const Hiragana& Reader::Parts::hiragana(const MeCab::Node& node) {
   return remembered(unknownWords, surface, [&] { return convert(surface); });
 }
 
-// Absent when the reading has no Latin transcription.
-Hiragana Reader::Parts::convert(std::string_view reading) const {
+bool Reader::Parts::transformsReady() {
+  if (katakanaLatin || transformsFailed) return !transformsFailed;
+  UErrorCode status = U_ZERO_ERROR;
+  katakanaLatin.reset(icu::Transliterator::createInstance("Katakana-Latin", UTRANS_FORWARD, status));
+  latinHiragana.reset(icu::Transliterator::createInstance("Latin-Hiragana", UTRANS_FORWARD, status));
+  transformsFailed = U_FAILURE(status) || !katakanaLatin || !latinHiragana;
+  return !transformsFailed;
+}
+
+// Through Latin: absent when the reading has no Latin transcription.
+Hiragana Reader::Parts::convert(std::string_view reading) {
+  if (std::optional<std::string> direct = KanaReading::directHiragana(reading)) return direct;
+  if (!transformsReady()) return std::nullopt;
   icu::UnicodeString latin =
       icu::UnicodeString::fromUTF8(icu::StringPiece(reading.data(), static_cast<int32_t>(reading.size())));
   katakanaLatin->transliterate(latin);
@@ -135,11 +151,7 @@ Reader::Reader(const std::string& dictionaryDir) {
   parts->tagger.reset(model->createTagger());
   parts->lattice.reset(model->createLattice());
   parts->model = std::move(model);
-  UErrorCode status = U_ZERO_ERROR;
-  parts->katakanaLatin.reset(icu::Transliterator::createInstance("Katakana-Latin", UTRANS_FORWARD, status));
-  parts->latinHiragana.reset(icu::Transliterator::createInstance("Latin-Hiragana", UTRANS_FORWARD, status));
-  if (U_FAILURE(status) || !parts->tagger || !parts->lattice || !parts->katakanaLatin || !parts->latinHiragana)
-    return;
+  if (!parts->tagger || !parts->lattice) return;
   parts_ = std::move(parts);
 }
 
