@@ -3,10 +3,10 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
-#include <cstdlib>
 #include <memory>
 
 #include "platform/linux/base/X11Connection.h"
+#include "support/TestDesktopVariables.h"
 
 namespace platform {
 
@@ -45,11 +45,8 @@ std::optional<::Window> activeWindowId() {
 }  // namespace
 
 void requireTestDesktop() {
-  for (const char* name : {"DISPLAY", "AT_SPI_BUS_ADDRESS", "DBUS_SESSION_BUS_ADDRESS"}) {
-    const char* value = std::getenv(name);
-    ASSERT_TRUE(value != nullptr && *value != '\0')
-        << name << " is not set: run these tests under the test desktop (eval \"$(tools/test-desktop.sh env)\")";
-  }
+  testsupport::requireTestDesktopVariables();
+  if (testing::Test::HasFatalFailure()) return;
   ASSERT_NE(x11(), nullptr) << "no X display";
 }
 

@@ -11,12 +11,13 @@
 #include <unistd.h>
 
 #include <csignal>
-#include <cstdlib>
 #include <filesystem>
 #include <regex>
 #include <thread>
 
 #include <gtest/gtest.h>
+
+#include "support/TestDesktopVariables.h"
 
 extern char** environ;
 
@@ -83,11 +84,8 @@ void fakeKey(const std::string& keysym, bool down) {
 }  // namespace
 
 void requireTestDesktop() {
-  for (const char* name : {"DISPLAY", "AT_SPI_BUS_ADDRESS", "DBUS_SESSION_BUS_ADDRESS"}) {
-    const char* value = std::getenv(name);
-    ASSERT_TRUE(value != nullptr && *value != '\0')
-        << name << " is not set: run these tests under the test desktop (eval \"$(tools/test-desktop.sh env)\")";
-  }
+  testsupport::requireTestDesktopVariables();
+  if (testing::Test::HasFatalFailure()) return;
   ASSERT_NE(display(), nullptr) << "no X display";
   for (const char* tool : {"/usr/bin/xdotool", "/usr/bin/xclip", "/usr/bin/chromium", "/usr/bin/python3"}) {
     ASSERT_TRUE(std::filesystem::exists(tool)) << tool << " is missing: tools/install-deps.sh desktop installs it";
