@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "native/bridge/Bridge.h"
+#include "native/cli/InformationFlags.h"
 #include "native/mute/OutputMuteSession.h"
 #include "native/protocol/LineReader.h"
 #include "platform/linux/LinuxDesktop.h"
@@ -44,6 +45,7 @@ bool muteMode(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (auto status = native::answerInformationFlag({argv, static_cast<std::size_t>(argc)}, stdout)) return *status;
   std::signal(SIGPIPE, SIG_IGN);  // a host that went away must not kill us mid-restore
   linuxdesktop::GlibMainLoop loop;
   Backend backend(loop);
