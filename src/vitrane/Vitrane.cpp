@@ -1,9 +1,10 @@
 // The Node-API module: setPreventsActivation(handle, prevents) on the X11
-// window whose id the 8-byte handle holds. The napi_* functions resolve from
-// the process that loads the library.
+// window whose id the handle holds. The napi_* functions resolve from the
+// process that loads the library.
 
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -16,19 +17,38 @@ namespace {
 // The host's JavaScript runs on the process's first thread; a worker's does not.
 bool onMainThread() { return gettid() == getpid(); }
 
+// The window id a handle holds, in the machine's byte order: Electron's
+// getNativeWindowHandle() gives the X11 id as 4 bytes, other hosts as 8.
+std::optional<std::uint64_t> windowOf(const void* data, size_t length) {
+  if (data == nullptr) return std::nullopt;
+  if (length == sizeof(std::uint32_t)) {
+    std::uint32_t window = 0;
+    std::memcpy(&window, data, sizeof window);
+    return window;
+  }
+  if (length == sizeof(std::uint64_t)) {
+    std::uint64_t window = 0;
+    std::memcpy(&window, data, sizeof window);
+    return window;
+  }
+  return std::nullopt;
+}
+
 bool preventsActivation(napi_env env, napi_callback_info info) {
   size_t count = 2;
   napi_value args[2] = {nullptr, nullptr};
   if (napi_get_cb_info(env, info, &count, args, nullptr, nullptr) != napi_ok || count < 2) return false;
+  // Node 18 aborts the process when napi_get_buffer_info is given anything but a buffer.
+  bool isBuffer = false;
+  if (napi_is_buffer(env, args[0], &isBuffer) != napi_ok || !isBuffer) return false;
   void* data = nullptr;
   size_t length = 0;
-  if (napi_get_buffer_info(env, args[0], &data, &length) != napi_ok || length != 8) return false;
+  if (napi_get_buffer_info(env, args[0], &data, &length) != napi_ok) return false;
   bool prevents = false;
   if (napi_get_value_bool(env, args[1], &prevents) != napi_ok) return false;
-  if (data == nullptr || !onMainThread()) return false;
-  std::uint64_t window = 0;
-  std::memcpy(&window, data, sizeof window);
-  return vitrane::setTakesFocusOnClick(window, !prevents);
+  std::optional<std::uint64_t> window = windowOf(data, length);
+  if (!window || !onMainThread()) return false;
+  return vitrane::setTakesFocusOnClick(*window, !prevents);
 }
 
 napi_value setPreventsActivation(napi_env env, napi_callback_info info) {

@@ -77,6 +77,7 @@ napi_status napi_set_named_property(napi_env, napi_value object, const char* utf
 napi_status napi_get_cb_info(napi_env, napi_callback_info, size_t*, napi_value*, napi_value*, void**) {
   return napi_generic_failure;
 }
+napi_status napi_is_buffer(napi_env, napi_value, bool*) { return napi_generic_failure; }
 napi_status napi_get_buffer_info(napi_env, napi_value, void**, size_t*) { return napi_generic_failure; }
 napi_status napi_get_value_bool(napi_env, napi_value, bool*) { return napi_generic_failure; }
 napi_status napi_get_boolean(napi_env, bool, napi_value*) { return napi_generic_failure; }
