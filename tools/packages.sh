@@ -8,6 +8,7 @@ DESKTOP_PACKAGES=(xvfb xauth openbox x11-utils x11-xserver-utils xdotool xclip
   dbus-daemon libglib2.0-bin at-spi2-core gir1.2-atspi-2.0 python3-gi gir1.2-gtk-3.0 gir1.2-vte-2.91
   pulseaudio pulseaudio-utils chromium fonts-dejavu-core fonts-ipafont-gothic)
 # npm packages, by the folder whose package-lock.json pins them: the build
-# takes the Node-API headers from js/vitrane's, the tests its Node 18.
+# takes the Node-API headers from js/vitrane's, the tests its Node 18 and the
+# TypeScript compiler of js/velimar-native.
 BUILD_NPM_FOLDERS=(js/vitrane)
-TEST_NPM_FOLDERS=()
+TEST_NPM_FOLDERS=(js/velimar-native)
