@@ -215,6 +215,24 @@ export interface LateReply {
   reply: object;
 }
 
+/** What each event of a VelimarNative passes to its listeners. */
+export interface VelimarNativeEvents {
+  pressed: PressedEvent;
+  released: { event: 'released' };
+  handsfree: { event: 'handsfree' };
+  pasteLast: { event: 'pasteLast' };
+  cancel: CancelEvent;
+  /** The program's "error" event of a capture at a shortcut press. */
+  captureError: CaptureErrorEvent;
+  /** The program's "error" event for a line it refused. */
+  invalidLine: InvalidLineEvent;
+  /** A reply that came after its request was given up for its time limit. */
+  lateReply: LateReply;
+  /** An output line that is neither a reply to a request nor a known event. */
+  unexpectedLine: string;
+  exit: ExitInfo;
+}
+
 export class VelimarNative extends EventEmitter {
   /** Spawns the program; the instance is usable at once. */
   static start(options?: StartOptions): VelimarNative;
@@ -242,26 +260,9 @@ export class VelimarNative extends EventEmitter {
   /** Ends the program's input and resolves once it has exited (SIGTERM after timeoutMs, SIGKILL after twice that). */
   close(options?: { timeoutMs?: number }): Promise<ExitInfo>;
 
-  on(event: 'pressed', listener: (event: PressedEvent) => void): this;
-  on(event: 'released' | 'handsfree' | 'pasteLast', listener: (event: { event: string }) => void): this;
-  on(event: 'cancel', listener: (event: CancelEvent) => void): this;
-  /** The protocol's "error" event of a capture at a shortcut press. */
-  on(event: 'captureError', listener: (event: CaptureErrorEvent) => void): this;
-  /** The protocol's "error" event for a line the program refused. */
-  on(event: 'invalidLine', listener: (event: InvalidLineEvent) => void): this;
-  /** A reply that came after its request was given up for its time limit. */
-  on(event: 'lateReply', listener: (reply: LateReply) => void): this;
-  /** An output line that is neither a reply to a request nor a known event. */
-  on(event: 'unexpectedLine', listener: (line: string) => void): this;
-  on(event: 'exit', listener: (exit: ExitInfo) => void): this;
-  once(event: 'pressed', listener: (event: PressedEvent) => void): this;
-  once(event: 'released' | 'handsfree' | 'pasteLast', listener: (event: { event: string }) => void): this;
-  once(event: 'cancel', listener: (event: CancelEvent) => void): this;
-  once(event: 'captureError', listener: (event: CaptureErrorEvent) => void): this;
-  once(event: 'invalidLine', listener: (event: InvalidLineEvent) => void): this;
-  once(event: 'lateReply', listener: (reply: LateReply) => void): this;
-  once(event: 'unexpectedLine', listener: (line: string) => void): this;
-  once(event: 'exit', listener: (exit: ExitInfo) => void): this;
+  on<E extends keyof VelimarNativeEvents>(event: E, listener: (value: VelimarNativeEvents[E]) => void): this;
+  once<E extends keyof VelimarNativeEvents>(event: E, listener: (value: VelimarNativeEvents[E]) => void): this;
+  off<E extends keyof VelimarNativeEvents>(event: E, listener: (value: VelimarNativeEvents[E]) => void): this;
 }
 
 export interface MuteEvent {

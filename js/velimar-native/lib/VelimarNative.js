@@ -65,49 +65,12 @@ class VelimarNative extends EventEmitter {
     return this.process.running;
   }
 
-  status(args = {}, options) {
-    return this.request('status', args, options);
-  }
-  configure(settings = {}, options) {
-    return this.request('configure', settings, options);
-  }
-  listen(options) {
-    return this.request('listen', {}, options);
-  }
-  recordShortcut(options) {
-    return this.request('recordShortcut', {}, options);
-  }
-  cancelShortcutRecording(options) {
-    return this.request('cancelShortcutRecording', {}, options);
-  }
-  cancel(options) {
-    return this.request('cancel', {}, options);
-  }
-  capture(options) {
-    return this.request('capture', {}, options);
-  }
-  insert(args, options) {
-    return this.request('insert', args, options);
-  }
-  screen(args, options) {
-    return this.request('screen', args, options);
-  }
-  readings(args, options) {
-    return this.request('readings', args, options);
-  }
-  accessibilityPermission(options) {
-    return this.request('accessibilityPermission', {}, options);
-  }
-  screenPermission(options) {
-    return this.request('screenPermission', {}, options);
-  }
-  loginSettings(options) {
-    return this.request('loginSettings', {}, options);
-  }
-
   // Any method with any keys, unchecked: for what this package does not know yet.
   call(method, args = {}, options) {
     if (typeof method !== 'string') return Promise.reject(new TypeError('call: the method is a string'));
+    if (args === null || typeof args !== 'object' || Array.isArray(args)) {
+      return Promise.reject(new TypeError(`${method}: the keys come as an object`));
+    }
     return this.send(method, args, options);
   }
 
@@ -233,6 +196,18 @@ class VelimarNative extends EventEmitter {
     return new VelimarNativeError(`velimar-native ${how} before it answered "${method}"`,
       { code: 'exited', method, detail: exit ? { exitCode: exit.code, signal: exit.signal } : undefined });
   }
+}
+
+// One method per command: those that take keys take them as an object, then
+// the call's options ({ timeoutMs }); the others take only the options.
+for (const [method, spec] of Object.entries(methods)) {
+  VelimarNative.prototype[method] = spec.keys
+    ? function command(args = {}, options = undefined) {
+      return this.request(method, args, options);
+    }
+    : function command(options = undefined) {
+      return this.request(method, {}, options);
+    };
 }
 
 module.exports = { VelimarNative };

@@ -22,7 +22,7 @@ function union(name) {
 }
 
 function interfaceKeys(name) {
-  const body = new RegExp(`export interface ${name} \\{([^}]*)\\}`).exec(declarations);
+  const body = new RegExp(`export interface ${name} \\{([^]*?)\\n\\}`).exec(declarations);
   assert.ok(body, `index.d.ts declares ${name}`);
   return new Set([...body[1].matchAll(/^\s*(\w+)\??:/gm)].map((match) => match[1]));
 }
@@ -39,9 +39,11 @@ test('the declarations name every method, code, check and detail key, and no oth
 });
 
 test('every event of the program has a listener', () => {
-  const listened = new Set([...declarations.matchAll(/on\(event: ([^,]+),/g)]
-    .flatMap((match) => [...match[1].matchAll(/'(\w+)'/g)].map((name) => name[1])));
-  // The program's "error" event comes as two: see VelimarNative.event.
-  const expected = [...wire.events()].flatMap((event) => (event === 'error' ? ['captureError', 'invalidLine'] : [event]));
-  for (const event of expected) assert.ok(listened.has(event), `a listener for "${event}"`);
+  const listened = interfaceKeys('VelimarNativeEvents');
+  // The program's "error" event comes as two (see VelimarNative.event); "mute" only in the mute mode.
+  for (const event of wire.events()) {
+    if (event === 'mute') assert.match(declarations, /class MuteOutput [^]*on\(event: 'mute'/);
+    else if (event === 'error') for (const name of ['captureError', 'invalidLine']) assert.ok(listened.has(name), name);
+    else assert.ok(listened.has(event), `a listener for "${event}"`);
+  }
 });

@@ -160,6 +160,7 @@ test('keys are checked before they are sent', async () => {
     [() => native.screen({}), /screen: "target" is required/],
     [() => native.readings({ text: ['a'] }), /"text" is a string, not an array/],
     [() => native.call(7), /the method is a string/],
+    [() => native.call('status', 'checkAccessibility'), /status: the keys come as an object/],
   ];
   for (const [call, message] of cases) {
     const error = await failure(call());
