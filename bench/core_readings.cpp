@@ -82,7 +82,7 @@ void countTokens(benchmark::State& state, std::size_t entries) {
 
 // The steady state of the long-lived process: words seen before.
 void BM_Readings(benchmark::State& state) {
-  const std::size_t entries = core::JapaneseReadings::readings(prose).size();
+  const std::size_t entries = core::JapaneseReadings::readings(prose).value().size();
   for (auto _ : state) {
     auto list = core::JapaneseReadings::readings(prose);
     benchmark::DoNotOptimize(list);
@@ -125,7 +125,7 @@ BENCHMARK(BM_MeCabAlone);
 
 int timeFirstCall() {
   const auto start = std::chrono::steady_clock::now();
-  const auto list = core::JapaneseReadings::readings("今日は良い天気です");
+  const auto list = core::JapaneseReadings::readings("今日は良い天気です").value_or(std::vector<std::string>{});
   const auto elapsed = std::chrono::steady_clock::now() - start;
   std::printf("%lld %zu\n", static_cast<long long>(std::chrono::nanoseconds(elapsed).count()), list.size());
   return list.size() == 5 ? 0 : 1;

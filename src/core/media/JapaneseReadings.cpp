@@ -12,13 +12,11 @@
 #include <unordered_map>
 
 #include "core/media/KanaReading.h"
+#include "core/media/MecabDictionary.h"
 
 namespace core::JapaneseReadings {
 
 namespace {
-
-// Passed explicitly: a plain install may bring a second dictionary as the default.
-constexpr const char* systemDictionary = "/var/lib/mecab/dic/ipadic-utf8";
 
 // IPA dictionary features: comma-separated, part of speech first, the
 // katakana reading eighth.
@@ -169,13 +167,16 @@ std::vector<std::string> Reader::readings(std::string_view utf8) {
   return list;
 }
 
-std::vector<std::string> readings(std::string_view utf8) {
-  // An empty text never loads the dictionary.
+std::expected<std::vector<std::string>, Unavailable> readings(std::string_view utf8) {
+  // An empty text never looks for the dictionary.
   if (utf8.empty()) return {};
   static std::mutex turn;
-  static Reader reader(systemDictionary);
   const std::scoped_lock lock(turn);
-  return reader.readings(utf8);
+  static const MecabDictionary::Lookup lookup = MecabDictionary::find();
+  static const std::unique_ptr<Reader> reader = lookup.folder ? std::make_unique<Reader>(*lookup.folder) : nullptr;
+  if (!reader) return std::unexpected(Unavailable{lookup.summary()});
+  if (!reader->loaded()) return std::unexpected(Unavailable{"MeCab could not load the Japanese dictionary " + *lookup.folder});
+  return reader->readings(utf8);
 }
 
 }  // namespace core::JapaneseReadings

@@ -1,6 +1,8 @@
 // The dispatcher: each method's arguments, the call to the part that does
 // the work, and the reply.
 
+#include <cstdio>
+
 #include "core/media/JapaneseReadings.h"
 #include "native/bridge/Bridge.h"
 
@@ -33,10 +35,7 @@ void Bridge::handle(const Command& command) {
   }
   if (method == "insert") return insertCommand(command);
   if (method == "screen") return screenCommand(command);
-  if (method == "readings") {
-    if (!command.text) return emit(failureReply(command.id, name(Failure::invalidCommand)));
-    return emit(successReply(command.id, Message{{"readings", core::JapaneseReadings::readings(*command.text)}}));
-  }
+  if (method == "readings") return readingsCommand(command);
   if (method == "status") return statusCommand(command);
   if (method == "accessibilityPermission") {
     return emit(successReply(command.id, Message{{"accessibility", desktop_.permissions.isProcessTrustedWithPrompt()}}));
@@ -129,6 +128,19 @@ void Bridge::screenCommand(const Command& command) {
     if (!result) return emit(failureReply(id, "screenUnavailable"));
     emit(successReply(id, std::move(*result)));
   });
+}
+
+void Bridge::readingsCommand(const Command& command) {
+  if (!command.text) return emit(failureReply(command.id, name(Failure::invalidCommand)));
+  auto readings = core::JapaneseReadings::readings(*command.text);
+  if (!readings) {
+    if (!std::exchange(toldDictionaryUnavailable_, true)) {
+      std::fprintf(stderr, "velimar-native: \"readings\" fails with dictionaryUnavailable: %s\n",
+                   readings.error().why.c_str());
+    }
+    return emit(failureReply(command.id, "dictionaryUnavailable"));
+  }
+  emit(successReply(command.id, Message{{"readings", std::move(*readings)}}));
 }
 
 void Bridge::statusCommand(const Command& command) {

@@ -60,7 +60,7 @@ TEST(JapaneseReadings, CallersOnManyThreadsTakeTurns) {
     std::vector<std::jthread> threads;
     for (List& result : results) {
       threads.emplace_back([&result] {
-        for (int call = 0; call < 20; ++call) result = JapaneseReadings::readings("今日は良い天気です");
+        for (int call = 0; call < 20; ++call) result = JapaneseReadings::readings("今日は良い天気です").value();
       });
     }
   }
