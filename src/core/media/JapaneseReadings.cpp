@@ -11,8 +11,10 @@
 #include <optional>
 #include <unordered_map>
 
+#include "core/media/BestPath.h"
 #include "core/media/KanaReading.h"
 #include "core/media/MecabDictionary.h"
+#include "core/media/ReadingSegments.h"
 
 namespace core::JapaneseReadings {
 
@@ -158,11 +160,10 @@ Reader::~Reader() = default;
 std::vector<std::string> Reader::readings(std::string_view utf8) {
   std::vector<std::string> list;
   if (utf8.empty() || !parts_) return list;
-  parts_->lattice->set_sentence(utf8.data(), utf8.size());
-  if (!parts_->tagger->parse(parts_->lattice.get())) return list;
-  for (const MeCab::Node* node = parts_->lattice->bos_node(); node; node = node->next) {
-    if (node->stat == MECAB_BOS_NODE || node->stat == MECAB_EOS_NODE) continue;
-    if (const Hiragana& hiragana = parts_->hiragana(*node)) list.push_back(*hiragana);
+  for (std::string_view segment : ReadingSegments::split(utf8)) {
+    BestPath::forEachNode(*parts_->tagger, *parts_->lattice, segment, [&](const MeCab::Node& node) {
+      if (const Hiragana& hiragana = parts_->hiragana(node)) list.push_back(*hiragana);
+    });
   }
   return list;
 }

@@ -14,7 +14,8 @@ struct Unavailable {
   std::string why;  // for a person: the folders tried, and what to do
 };
 
-// One entry per word that has a reading, in text order. Runs on the dictionary
+// One entry per word that has a reading, in text order; the time taken grows
+// with the text's length, not faster. Runs on the dictionary
 // MecabDictionary::find() gives, looked for on the first call with text;
 // safe to call from any thread (callers take turns). An empty text has no
 // words, with or without a dictionary.

@@ -1,12 +1,20 @@
 // The dispatcher: each method's arguments, the call to the part that does
 // the work, and the reply.
 
+#include <malloc.h>
+
 #include <cstdio>
 
 #include "core/media/JapaneseReadings.h"
 #include "native/bridge/Bridge.h"
 
 namespace native {
+
+namespace {
+
+constexpr std::size_t longText = 64 * 1024;
+
+}  // namespace
 
 void Bridge::handle(const Command& command) {
   const std::string& method = command.method;
@@ -141,6 +149,9 @@ void Bridge::readingsCommand(const Command& command) {
     return emit(failureReply(command.id, "dictionaryUnavailable"));
   }
   emit(successReply(command.id, Message{{"readings", std::move(*readings)}}));
+  // A long text leaves megabytes of freed words, reply and line in the
+  // allocator's hands, which would keep them: they go back to the system.
+  if (command.text->size() >= longText) malloc_trim(0);
 }
 
 void Bridge::statusCommand(const Command& command) {
