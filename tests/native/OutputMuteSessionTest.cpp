@@ -32,7 +32,7 @@ class OutputMuteSessionTest : public testing::Test {
     return parsed;
   }
   std::shared_ptr<native::OutputMuteSession> start() {
-    auto session = std::make_shared<native::OutputMuteSession>(audio, output);
+    auto session = std::make_shared<native::OutputMuteSession>(audio, loop, output);
     session->start();
     return session;
   }
@@ -120,7 +120,7 @@ TEST_F(OutputMuteSessionTest, DeviceFailuresAreReportedAsUnsupported) {
     caseAudio.defaultOutput = speakers;
     c.arrange(caseAudio);
     native::CapturedOutput caseOutput;
-    auto session = std::make_shared<native::OutputMuteSession>(caseAudio, caseOutput);
+    auto session = std::make_shared<native::OutputMuteSession>(caseAudio, caseLoop, caseOutput);
     session->start();
     caseLoop.runUntilIdle();
     auto written = caseOutput.take();
@@ -141,6 +141,64 @@ TEST_F(OutputMuteSessionTest, WithoutTheDefaultDeviceListenerItKeepsItsFirstDevi
   EXPECT_FALSE(audio.devices[headphones].muted);
   session->stop();
   EXPECT_FALSE(audio.devices[speakers].muted);
+}
+
+// The sound server goes away while the speakers are muted, and comes back
+// with them muted, as it saved them: that mute is still ours to undo.
+TEST_F(OutputMuteSessionTest, AMuteLeftWhileTheServerWasAwayIsTakenUpWhenItComesBack) {
+  auto session = start();
+  EXPECT_EQ(lines(), std::vector<Json>{tookOver});
+  audio.serverGoes();
+  EXPECT_EQ(lines(), std::vector<Json>{unsupported});
+  audio.serverComes();
+  EXPECT_EQ(lines(), std::vector<Json>{tookOver});
+  EXPECT_TRUE(audio.devices[speakers].muted);
+  session->stop();
+  EXPECT_FALSE(audio.devices[speakers].muted);
+  EXPECT_EQ(audio.listeners(), 0u);
+}
+
+TEST_F(OutputMuteSessionTest, AMuteLeftOnAnotherDeviceIsUndoneWhenTheServerComesBack) {
+  auto session = start();
+  lines();
+  audio.serverGoes();
+  lines();
+  audio.defaultOutput = headphones;  // the restarted server chose another default
+  audio.serverComes();
+  EXPECT_EQ(lines(), std::vector<Json>{tookOver});
+  EXPECT_FALSE(audio.devices[speakers].muted);
+  EXPECT_TRUE(audio.devices[headphones].muted);
+  session->stop();
+  EXPECT_FALSE(audio.devices[headphones].muted);
+}
+
+// The end comes while the server is away: it waits a few seconds for it.
+TEST_F(OutputMuteSessionTest, AnEndWhileTheServerIsAwayWaitsForItToUndoTheMute) {
+  const struct {
+    double comesBackAfter;
+    bool undone;
+  } cases[] = {{0.5, true}, {2.5, true}, {10, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.comesBackAfter);
+    sim::VirtualLoop caseLoop;
+    sim::SimAudio caseAudio{caseLoop};
+    caseAudio.devices[speakers] = {};
+    caseAudio.defaultOutput = speakers;
+    native::CapturedOutput caseOutput;
+    auto session = std::make_shared<native::OutputMuteSession>(caseAudio, caseLoop, caseOutput);
+    session->start();
+    caseLoop.runUntilIdle();
+    caseAudio.serverGoes();
+    caseLoop.runUntilIdle();
+    caseLoop.schedule(c.comesBackAfter, [&] { caseAudio.serverDown = false; });
+    const double ended = caseLoop.now();
+    session->stop();
+    EXPECT_EQ(caseAudio.devices[speakers].muted, !c.undone);
+    EXPECT_LE(caseLoop.now() - ended, 3.0) << "the wait is bounded";
+    if (c.undone) {
+      EXPECT_LT(caseLoop.now() - ended, c.comesBackAfter + 0.6) << "and ends once the mute is undone";
+    }
+  }
 }
 
 }  // namespace
