@@ -18,6 +18,23 @@ using Json = nlohmann::json;
 constexpr platform::AudioObjectID speakers = 40;
 constexpr platform::AudioObjectID headphones = 41;
 
+// The speakers as the default output device, unmuted, for a case of its own.
+struct World {
+  World() {
+    audio.devices[speakers] = {};
+    audio.defaultOutput = speakers;
+  }
+  std::shared_ptr<native::OutputMuteSession> start() {
+    auto session = std::make_shared<native::OutputMuteSession>(audio, loop, output);
+    session->start();
+    loop.runUntilIdle();
+    return session;
+  }
+  sim::VirtualLoop loop;
+  sim::SimAudio audio{loop};
+  native::CapturedOutput output;
+};
+
 class OutputMuteSessionTest : public testing::Test {
  protected:
   OutputMuteSessionTest() {
@@ -114,21 +131,15 @@ TEST_F(OutputMuteSessionTest, DeviceFailuresAreReportedAsUnsupported) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    sim::VirtualLoop caseLoop;
-    sim::SimAudio caseAudio{caseLoop};
-    caseAudio.devices[speakers] = {};
-    caseAudio.defaultOutput = speakers;
-    c.arrange(caseAudio);
-    native::CapturedOutput caseOutput;
-    auto session = std::make_shared<native::OutputMuteSession>(caseAudio, caseLoop, caseOutput);
-    session->start();
-    caseLoop.runUntilIdle();
-    auto written = caseOutput.take();
+    World world;
+    c.arrange(world.audio);
+    auto session = world.start();
+    auto written = world.output.take();
     ASSERT_EQ(written.size(), 1u);
     EXPECT_EQ(Json::parse(written[0]), unsupported);
-    EXPECT_EQ(caseAudio.listeners(), 1u) << "still following the default device";
+    EXPECT_EQ(world.audio.listeners(), 1u) << "still following the default device";
     session->stop();
-    EXPECT_EQ(caseAudio.listeners(), 0u);
+    EXPECT_EQ(world.audio.listeners(), 0u);
   }
 }
 
@@ -180,23 +191,17 @@ TEST_F(OutputMuteSessionTest, AnEndWhileTheServerIsAwayWaitsForItToUndoTheMute) 
   } cases[] = {{0.5, true}, {2.5, true}, {10, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.comesBackAfter);
-    sim::VirtualLoop caseLoop;
-    sim::SimAudio caseAudio{caseLoop};
-    caseAudio.devices[speakers] = {};
-    caseAudio.defaultOutput = speakers;
-    native::CapturedOutput caseOutput;
-    auto session = std::make_shared<native::OutputMuteSession>(caseAudio, caseLoop, caseOutput);
-    session->start();
-    caseLoop.runUntilIdle();
-    caseAudio.serverGoes();
-    caseLoop.runUntilIdle();
-    caseLoop.schedule(c.comesBackAfter, [&] { caseAudio.serverDown = false; });
-    const double ended = caseLoop.now();
+    World world;
+    auto session = world.start();
+    world.audio.serverGoes();
+    world.loop.runUntilIdle();
+    world.loop.schedule(c.comesBackAfter, [&] { world.audio.serverDown = false; });
+    const double ended = world.loop.now();
     session->stop();
-    EXPECT_EQ(caseAudio.devices[speakers].muted, !c.undone);
-    EXPECT_LE(caseLoop.now() - ended, 3.0) << "the wait is bounded";
+    EXPECT_EQ(world.audio.devices[speakers].muted, !c.undone);
+    EXPECT_LE(world.loop.now() - ended, 3.0) << "the wait is bounded";
     if (c.undone) {
-      EXPECT_LT(caseLoop.now() - ended, c.comesBackAfter + 0.6) << "and ends once the mute is undone";
+      EXPECT_LT(world.loop.now() - ended, c.comesBackAfter + 0.6) << "and ends once the mute is undone";
     }
   }
 }

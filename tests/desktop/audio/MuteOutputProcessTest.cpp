@@ -145,14 +145,22 @@ class RestartedServer {
   std::unique_ptr<PrivateServer> server_;
 };
 
-TEST_P(MuteOutputProcessTest, AServerKilledAndRestartedGivesTheMuteBackToUs) {
+class ServerKilledTest : public MuteOutputProcessTest {
+ protected:
+  // The program mutes the server's speakers, then the server is killed.
+  void SetUp() override {
+    MuteOutputProcessTest::SetUp();
+    ASSERT_TRUE(pulse.up());
+    start(pulse.address());
+    ASSERT_EQ(nextLine(), tookOver);
+    ASSERT_TRUE(pulse.muted());
+    pulse.kill();
+    ASSERT_EQ(nextLine(), unsupported);
+  }
   RestartedServer pulse;
-  ASSERT_TRUE(pulse.up());
-  start(pulse.address());
-  EXPECT_EQ(nextLine(), tookOver);
-  ASSERT_TRUE(pulse.muted());
-  pulse.kill();
-  EXPECT_EQ(nextLine(), unsupported);
+};
+
+TEST_P(ServerKilledTest, AndRestartedItGivesTheMuteBackToUs) {
   pulse.restart();
   ASSERT_TRUE(pulse.up());
   EXPECT_TRUE(pulse.muted()) << "the server brought our mute back";
@@ -161,13 +169,7 @@ TEST_P(MuteOutputProcessTest, AServerKilledAndRestartedGivesTheMuteBackToUs) {
   EXPECT_FALSE(pulse.muted());
 }
 
-TEST_P(MuteOutputProcessTest, AnEndWhileTheServerIsDownWaitsForItAndUndoesTheMute) {
-  RestartedServer pulse;
-  ASSERT_TRUE(pulse.up());
-  start(pulse.address());
-  EXPECT_EQ(nextLine(), tookOver);
-  pulse.kill();
-  EXPECT_EQ(nextLine(), unsupported);
+TEST_P(ServerKilledTest, AnEndWhileItIsDownWaitsForItAndUndoesTheMute) {
   if (GetParam() == End::terminationSignal) {
     process->signal(SIGTERM);
   } else {
@@ -181,22 +183,18 @@ TEST_P(MuteOutputProcessTest, AnEndWhileTheServerIsDownWaitsForItAndUndoesTheMut
   EXPECT_FALSE(pulse.muted()) << "the mute the server brought back was undone";
 }
 
-TEST_P(MuteOutputProcessTest, AnEndWhileTheServerStaysDownIsBounded) {
-  RestartedServer pulse;
-  ASSERT_TRUE(pulse.up());
-  start(pulse.address());
-  EXPECT_EQ(nextLine(), tookOver);
-  pulse.kill();
-  EXPECT_EQ(nextLine(), unsupported);
+TEST_P(ServerKilledTest, AnEndWhileItStaysDownIsBounded) {
   const auto ended = std::chrono::steady_clock::now();
   end();
   EXPECT_LT(std::chrono::steady_clock::now() - ended, std::chrono::seconds(4));
 }
 
+std::string endName(const testing::TestParamInfo<End>& param) {
+  return param.param == End::terminationSignal ? "OnSIGTERM" : "AtEndOfInput";
+}
 INSTANTIATE_TEST_SUITE_P(Ends, MuteOutputProcessTest, testing::Values(End::terminationSignal, End::endOfInput),
-                         [](const testing::TestParamInfo<End>& param) {
-                           return param.param == End::terminationSignal ? "OnSIGTERM" : "AtEndOfInput";
-                         });
+                         endName);
+INSTANTIATE_TEST_SUITE_P(Ends, ServerKilledTest, testing::Values(End::terminationSignal, End::endOfInput), endName);
 
 
 
