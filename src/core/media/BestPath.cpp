@@ -144,12 +144,13 @@ bool forEachNode(const MeCab::Tagger& tagger, MeCab::Lattice& lattice, std::stri
       continue;
     }
     if (!path) {
-      // Joined where the windows meet: this window's path from the settled end on.
+      // Joined where the windows meet: this window's path from the settled
+      // end on, up to the nodes that start before the point.
       path.emplace();
       const std::size_t from = anySettled ? settled.end() : 0;
       const std::size_t upTo = last ? text.size() : end - settleMargin;
       for (const MeCab::Node* node = lattice.eos_node()->prev; node && !isBoundary(*node); node = node->prev) {
-        if (window.offset(*node) >= from && window.offset(*node) + node->length <= upTo) path->push_back(node);
+        if (window.offset(*node) >= from && window.offset(*node) < upTo) path->push_back(node);
       }
       std::reverse(path->begin(), path->end());
     }
