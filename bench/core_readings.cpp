@@ -1,5 +1,8 @@
-// Japanese readings: throughput on prose, and the latency of the very first
-// call, which loads the dictionary and creates the script transforms.
+// Japanese readings: throughput on prose, the time of the longest line the
+// protocol takes (650000 bytes of prose, and of one class of characters, on
+// which MeCab alone takes time that grows with the square of the length), and
+// the latency of the very first call, which finds and loads the dictionary
+// and creates the script transforms.
 //
 // The first call is timed in a fresh process: the benchmark starts itself with
 // firstCallFlag, the child times its first readings() call before it has done
@@ -82,7 +85,7 @@ void countTokens(benchmark::State& state, std::size_t entries) {
 
 // The steady state of the long-lived process: words seen before.
 void BM_Readings(benchmark::State& state) {
-  const std::size_t entries = core::JapaneseReadings::readings(prose).size();
+  const std::size_t entries = core::JapaneseReadings::readings(prose).value().size();
   for (auto _ : state) {
     auto list = core::JapaneseReadings::readings(prose);
     benchmark::DoNotOptimize(list);
@@ -123,9 +126,34 @@ void BM_MeCabAlone(benchmark::State& state) {
 }
 BENCHMARK(BM_MeCabAlone);
 
+constexpr std::size_t longestLine = 650000;
+
+std::string filled(std::string_view unit) {
+  std::string text;
+  while (text.size() + unit.size() <= longestLine) text += unit;
+  return text;
+}
+
+void readingsOfLongText(benchmark::State& state, const std::string& text) {
+  std::size_t entries = 0;
+  for (auto _ : state) {
+    auto list = core::JapaneseReadings::readings(text);
+    entries = list ? list->size() : 0;
+    benchmark::DoNotOptimize(list);
+  }
+  state.counters["bytes"] = static_cast<double>(text.size());
+  state.counters["readings"] = static_cast<double>(entries);
+}
+
+void BM_ReadingsOfTheLongestLineOfProse(benchmark::State& state) { readingsOfLongText(state, filled(prose)); }
+BENCHMARK(BM_ReadingsOfTheLongestLineOfProse)->Unit(benchmark::kMillisecond);
+
+void BM_ReadingsOfTheLongestLineOfOneClass(benchmark::State& state) { readingsOfLongText(state, filled("a")); }
+BENCHMARK(BM_ReadingsOfTheLongestLineOfOneClass)->Unit(benchmark::kMillisecond);
+
 int timeFirstCall() {
   const auto start = std::chrono::steady_clock::now();
-  const auto list = core::JapaneseReadings::readings("今日は良い天気です");
+  const auto list = core::JapaneseReadings::readings("今日は良い天気です").value_or(std::vector<std::string>{});
   const auto elapsed = std::chrono::steady_clock::now() - start;
   std::printf("%lld %zu\n", static_cast<long long>(std::chrono::nanoseconds(elapsed).count()), list.size());
   return list.size() == 5 ? 0 : 1;

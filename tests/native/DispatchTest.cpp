@@ -51,7 +51,7 @@ TEST_F(DispatchTest, MethodsWithoutTheirRequiredTextAreInvalid) {
     EXPECT_EQ(h.send(line), std::vector<Json>{failure("r", "invalidCommand")});
   }
   Json reply = replyTo(h.send(R"({"id":"r","method":"readings","text":"東京に行く"})"), "r");
-  EXPECT_EQ(reply["result"], Json({{"readings", core::JapaneseReadings::readings("東京に行く")}}));
+  EXPECT_EQ(reply["result"], Json({{"readings", core::JapaneseReadings::readings("東京に行く").value()}}));
 }
 
 // "cancel" forgets the target, so its token no longer names anything.

@@ -18,6 +18,23 @@ using Json = nlohmann::json;
 constexpr platform::AudioObjectID speakers = 40;
 constexpr platform::AudioObjectID headphones = 41;
 
+// The speakers as the default output device, unmuted, for a case of its own.
+struct World {
+  World() {
+    audio.devices[speakers] = {};
+    audio.defaultOutput = speakers;
+  }
+  std::shared_ptr<native::OutputMuteSession> start() {
+    auto session = std::make_shared<native::OutputMuteSession>(audio, loop, output);
+    session->start();
+    loop.runUntilIdle();
+    return session;
+  }
+  sim::VirtualLoop loop;
+  sim::SimAudio audio{loop};
+  native::CapturedOutput output;
+};
+
 class OutputMuteSessionTest : public testing::Test {
  protected:
   OutputMuteSessionTest() {
@@ -32,7 +49,7 @@ class OutputMuteSessionTest : public testing::Test {
     return parsed;
   }
   std::shared_ptr<native::OutputMuteSession> start() {
-    auto session = std::make_shared<native::OutputMuteSession>(audio, output);
+    auto session = std::make_shared<native::OutputMuteSession>(audio, loop, output);
     session->start();
     return session;
   }
@@ -114,21 +131,15 @@ TEST_F(OutputMuteSessionTest, DeviceFailuresAreReportedAsUnsupported) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    sim::VirtualLoop caseLoop;
-    sim::SimAudio caseAudio{caseLoop};
-    caseAudio.devices[speakers] = {};
-    caseAudio.defaultOutput = speakers;
-    c.arrange(caseAudio);
-    native::CapturedOutput caseOutput;
-    auto session = std::make_shared<native::OutputMuteSession>(caseAudio, caseOutput);
-    session->start();
-    caseLoop.runUntilIdle();
-    auto written = caseOutput.take();
+    World world;
+    c.arrange(world.audio);
+    auto session = world.start();
+    auto written = world.output.take();
     ASSERT_EQ(written.size(), 1u);
     EXPECT_EQ(Json::parse(written[0]), unsupported);
-    EXPECT_EQ(caseAudio.listeners(), 1u) << "still following the default device";
+    EXPECT_EQ(world.audio.listeners(), 1u) << "still following the default device";
     session->stop();
-    EXPECT_EQ(caseAudio.listeners(), 0u);
+    EXPECT_EQ(world.audio.listeners(), 0u);
   }
 }
 
@@ -141,6 +152,58 @@ TEST_F(OutputMuteSessionTest, WithoutTheDefaultDeviceListenerItKeepsItsFirstDevi
   EXPECT_FALSE(audio.devices[headphones].muted);
   session->stop();
   EXPECT_FALSE(audio.devices[speakers].muted);
+}
+
+// The sound server goes away while the speakers are muted, and comes back
+// with them muted, as it saved them: that mute is still ours to undo.
+TEST_F(OutputMuteSessionTest, AMuteLeftWhileTheServerWasAwayIsTakenUpWhenItComesBack) {
+  auto session = start();
+  EXPECT_EQ(lines(), std::vector<Json>{tookOver});
+  audio.serverGoes();
+  EXPECT_EQ(lines(), std::vector<Json>{unsupported});
+  audio.serverComes();
+  EXPECT_EQ(lines(), std::vector<Json>{tookOver});
+  EXPECT_TRUE(audio.devices[speakers].muted);
+  session->stop();
+  EXPECT_FALSE(audio.devices[speakers].muted);
+  EXPECT_EQ(audio.listeners(), 0u);
+}
+
+TEST_F(OutputMuteSessionTest, AMuteLeftOnAnotherDeviceIsUndoneWhenTheServerComesBack) {
+  auto session = start();
+  lines();
+  audio.serverGoes();
+  lines();
+  audio.defaultOutput = headphones;  // the restarted server chose another default
+  audio.serverComes();
+  EXPECT_EQ(lines(), std::vector<Json>{tookOver});
+  EXPECT_FALSE(audio.devices[speakers].muted);
+  EXPECT_TRUE(audio.devices[headphones].muted);
+  session->stop();
+  EXPECT_FALSE(audio.devices[headphones].muted);
+}
+
+// The end comes while the server is away: it waits a few seconds for it.
+TEST_F(OutputMuteSessionTest, AnEndWhileTheServerIsAwayWaitsForItToUndoTheMute) {
+  const struct {
+    double comesBackAfter;
+    bool undone;
+  } cases[] = {{0.5, true}, {2.5, true}, {10, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.comesBackAfter);
+    World world;
+    auto session = world.start();
+    world.audio.serverGoes();
+    world.loop.runUntilIdle();
+    world.loop.schedule(c.comesBackAfter, [&] { world.audio.serverDown = false; });
+    const double ended = world.loop.now();
+    session->stop();
+    EXPECT_EQ(world.audio.devices[speakers].muted, !c.undone);
+    EXPECT_LE(world.loop.now() - ended, 3.0) << "the wait is bounded";
+    if (c.undone) {
+      EXPECT_LT(world.loop.now() - ended, c.comesBackAfter + 0.6) << "and ends once the mute is undone";
+    }
+  }
 }
 
 }  // namespace

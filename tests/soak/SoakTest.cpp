@@ -4,12 +4,12 @@
 // stays within 2 MB of what it was after the first 10000.
 
 #include <atomic>
-#include <fstream>
 #include <string>
 #include <thread>
 
 #include <gtest/gtest.h>
 
+#include "support/ProcessStatus.h"
 #include "support/Subprocess.h"
 
 namespace {
@@ -20,13 +20,7 @@ constexpr int commandCount = 1000000;
 constexpr int warmUp = 10000;
 constexpr std::size_t oversized = 650001;
 
-long residentKilobytes(pid_t pid) {
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-  for (std::string line; std::getline(status, line);) {
-    if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
-  }
-  return -1;
-}
+long residentKilobytes(pid_t pid) { return testsupport::statusKilobytes(pid, "VmRSS"); }
 
 // The i-th line; every line gets exactly one line back.
 std::string line(int i) {

@@ -11,14 +11,14 @@
 #include <optional>
 #include <unordered_map>
 
+#include "core/media/BestPath.h"
 #include "core/media/KanaReading.h"
+#include "core/media/MecabDictionary.h"
+#include "core/media/ReadingSegments.h"
 
 namespace core::JapaneseReadings {
 
 namespace {
-
-// Passed explicitly: a plain install may bring a second dictionary as the default.
-constexpr const char* systemDictionary = "/var/lib/mecab/dic/ipadic-utf8";
 
 // IPA dictionary features: comma-separated, part of speech first, the
 // katakana reading eighth.
@@ -160,22 +160,24 @@ Reader::~Reader() = default;
 std::vector<std::string> Reader::readings(std::string_view utf8) {
   std::vector<std::string> list;
   if (utf8.empty() || !parts_) return list;
-  parts_->lattice->set_sentence(utf8.data(), utf8.size());
-  if (!parts_->tagger->parse(parts_->lattice.get())) return list;
-  for (const MeCab::Node* node = parts_->lattice->bos_node(); node; node = node->next) {
-    if (node->stat == MECAB_BOS_NODE || node->stat == MECAB_EOS_NODE) continue;
-    if (const Hiragana& hiragana = parts_->hiragana(*node)) list.push_back(*hiragana);
+  for (std::string_view segment : ReadingSegments::split(utf8)) {
+    BestPath::forEachNode(*parts_->tagger, *parts_->lattice, segment, [&](const MeCab::Node& node) {
+      if (const Hiragana& hiragana = parts_->hiragana(node)) list.push_back(*hiragana);
+    });
   }
   return list;
 }
 
-std::vector<std::string> readings(std::string_view utf8) {
-  // An empty text never loads the dictionary.
+std::expected<std::vector<std::string>, Unavailable> readings(std::string_view utf8) {
+  // An empty text never looks for the dictionary.
   if (utf8.empty()) return {};
   static std::mutex turn;
-  static Reader reader(systemDictionary);
   const std::scoped_lock lock(turn);
-  return reader.readings(utf8);
+  static const MecabDictionary::Lookup lookup = MecabDictionary::find();
+  static const std::unique_ptr<Reader> reader = lookup.folder ? std::make_unique<Reader>(*lookup.folder) : nullptr;
+  if (!reader) return std::unexpected(Unavailable{lookup.summary()});
+  if (!reader->loaded()) return std::unexpected(Unavailable{"MeCab could not load the Japanese dictionary " + *lookup.folder});
+  return reader->readings(utf8);
 }
 
 }  // namespace core::JapaneseReadings

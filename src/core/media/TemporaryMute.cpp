@@ -18,6 +18,16 @@ std::expected<bool, TemporaryMute::Failure> TemporaryMute::begin() {
   return true;
 }
 
+std::expected<bool, TemporaryMute::Failure> TemporaryMute::resume() {
+  if (started_) return std::unexpected(Failure::alreadyStarted);
+  const std::optional<bool> muted = read_();
+  if (!muted) return std::unexpected(Failure::unavailable);
+  if (!*muted) return begin();
+  started_ = true;
+  ownsMute_ = true;
+  return true;
+}
+
 void TemporaryMute::observe(bool muted) {
   // Somebody else unmuted; a later mute is theirs, not ours to undo.
   if (!muted) ownsMute_ = false;

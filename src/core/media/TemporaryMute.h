@@ -18,6 +18,10 @@ class TemporaryMute {
 
   // True when this lease muted the setting, false when it was muted already.
   std::expected<bool, Failure> begin();
+  // begin() for a setting whose mute was ours before and could not be undone
+  // (the device was out of reach): a setting still muted is taken as this
+  // lease's own, so it is undone at restore. Always true when it succeeds.
+  std::expected<bool, Failure> resume();
   void observe(bool muted);
   void restore();
 

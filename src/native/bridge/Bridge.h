@@ -169,6 +169,7 @@ class Bridge {
   void insertCommand(const Command& command);
   void screenCommand(const Command& command);
   void statusCommand(const Command& command);
+  void readingsCommand(const Command& command);
   // The verification of a delivered insertion.
   struct Verification;
   void verify(const std::shared_ptr<Verification>& verification, int left);
@@ -192,6 +193,8 @@ class Bridge {
   Output& output_;
   // The threads that encode the strips of a picture at once, started by the first screenshot.
   std::unique_ptr<core::RowBands> pictureBands_;
+  // Why "readings" cannot work is told on stderr once, not at every command.
+  bool toldDictionaryUnavailable_ = false;
   // Continuations hold this weakly: a late timer of a gone session does nothing.
   std::shared_ptr<int> lifetime_ = std::make_shared<int>(0);
 };

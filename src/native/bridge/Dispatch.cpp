@@ -1,10 +1,20 @@
 // The dispatcher: each method's arguments, the call to the part that does
 // the work, and the reply.
 
+#include <malloc.h>
+
+#include <cstdio>
+
 #include "core/media/JapaneseReadings.h"
 #include "native/bridge/Bridge.h"
 
 namespace native {
+
+namespace {
+
+constexpr std::size_t longText = 64 * 1024;
+
+}  // namespace
 
 void Bridge::handle(const Command& command) {
   const std::string& method = command.method;
@@ -33,10 +43,7 @@ void Bridge::handle(const Command& command) {
   }
   if (method == "insert") return insertCommand(command);
   if (method == "screen") return screenCommand(command);
-  if (method == "readings") {
-    if (!command.text) return emit(failureReply(command.id, name(Failure::invalidCommand)));
-    return emit(successReply(command.id, Message{{"readings", core::JapaneseReadings::readings(*command.text)}}));
-  }
+  if (method == "readings") return readingsCommand(command);
   if (method == "status") return statusCommand(command);
   if (method == "accessibilityPermission") {
     return emit(successReply(command.id, Message{{"accessibility", desktop_.permissions.isProcessTrustedWithPrompt()}}));
@@ -129,6 +136,22 @@ void Bridge::screenCommand(const Command& command) {
     if (!result) return emit(failureReply(id, "screenUnavailable"));
     emit(successReply(id, std::move(*result)));
   });
+}
+
+void Bridge::readingsCommand(const Command& command) {
+  if (!command.text) return emit(failureReply(command.id, name(Failure::invalidCommand)));
+  auto readings = core::JapaneseReadings::readings(*command.text);
+  if (!readings) {
+    if (!std::exchange(toldDictionaryUnavailable_, true)) {
+      std::fprintf(stderr, "velimar-native: \"readings\" fails with dictionaryUnavailable: %s\n",
+                   readings.error().why.c_str());
+    }
+    return emit(failureReply(command.id, "dictionaryUnavailable"));
+  }
+  emit(successReply(command.id, Message{{"readings", std::move(*readings)}}));
+  // A long text leaves megabytes of freed words, reply and line in the
+  // allocator's hands, which would keep them: they go back to the system.
+  if (command.text->size() >= longText) malloc_trim(0);
 }
 
 void Bridge::statusCommand(const Command& command) {

@@ -25,7 +25,11 @@ std::expected<void, TemporaryMute::Failure> OutputMuteDevice::write(bool muted) 
   return {};
 }
 
-std::expected<bool, TemporaryMute::Failure> OutputMuteDevice::begin() {
+std::expected<bool, TemporaryMute::Failure> OutputMuteDevice::begin() { return take(&TemporaryMute::begin); }
+
+std::expected<bool, TemporaryMute::Failure> OutputMuteDevice::resume() { return take(&TemporaryMute::resume); }
+
+std::expected<bool, TemporaryMute::Failure> OutputMuteDevice::take(Start start) {
   platform::AudioSettable settable = audio_.isPropertySettable(device_, address_);
   if (settable.status != platform::kAudioHardwareNoError || !settable.settable) {
     return std::unexpected(TemporaryMute::Failure::unavailable);
@@ -48,20 +52,34 @@ std::expected<bool, TemporaryMute::Failure> OutputMuteDevice::begin() {
         if (!device) return std::unexpected(TemporaryMute::Failure::unavailable);
         return device->write(muted);
       });
-  auto begun = lease_->begin();
+  auto begun = ((*lease_).*start)();
   if (!begun) stop();
   return begun;
 }
 
-void OutputMuteDevice::stop() {
+bool OutputMuteDevice::stop() {
+  bool left = false;
   if (lease_) {
+    const bool owned = lease_->ownsMute();
     lease_->restore();
     lease_.reset();
+    left = owned && read() != false;
   }
   if (listener_) {
     audio_.removePropertyListener(device_, address_, *listener_);
     listener_.reset();
   }
+  return left;
+}
+
+}  // namespace native
+
+namespace native {
+
+bool OutputMuteDevice::undoLeftMute() {
+  std::optional<bool> muted = read();
+  if (!muted) return false;
+  return !*muted || write(false).has_value();
 }
 
 }  // namespace native

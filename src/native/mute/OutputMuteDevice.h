@@ -23,12 +23,22 @@ class OutputMuteDevice : public std::enable_shared_from_this<OutputMuteDevice> {
   std::expected<void, core::TemporaryMute::Failure> write(bool muted);
   // Whether this process muted the device (false: it was muted already).
   std::expected<bool, core::TemporaryMute::Failure> begin();
-  // Restores what this process muted, and stops listening.
-  void stop();
+  // begin() on a device whose mute this process made and could not undo: a
+  // mute that still stands is taken up again as ours.
+  std::expected<bool, core::TemporaryMute::Failure> resume();
+  // Restores what this process muted, and stops listening. True when a mute
+  // of ours is left that the device was out of reach to undo.
+  bool stop();
+  // Undoes a mute of ours that stop() had to leave; false while the device
+  // is out of reach (or not there), so that it may be tried again.
+  bool undoLeftMute();
 
   platform::AudioObjectID device() const { return device_; }
 
  private:
+  using Start = std::expected<bool, core::TemporaryMute::Failure> (core::TemporaryMute::*)();
+  std::expected<bool, core::TemporaryMute::Failure> take(Start start);
+
   platform::AudioHardware& audio_;
   platform::AudioObjectID device_;
   platform::AudioObjectPropertyAddress address_;

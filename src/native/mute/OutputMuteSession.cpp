@@ -1,5 +1,6 @@
 #include "native/mute/OutputMuteSession.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <thread>
@@ -10,11 +11,17 @@ namespace native {
 namespace {
 
 constexpr double sessionLifetime = 960;
+// How long the end waits for a device out of reach to undo our mute on it: a
+// sound server restarts within a second or two.
+constexpr double strandedWait = 3;
+constexpr double firstStrandedRetry = 0.05;
+constexpr double longestStrandedRetry = 0.5;
 
 }  // namespace
 
-OutputMuteSession::OutputMuteSession(platform::AudioHardware& audio, Output& output)
+OutputMuteSession::OutputMuteSession(platform::AudioHardware& audio, platform::MainLoop& loop, Output& output)
     : audio_(audio),
+      loop_(loop),
       output_(output),
       address_{platform::kAudioHardwarePropertyDefaultOutputDevice, platform::kAudioObjectPropertyScopeGlobal,
                platform::kAudioObjectPropertyElementMain} {}
@@ -33,15 +40,18 @@ void OutputMuteSession::start() {
 
 void OutputMuteSession::switchDevice() {
   if (current_) {
-    current_->stop();
+    if (current_->stop()) stranded_ = current_->device();
     current_.reset();
   }
   platform::AudioRead device = audio_.getPropertyData(platform::kAudioObjectSystemObject, address_);
   if (device.status != platform::kAudioHardwareNoError || device.value == platform::kAudioObjectUnknown) {
     return output_.emit(Message{{"event", "mute"}, {"supported", false}});
   }
+  const bool resuming = stranded_ == device.value;
+  if (!resuming) undoStranded();
   auto candidate = std::make_shared<OutputMuteDevice>(audio_, device.value);
-  auto begun = candidate->begin();
+  auto begun = resuming ? candidate->resume() : candidate->begin();
+  if (resuming && begun) stranded_.reset();
   if (!begun) return output_.emit(Message{{"event", "mute"}, {"supported", false}});
   current_ = std::move(candidate);
   output_.emit(Message{{"changed", *begun}, {"event", "mute"}, {"supported", true}});
@@ -53,13 +63,25 @@ void OutputMuteSession::stop() {
     listener_.reset();
   }
   if (current_) {
-    current_->stop();
+    if (current_->stop()) stranded_ = current_->device();
     current_.reset();
+  }
+  // Waited for: once we are gone, nobody would undo it.
+  const double deadline = loop_.now() + strandedWait;
+  for (double delay = firstStrandedRetry; stranded_; delay = std::min(2 * delay, longestStrandedRetry)) {
+    undoStranded();
+    const double left = deadline - loop_.now();
+    if (!stranded_ || left <= 0) break;
+    loop_.pause(std::min(delay, left));
   }
 }
 
+void OutputMuteSession::undoStranded() {
+  if (stranded_ && OutputMuteDevice(audio_, *stranded_).undoLeftMute()) stranded_.reset();
+}
+
 void runOutputMuteSession(platform::Desktop& desktop, Output& output) {
-  auto session = std::make_shared<OutputMuteSession>(desktop.audio, output);
+  auto session = std::make_shared<OutputMuteSession>(desktop.audio, desktop.loop, output);
   auto end = [session] {
     session->stop();
     std::exit(0);

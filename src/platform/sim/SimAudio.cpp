@@ -19,6 +19,7 @@ bool isMute(const AudioObjectPropertyAddress& a) { return a.mSelector == platfor
 }  // namespace
 
 platform::AudioRead SimAudio::getPropertyData(AudioObjectID object, const AudioObjectPropertyAddress& address) {
+  if (serverDown) return {kAudioHardwareUnspecifiedError, 0};
   if (isDefaultOutput(object, address)) {
     if (defaultUnreadable) return {kAudioHardwareUnspecifiedError, 0};
     return {kAudioHardwareNoError, defaultOutput};
@@ -31,6 +32,7 @@ platform::AudioRead SimAudio::getPropertyData(AudioObjectID object, const AudioO
 
 platform::OSStatus SimAudio::setPropertyData(AudioObjectID object, const AudioObjectPropertyAddress& address,
                                              std::uint32_t value) {
+  if (serverDown) return kAudioHardwareUnspecifiedError;
   auto device = devices.find(object);
   if (device == devices.end()) return kAudioHardwareBadObjectError;
   if (!isMute(address) || !device->second.settable || device->second.writesFail) {
@@ -43,6 +45,7 @@ platform::OSStatus SimAudio::setPropertyData(AudioObjectID object, const AudioOb
 }
 
 platform::AudioSettable SimAudio::isPropertySettable(AudioObjectID object, const AudioObjectPropertyAddress& address) {
+  if (serverDown) return {kAudioHardwareUnspecifiedError, false};
   auto device = devices.find(object);
   if (device == devices.end()) return {kAudioHardwareBadObjectError, false};
   if (!isMute(address)) return {kAudioHardwareUnknownPropertyError, false};
@@ -53,7 +56,7 @@ platform::AudioListener SimAudio::addPropertyListener(AudioObjectID object, cons
                                                       std::function<void()> block) {
   bool listenable = isDefaultOutput(object, address)
                         ? defaultListenable
-                        : devices.contains(object) && devices[object].listenable && isMute(address);
+                        : !serverDown && devices.contains(object) && devices[object].listenable && isMute(address);
   if (!listenable) return {kAudioHardwareUnspecifiedError, 0};
   std::uint64_t token = nextToken_++;
   listeners_[token] = {object, address, std::move(block)};
@@ -66,6 +69,16 @@ void SimAudio::removePropertyListener(AudioObjectID, const AudioObjectPropertyAd
 
 void SimAudio::switchDefault(AudioObjectID device) {
   defaultOutput = device;
+  notify(platform::kAudioObjectSystemObject, platform::kAudioHardwarePropertyDefaultOutputDevice);
+}
+
+void SimAudio::serverGoes() {
+  serverDown = true;
+  notify(platform::kAudioObjectSystemObject, platform::kAudioHardwarePropertyDefaultOutputDevice);
+}
+
+void SimAudio::serverComes() {
+  serverDown = false;
   notify(platform::kAudioObjectSystemObject, platform::kAudioHardwarePropertyDefaultOutputDevice);
 }
 

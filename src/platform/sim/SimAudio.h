@@ -46,6 +46,13 @@ class SimAudio final : public platform::AudioHardware {
   // The user switches the output, or changes a mute.
   void switchDefault(platform::AudioObjectID device);
   void userSetsMute(platform::AudioObjectID device, bool muted);
+  // The sound server goes away, and every call fails but listening to the
+  // default output device; it comes back with each device's mute as it was
+  // (as a restarted server restores what it saved). Both are heard as a
+  // change of the default output device.
+  void serverGoes();
+  void serverComes();
+  bool serverDown = false;
   std::size_t listeners() const { return listeners_.size(); }
 
  private:

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -60,11 +62,40 @@ TEST(JapaneseReadings, CallersOnManyThreadsTakeTurns) {
     std::vector<std::jthread> threads;
     for (List& result : results) {
       threads.emplace_back([&result] {
-        for (int call = 0; call < 20; ++call) result = JapaneseReadings::readings("今日は良い天気です");
+        for (int call = 0; call < 20; ++call) result = JapaneseReadings::readings("今日は良い天気です").value();
       });
     }
   }
   for (const List& result : results) EXPECT_EQ(result, expected);
+}
+
+std::string repeated(std::string_view unit, std::size_t bytes) {
+  std::string text;
+  while (text.size() + unit.size() <= bytes) text += unit;
+  return text;
+}
+
+// The longest line of the protocol is read window by window, and word for
+// word as its paragraphs are read one at a time.
+TEST(JapaneseReadings, ReadsTheLongestLineAsItsParagraphs) {
+  const std::string paragraph = "今日は朝から良い天気で、空には雲ひとつありませんでした。私は駅前のカフェでコーヒーを飲みました。\n\n";
+  const List once = JapaneseReadings::readings(paragraph).value();
+  ASSERT_FALSE(once.empty());
+  const std::string text = repeated(paragraph, 650000);
+  const List all = JapaneseReadings::readings(text).value();
+  ASSERT_EQ(all.size(), once.size() * (text.size() / paragraph.size()));
+  for (std::size_t i = 0; i < all.size(); ++i) ASSERT_EQ(all[i], once[i % once.size()]) << i;
+}
+
+// A run of one class of characters as long as a line can be is read in
+// pieces (whole, its time would grow with its square): every letter of a
+// katakana run is still read, in order.
+TEST(JapaneseReadings, ReadsTheLongestRunOfKatakanaThrough) {
+  const std::string run = repeated("ガルボンテ", 650000);
+  const List readings = JapaneseReadings::readings(run).value();
+  std::string read;
+  for (const std::string& reading : readings) read += reading;
+  EXPECT_EQ(read, repeated("がるぼんて", run.size()));
 }
 
 TEST(JapaneseReadingsReader, MissingDictionaryGivesNoReadings) {

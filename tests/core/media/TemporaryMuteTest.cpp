@@ -140,5 +140,34 @@ TEST(TemporaryMute, ServesOnce) {
   EXPECT_EQ(setting.writes, (std::vector{true, false}));
 }
 
+// A mute this process made before the device went out of reach.
+TEST(TemporaryMute, ResumeTakesUpAMuteThatStillStands) {
+  const struct {
+    std::optional<bool> muted;
+    std::expected<bool, Failure> resumed;
+    std::vector<bool> writes;
+  } cases[] = {
+      {true, true, {}},        // still muted: ours again, nothing written
+      {false, true, {true}},   // unmuted meanwhile: muted again, as begin does
+      {std::nullopt, std::unexpected(Failure::unavailable), {}},
+  };
+  for (const auto& c : cases) {
+    Setting setting;
+    setting.muted = c.muted;
+    TemporaryMute mute = setting.lease();
+    EXPECT_EQ(mute.resume(), c.resumed);
+    EXPECT_EQ(setting.writes, c.writes);
+    EXPECT_EQ(mute.ownsMute(), c.resumed.has_value());
+    mute.restore();
+    if (c.resumed) {
+      EXPECT_EQ(setting.muted, false) << "undone at restore";
+    }
+  }
+  Setting setting;
+  TemporaryMute mute = setting.lease();
+  ASSERT_TRUE(mute.begin());
+  EXPECT_EQ(mute.resume(), std::unexpected(Failure::alreadyStarted));
+}
+
 }  // namespace
 }  // namespace core

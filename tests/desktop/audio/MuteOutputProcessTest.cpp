@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -112,10 +113,88 @@ TEST_P(MuteOutputProcessTest, WithoutAServerItSaysSoAndStillEndsInOrder) {
   end();
 }
 
+// A sound server of the test's own that saves each sink's mute and brings it
+// back when it starts again, as a desktop's server does (module-device-restore):
+// killed while the program has the sink muted, it comes back with it muted.
+class RestartedServer {
+ public:
+  RestartedServer()
+      : folder_("/tmp/velimar-mute-restart-" + std::to_string(getpid())), server_(start()) {}
+  ~RestartedServer() {
+    server_.reset();
+    std::filesystem::remove_all(folder_ + "-state");
+  }
+  bool up() const { return server_ && server_->up(); }
+  std::string address() const { return "unix:" + folder_ + "/native"; }
+  void kill() { server_->kill(); }
+  void restart() {
+    server_.reset();
+    server_ = start();
+  }
+  bool muted() const {
+    return pactl({"get-sink-mute", "speakers"}, address()) == std::vector<std::string>{"Mute: yes"};
+  }
+
+ private:
+  std::unique_ptr<PrivateServer> start() const {
+    return std::make_unique<PrivateServer>(
+        folder_, std::vector<std::string>{"module-device-restore", "module-null-sink sink_name=speakers"},
+        folder_ + "-state");
+  }
+  std::string folder_;
+  std::unique_ptr<PrivateServer> server_;
+};
+
+class ServerKilledTest : public MuteOutputProcessTest {
+ protected:
+  // The program mutes the server's speakers, then the server is killed.
+  void SetUp() override {
+    MuteOutputProcessTest::SetUp();
+    ASSERT_TRUE(pulse.up());
+    start(pulse.address());
+    ASSERT_EQ(nextLine(), tookOver);
+    ASSERT_TRUE(pulse.muted());
+    pulse.kill();
+    ASSERT_EQ(nextLine(), unsupported);
+  }
+  RestartedServer pulse;
+};
+
+TEST_P(ServerKilledTest, AndRestartedItGivesTheMuteBackToUs) {
+  pulse.restart();
+  ASSERT_TRUE(pulse.up());
+  EXPECT_TRUE(pulse.muted()) << "the server brought our mute back";
+  EXPECT_EQ(nextLine(), tookOver) << "the program found the server again, and the mute is its own";
+  end();
+  EXPECT_FALSE(pulse.muted());
+}
+
+TEST_P(ServerKilledTest, AnEndWhileItIsDownWaitsForItAndUndoesTheMute) {
+  if (GetParam() == End::terminationSignal) {
+    process->signal(SIGTERM);
+  } else {
+    process->closeInput();
+  }
+  usleep(300'000);
+  EXPECT_EQ(process->wait(std::chrono::milliseconds(0)), std::nullopt) << "it waits for the server";
+  pulse.restart();
+  ASSERT_TRUE(pulse.up());
+  EXPECT_EQ(process->wait(std::chrono::seconds(3)), 0);
+  EXPECT_FALSE(pulse.muted()) << "the mute the server brought back was undone";
+}
+
+TEST_P(ServerKilledTest, AnEndWhileItStaysDownIsBounded) {
+  const auto ended = std::chrono::steady_clock::now();
+  end();
+  EXPECT_LT(std::chrono::steady_clock::now() - ended, std::chrono::seconds(4));
+}
+
+std::string endName(const testing::TestParamInfo<End>& param) {
+  return param.param == End::terminationSignal ? "OnSIGTERM" : "AtEndOfInput";
+}
 INSTANTIATE_TEST_SUITE_P(Ends, MuteOutputProcessTest, testing::Values(End::terminationSignal, End::endOfInput),
-                         [](const testing::TestParamInfo<End>& param) {
-                           return param.param == End::terminationSignal ? "OnSIGTERM" : "AtEndOfInput";
-                         });
+                         endName);
+INSTANTIATE_TEST_SUITE_P(Ends, ServerKilledTest, testing::Values(End::terminationSignal, End::endOfInput), endName);
 
 
 

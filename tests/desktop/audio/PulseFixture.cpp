@@ -6,7 +6,7 @@
 #include <sstream>
 #include <unistd.h>
 
-#include "platform/linux/audio/AudioTarget.h"
+#include "platform/linux/audio/SinkDirectory.h"
 
 namespace audiotest {
 
@@ -41,13 +41,17 @@ ScopedEnv::~ScopedEnv() {
   }
 }
 
-PrivateServer::PrivateServer(const std::string& folder, const std::vector<std::string>& modules) : folder_(folder) {
+PrivateServer::PrivateServer(const std::string& folder, const std::vector<std::string>& modules,
+                             const std::string& stateFolder)
+    : folder_(folder) {
   std::filesystem::create_directories(folder_);
+  const std::string state = stateFolder.empty() ? folder_ : stateFolder;
+  std::filesystem::create_directories(state);
   std::filesystem::remove(folder_ + "/native");
   // Off the session bus, where the desktop's own server holds the name; and
   // gone by itself when idle, should a crashed test leave it behind.
   std::vector<std::string> argv{"/usr/bin/env", "-u", "DBUS_SESSION_BUS_ADDRESS", "-u", "DISPLAY",
-                                "XDG_RUNTIME_DIR=" + folder_, "pulseaudio", "--daemonize=no",
+                                "XDG_RUNTIME_DIR=" + folder_, "PULSE_STATE_PATH=" + state, "pulseaudio", "--daemonize=no",
                                 "--exit-idle-time=10", "-n", "--use-pid-file=no",
                                 "--load=module-native-protocol-unix auth-anonymous=1 socket=" + folder_ + "/native"};
   for (const auto& module : modules) argv.push_back("--load=" + module);
@@ -91,7 +95,7 @@ AudioObjectID PulseTest::device(const std::string& sink) {
     std::uint32_t index = 0;
     std::string name;
     if (fields >> index >> name && name == sink) {
-      return linuxdesktop::deviceForSink(index).value_or(platform::kAudioObjectUnknown);
+      return linuxdesktop::SinkDirectory::deviceFor(index).value_or(platform::kAudioObjectUnknown);
     }
   }
   ADD_FAILURE() << "no sink " << sink;

@@ -50,10 +50,13 @@ class ScopedEnv {
 };
 
 // A PulseAudio server of the test's own on a socket in a fresh folder,
-// loading the given modules besides its protocol.
+// loading the given modules besides its protocol; what its modules save
+// (module-device-restore's mutes) goes to stateFolder, which outlives it,
+// when one is given.
 class PrivateServer {
  public:
-  explicit PrivateServer(const std::string& folder, const std::vector<std::string>& modules = {});
+  explicit PrivateServer(const std::string& folder, const std::vector<std::string>& modules = {},
+                         const std::string& stateFolder = {});
   ~PrivateServer();
   PrivateServer(const PrivateServer&) = delete;
   PrivateServer& operator=(const PrivateServer&) = delete;
@@ -80,7 +83,8 @@ class PulseTest : public testing::Test {
   void pump(double seconds) {
     loop.runUntil([] { return false; }, seconds);
   }
-  // The device ID of the sink with this name, by its index as pactl lists it.
+  // The device ID of the sink with this name, by its index as pactl lists it
+  // (what a sink the backend has not seen before gets).
   AudioObjectID device(const std::string& sink);
 
   linuxdesktop::GlibMainLoop loop;

@@ -1,5 +1,6 @@
 // Without a server, or when it dies, the calls fail quickly and cleanly; a
-// server that comes back is used again.
+// server that comes back is found again by itself while somebody listens to
+// the default output device, and its sinks are the same devices as before.
 
 #include <memory>
 #include <string>
@@ -27,7 +28,6 @@ void expectEveryCallFails(linuxdesktop::PulseAudioHardware& audio) {
   EXPECT_NE(audio.getPropertyData(firstSink, mute).status, kAudioHardwareNoError);
   EXPECT_NE(audio.setPropertyData(firstSink, mute, 1), kAudioHardwareNoError);
   EXPECT_NE(audio.isPropertySettable(firstSink, mute).status, kAudioHardwareNoError);
-  EXPECT_NE(audio.addPropertyListener(kAudioObjectSystemObject, defaultOutput, [] {}).status, kAudioHardwareNoError);
   EXPECT_NE(audio.addPropertyListener(firstSink, mute, [] {}).status, kAudioHardwareNoError);
 }
 
@@ -37,6 +37,8 @@ TEST(NoServerTest, EveryCallFailsAndKeepsFailing) {
   linuxdesktop::PulseAudioHardware audio(loop);
   expectEveryCallFails(audio);
   expectEveryCallFails(audio);  // each call tries again, and fails again
+  // Listening to the default output device needs no server: it waits for one.
+  EXPECT_EQ(audio.addPropertyListener(kAudioObjectSystemObject, defaultOutput, [] {}).status, kAudioHardwareNoError);
 }
 
 TEST(PrivateServerTest, AServerWithoutSinksHasNoDefaultDevice) {
@@ -53,7 +55,7 @@ TEST(PrivateServerTest, AServerWithoutSinksHasNoDefaultDevice) {
   EXPECT_EQ(audio.addPropertyListener(kAudioObjectSystemObject, defaultOutput, [] {}).status, kAudioHardwareNoError);
 }
 
-TEST(PrivateServerTest, AServerThatDiesTakesTheDefaultDeviceAndOneThatComesBackIsUsed) {
+TEST(PrivateServerTest, AServerThatDiesTakesTheDefaultDeviceAndOneThatComesBackIsFoundByItself) {
   const std::string folder = folderFor("dies");
   const std::string sink = "module-null-sink sink_name=only";
   auto pulse = std::make_unique<PrivateServer>(folder, std::vector{sink});
@@ -72,15 +74,22 @@ TEST(PrivateServerTest, AServerThatDiesTakesTheDefaultDeviceAndOneThatComesBackI
   EXPECT_TRUE(loop.runUntil([&] { return switches == 1; }, 5));
   expectEveryCallFails(audio);
 
+  // On the same socket, numbering its sinks otherwise: "only" is its second sink now.
   pulse.reset();
-  pulse = std::make_unique<PrivateServer>(folder, std::vector{sink});  // on the same socket
+  pulse = std::make_unique<PrivateServer>(folder, std::vector<std::string>{"module-null-sink sink_name=other", sink});
   ASSERT_TRUE(pulse->up());
+  // Nobody calls: the listener hears that the default device is back.
+  EXPECT_TRUE(loop.runUntil([&] { return switches == 2; }, 5));
   platform::AudioRead after = audio.getPropertyData(kAudioObjectSystemObject, defaultOutput);
   EXPECT_EQ(after.status, kAudioHardwareNoError);
+  ASSERT_TRUE(pactl({"set-default-sink", "only"}, pulse->address()));
+  EXPECT_TRUE(loop.runUntil([&] { return switches == 3; }, 5));
+  EXPECT_EQ(audio.getPropertyData(kAudioObjectSystemObject, defaultOutput).value, before.value)
+      << "the same sink is the same device";
+  EXPECT_EQ(audio.setPropertyData(before.value, mute, 1), kAudioHardwareNoError);
+  auto muted = pactl({"get-sink-mute", "only"}, pulse->address());
+  EXPECT_EQ(muted, std::vector<std::string>{"Mute: yes"});
   EXPECT_NE(after.value, platform::kAudioObjectUnknown);
-  EXPECT_EQ(audio.getPropertyData(after.value, mute).status, kAudioHardwareNoError);
-  // The listener is still there, and hears that the default device is back.
-  EXPECT_TRUE(loop.runUntil([&] { return switches == 2; }, 5));
 }
 
 // A call gives up on a server that does not answer; the answer that comes

@@ -4,6 +4,8 @@
 #include <thread>
 
 #include <gtest/gtest.h>
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
 
 #include "desktop/windows/Apps.h"
 #include "desktop/windows/DesktopTest.h"
@@ -138,6 +140,81 @@ TEST_F(ScreenCaptureTest, APartOffTheScreenIsBlack) {
     ASSERT_TRUE(image);
     EXPECT_EQ(at(*image, int(c.shownX * width / 2), int(c.shownY * height / 2)), c.shownQuarter);
     EXPECT_EQ(at(*image, int(c.hiddenX * width / 2), int(c.hiddenY * height / 2)), black);
+  }
+}
+
+// A window of one colour over the canvas, as a popup that the window manager
+// does not manage (override-redirect: a password manager's suggestions, a
+// menu) or as another application's window kept above the others.
+class Cover {
+ public:
+  Cover(Display* display, int x, int y, int width, int height, bool managed) : display_(display) {
+    XSetWindowAttributes attributes{};
+    attributes.background_pixel = 0xff00ff;  // magenta, in no quarter of the canvas
+    attributes.override_redirect = managed ? False : True;
+    window_ = XCreateWindow(display_, DefaultRootWindow(display_), x, y, static_cast<unsigned>(width),
+                            static_cast<unsigned>(height), 0, CopyFromParent, InputOutput, CopyFromParent,
+                            CWBackPixel | CWOverrideRedirect, &attributes);
+    if (managed) {
+      // Above the others, where it was asked to be.
+      Atom state = XInternAtom(display_, "_NET_WM_STATE", False);
+      Atom above = XInternAtom(display_, "_NET_WM_STATE_ABOVE", False);
+      XChangeProperty(display_, window_, state, XA_ATOM, 32, PropModeReplace, reinterpret_cast<unsigned char*>(&above),
+                      1);
+      XSizeHints hints{};
+      hints.flags = USPosition | PPosition;
+      hints.x = x;
+      hints.y = y;
+      XSetWMNormalHints(display_, window_, &hints);
+    }
+    XMapRaised(display_, window_);
+    XSync(display_, False);
+  }
+  ~Cover() {
+    XDestroyWindow(display_, window_);
+    XSync(display_, False);
+  }
+  // Whether the screen shows it at x, y.
+  bool shownAt(int x, int y) const {
+    XImage* pixel = XGetImage(display_, DefaultRootWindow(display_), x, y, 1, 1, AllPlanes, ZPixmap);
+    if (!pixel) return false;
+    const bool magenta = (XGetPixel(pixel, 0, 0) & 0xffffff) == 0xff00ff;
+    XDestroyImage(pixel);
+    return magenta;
+  }
+
+ private:
+  Display* display_;
+  ::Window window_;
+};
+
+TEST_F(ScreenCaptureTest, OtherWindowsOverTheWindowAreLeftOut) {
+  for (bool managed : {false, true}) {
+    SCOPED_TRACE(managed ? "a window kept above" : "an override-redirect popup");
+    CanvasApp canvas(800, 600);
+    ASSERT_TRUE(canvas.ready());
+    ASSERT_TRUE(canvas.move(100, 100));
+    X11ScreenCapture capture(x11.get(), loop);
+    auto window = frameOf(capture, canvas.window());
+    ASSERT_TRUE(window);
+    XWindowAttributes client = attributes(canvas.window());
+    // Over the right half of the green quarter and the white one below it.
+    const int coverX = client.x + 600, coverY = client.y + 100;
+    Cover cover(x11->display(), coverX, coverY, 300, 400, managed);
+    ASSERT_TRUE(waitFor([&] { return cover.shownAt(coverX + 150, coverY + 200); })) << "the cover is on the screen";
+
+    const int width = static_cast<int>(window->frame.size.width), height = static_cast<int>(window->frame.size.height);
+    auto image = picture(capture, canvas.window(), width, height);
+    ASSERT_TRUE(image);
+    auto sample = [&](int x, int y) {  // root coordinates
+      return at(*image, x - static_cast<int>(window->frame.origin.x), y - static_cast<int>(window->frame.origin.y));
+    };
+    EXPECT_EQ(sample(coverX + 50, coverY + 50), black) << "green under the cover";
+    EXPECT_EQ(sample(coverX + 150, coverY + 350), black) << "white under the cover";
+    EXPECT_EQ(sample(client.x + 200, client.y + 150), red);
+    EXPECT_EQ(sample(client.x + 500, client.y + 50), green) << "beside the cover";
+    EXPECT_EQ(sample(client.x + 200, client.y + 450), blue);
+    EXPECT_EQ(sample(client.x + 650, client.y + 550), white) << "below the cover";
   }
 }
 

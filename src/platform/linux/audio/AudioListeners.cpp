@@ -17,6 +17,13 @@ void AudioListeners::notify(const AudioTarget& target) {
   if (!waiting_.empty()) schedule();
 }
 
+bool AudioListeners::any(AudioTarget::Kind kind) const {
+  for (const auto& [token, listener] : listeners_) {
+    if (listener.target.kind == kind) return true;
+  }
+  return false;
+}
+
 AudioListeners::Call::~Call() {
   if (--listeners_.calls_ == 0 && !listeners_.waiting_.empty()) listeners_.schedule();
 }

@@ -25,6 +25,7 @@ class AudioListeners : public std::enable_shared_from_this<AudioListeners> {
   void remove(std::uint64_t token);
   // Every listener of target now hears of it, once.
   void notify(const AudioTarget& target);
+  bool any(AudioTarget::Kind kind) const;
 
   // Held for the length of each synchronous call.
   class Call {

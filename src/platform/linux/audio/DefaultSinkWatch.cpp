@@ -4,8 +4,6 @@
 
 #include <pulse/def.h>
 
-#include "platform/linux/audio/AudioTarget.h"
-
 namespace linuxdesktop {
 
 // The connection cancels what is pending when it closes, before this watch goes away.
@@ -19,7 +17,7 @@ void DefaultSinkWatch::answered(pa_context* context, const pa_sink_info* info, i
   if (!self.pending_.answered) return;
   SinkLookup answer = std::exchange(self.pending_, {});
   if (answer.sink) {
-    self.settle(deviceForSink(answer.sink->index).value_or(platform::kAudioObjectUnknown));
+    self.settle(self.directory_.device(answer.sink->name, answer.sink->index));
   } else if (answer.error == PA_ERR_NOENTITY) {
     self.settle(platform::kAudioObjectUnknown);
   }

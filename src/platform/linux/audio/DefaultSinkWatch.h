@@ -12,24 +12,27 @@
 
 #include "platform/AudioHardware.h"
 #include "platform/linux/audio/PulseAnswers.h"
+#include "platform/linux/audio/SinkDirectory.h"
 
 namespace linuxdesktop {
 
 class DefaultSinkWatch {
  public:
-  explicit DefaultSinkWatch(std::function<void()> switched) : switched_(std::move(switched)) {}
+  DefaultSinkWatch(SinkDirectory& directory, std::function<void()> switched)
+      : directory_(directory), switched_(std::move(switched)) {}
 
   // Asks for the default sink; switched() runs when the answer differs from
   // the last one. The first answer ever is the start. Yields the request,
   // or null when it could not be sent.
   pa_operation* refresh(pa_context* context);
-  // The connection is gone, and with it the default device.
+  // There is no server, and so no default device.
   void lost() { settle(platform::kAudioObjectUnknown); }
 
  private:
   static void answered(pa_context* context, const pa_sink_info* info, int eol, void* self);
   void settle(platform::AudioObjectID device);
 
+  SinkDirectory& directory_;
   std::function<void()> switched_;
   std::optional<platform::AudioObjectID> known_;
   SinkLookup pending_;  // answers come one after the other, in the order asked

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include <pulse/context.h>
 #include <pulse/introspect.h>
@@ -23,6 +24,7 @@ struct Completion {
 struct SinkLookup {
   struct Sink {
     std::uint32_t index = 0;
+    std::string name;
     bool muted = false;
   };
 

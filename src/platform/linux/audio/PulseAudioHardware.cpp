@@ -2,7 +2,6 @@
 
 #include <pulse/operation.h>
 
-#include "platform/linux/audio/SinkRequests.h"
 
 namespace linuxdesktop {
 
@@ -12,19 +11,24 @@ using Kind = AudioTarget::Kind;
 
 PulseAudioHardware::PulseAudioHardware(GlibMainLoop& loop)
     : listeners_(std::make_shared<AudioListeners>(loop)),
-      defaultSink_([this] { listeners_->notify({Kind::defaultOutput}); }),
+      defaultSink_(directory_, [this] { listeners_->notify({Kind::defaultOutput}); }),
       // The default sink on connecting is the starting point for telling its switches.
       connection_(loop, {.ready = [this](pa_context* context) { return defaultSink_.refresh(context); },
                          .event = [this](pa_context* context, pa_subscription_event_type_t type,
                                          std::uint32_t index) { serverEvent(context, type, index); },
-                         .lost = [this] { defaultSink_.lost(); }}) {}
+                         .down =
+                             [this] {
+                               directory_.forgetIndices();
+                               defaultSink_.lost();
+                             },
+                         .wanted = [this] { return listeners_->any(Kind::defaultOutput); }}) {}
 
 platform::AudioRead PulseAudioHardware::getPropertyData(AudioObjectID object, const AudioObjectPropertyAddress& address) {
   AudioListeners::Call call(*listeners_);
   AudioTarget target = targetOf(object, address);
   switch (target.kind) {
-    case Kind::defaultOutput: return readDefaultOutput(connection_);
-    case Kind::sinkMute: return readSinkMute(connection_, target.sink);
+    case Kind::defaultOutput: return requests_.readDefaultOutput();
+    case Kind::sinkMute: return requests_.readMute(target.device);
     case Kind::none: break;
   }
   return {target.error, 0};
@@ -36,7 +40,7 @@ platform::OSStatus PulseAudioHardware::setPropertyData(AudioObjectID object, con
   AudioListeners::Call call(*listeners_);
   AudioTarget target = targetOf(object, address);
   switch (target.kind) {
-    case Kind::sinkMute: return writeSinkMute(connection_, target.sink, value != 0);
+    case Kind::sinkMute: return requests_.writeMute(target.device, value != 0);
     case Kind::defaultOutput: return platform::kAudioHardwareUnknownPropertyError;
     case Kind::none: break;
   }
@@ -48,7 +52,7 @@ platform::AudioSettable PulseAudioHardware::isPropertySettable(AudioObjectID obj
   AudioListeners::Call call(*listeners_);
   AudioTarget target = targetOf(object, address);
   switch (target.kind) {
-    case Kind::sinkMute: return sinkMuteSettable(connection_, target.sink);
+    case Kind::sinkMute: return requests_.muteSettable(target.device);
     case Kind::defaultOutput: return {platform::kAudioHardwareNoError, false};
     case Kind::none: break;
   }
@@ -61,8 +65,14 @@ platform::AudioListener PulseAudioHardware::addPropertyListener(AudioObjectID ob
   AudioListeners::Call call(*listeners_);
   AudioTarget target = targetOf(object, address);
   if (target.kind == Kind::none) return {target.error, 0};
-  if (connection_.context() == nullptr) return {platform::kAudioHardwareUnspecifiedError, 0};
-  return {platform::kAudioHardwareNoError, listeners_->add(target, std::move(block))};
+  if (target.kind == Kind::sinkMute) {
+    // Its events name the sink by index, which the lookup tells.
+    platform::AudioSettable sink = requests_.muteSettable(target.device);
+    if (sink.status != platform::kAudioHardwareNoError) return {sink.status, 0};
+  }
+  std::uint64_t token = listeners_->add(target, std::move(block));
+  if (target.kind == Kind::defaultOutput) connection_.context();  // connected, or tried again while it listens
+  return {platform::kAudioHardwareNoError, token};
 }
 
 void PulseAudioHardware::removePropertyListener(AudioObjectID, const AudioObjectPropertyAddress&,
@@ -77,7 +87,10 @@ void PulseAudioHardware::serverEvent(pa_context* context, pa_subscription_event_
     case PA_SUBSCRIPTION_EVENT_SERVER:
       if (pa_operation* asked = defaultSink_.refresh(context)) pa_operation_unref(asked);
       return;
-    case PA_SUBSCRIPTION_EVENT_SINK: return listeners_->notify({Kind::sinkMute, index});
+    case PA_SUBSCRIPTION_EVENT_SINK:
+      // A sink nobody asked about has no device yet, nor listeners.
+      if (auto device = directory_.deviceAt(index)) listeners_->notify({Kind::sinkMute, *device});
+      return;
     default: return;
   }
 }

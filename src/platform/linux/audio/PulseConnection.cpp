@@ -1,5 +1,7 @@
 #include "platform/linux/audio/PulseConnection.h"
 
+#include <algorithm>
+
 #include "platform/linux/audio/PulseAnswers.h"
 
 namespace linuxdesktop {
@@ -9,12 +11,17 @@ namespace {
 // A local server answers within a millisecond; these only bound a server that hangs.
 constexpr double connectTimeout = 2;
 constexpr double answerTimeout = 1;
+// A restarted server answers within a few hundred milliseconds.
+constexpr double firstRetry = 0.05;
+constexpr double longestRetry = 2;
 
 }  // namespace
 
-PulseConnection::PulseConnection(GlibMainLoop& loop, Events events) : loop_(loop), events_(std::move(events)) {}
+PulseConnection::PulseConnection(GlibMainLoop& loop, Events events)
+    : loop_(loop), events_(std::move(events)), retryDelay_(firstRetry) {}
 
 PulseConnection::~PulseConnection() {
+  if (retry_) retry_->cancel();
   close();
   if (mainloop_ != nullptr) pa_glib_mainloop_free(mainloop_);
 }
@@ -27,9 +34,24 @@ pa_context* PulseConnection::context() {
   connecting_ = true;
   bool connected = connect();
   connecting_ = false;
-  if (connected) return context_;
+  if (connected) {
+    retryDelay_ = firstRetry;
+    return context_;
+  }
   close();
+  events_.down();
+  retryLater();
   return nullptr;
+}
+
+void PulseConnection::retryLater() {
+  if (retry_ || !events_.wanted()) return;
+  retry_ = loop_.after(retryDelay_, [this] {
+    retry_.reset();
+    if (ready_ || !events_.wanted()) return;
+    retryDelay_ = std::min(retryDelay_ * 2, longestRetry);
+    context();
+  });
 }
 
 bool PulseConnection::connect() {
@@ -83,7 +105,8 @@ void PulseConnection::stateChanged(pa_context* context, void* data) {
   auto* self = static_cast<PulseConnection*>(data);
   if (!self->ready_ || PA_CONTEXT_IS_GOOD(pa_context_get_state(context))) return;
   self->ready_ = false;
-  self->events_.lost();
+  self->events_.down();
+  self->retryLater();
 }
 
 void PulseConnection::eventArrived(pa_context* context, pa_subscription_event_type_t type, std::uint32_t index,

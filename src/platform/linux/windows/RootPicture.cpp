@@ -1,11 +1,18 @@
 #include "platform/linux/windows/RootPicture.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
 namespace linuxdesktop {
+
+ScreenArea intersection(const ScreenArea& a, const ScreenArea& b) {
+  int left = std::max(a.x, b.x), top = std::max(a.y, b.y);
+  int right = std::min(a.x + a.width, b.x + b.width), bottom = std::min(a.y + a.height, b.y + b.height);
+  return {left, top, std::max(0, right - left), std::max(0, bottom - top)};
+}
 
 RootPicture::RootPicture(TrappedDisplay& display)
     : display_(display), shared_(XShmQueryExtension(display.display()) != False) {}
@@ -83,11 +90,22 @@ std::optional<PixelView> RootPicture::read(const ScreenArea& area) {
   // Sharing that has just failed falls back at once.
   if (!shared_) image_ = readPlain(area);
   if (!image_) return std::nullopt;
+  read_ = area;
   bool bgrx = image_->bits_per_pixel == 32 && image_->byte_order == LSBFirst && image_->red_mask == 0xff0000 &&
               image_->green_mask == 0xff00 && image_->blue_mask == 0xff;
   if (!bgrx) return std::nullopt;
   return PixelView{reinterpret_cast<const std::uint8_t*>(image_->data), area.width, area.height,
                    static_cast<std::size_t>(image_->bytes_per_line)};
+}
+
+void RootPicture::blacken(const ScreenArea& area) {
+  if (!image_) return;
+  const ScreenArea part = intersection(area, read_);
+  for (int row = part.y; row < part.y + part.height; ++row) {
+    char* start = image_->data + static_cast<std::size_t>(row - read_.y) * static_cast<std::size_t>(image_->bytes_per_line) +
+                  static_cast<std::size_t>(part.x - read_.x) * 4;
+    std::memset(start, 0, static_cast<std::size_t>(part.width) * 4);
+  }
 }
 
 }  // namespace linuxdesktop

@@ -20,6 +20,9 @@ struct ScreenArea {
   int x = 0, y = 0, width = 0, height = 0;
 };
 
+// The part two areas share; empty (zero wide or high) when they do not meet.
+ScreenArea intersection(const ScreenArea& a, const ScreenArea& b);
+
 class RootPicture {
  public:
   explicit RootPicture(TrappedDisplay& display);
@@ -30,6 +33,8 @@ class RootPicture {
   // The area's BGRX pixels, valid until the next read; absent when the
   // server refuses (an area off the screen) or its pixels are not 32-bit BGRX.
   std::optional<PixelView> read(const ScreenArea& area);
+  // Paints the part of the last read that lies in area (root coordinates) black.
+  void blacken(const ScreenArea& area);
 
  private:
   struct DestroyImage {
@@ -47,6 +52,7 @@ class RootPicture {
   XShmSegmentInfo segment_{};
   std::size_t capacity_ = 0;
   ImagePointer image_;
+  ScreenArea read_;  // where image_ was read
 };
 
 }  // namespace linuxdesktop

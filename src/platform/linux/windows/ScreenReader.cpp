@@ -19,12 +19,6 @@ ScreenArea areaOf(const platform::Rect& frame) {
           static_cast<int>(frame.size.height)};
 }
 
-ScreenArea intersection(const ScreenArea& a, const ScreenArea& b) {
-  int left = std::max(a.x, b.x), top = std::max(a.y, b.y);
-  int right = std::min(a.x + a.width, b.x + b.width), bottom = std::min(a.y + a.height, b.y + b.height);
-  return {left, top, std::max(0, right - left), std::max(0, bottom - top)};
-}
-
 // Where the part of the window on the screen lands in a picture of the whole
 // window scaled to width x height.
 ScreenArea scaledPart(const ScreenArea& window, const ScreenArea& part, int width, int height) {
@@ -44,11 +38,18 @@ ScreenArea scaledPart(const ScreenArea& window, const ScreenArea& part, int widt
 std::unique_ptr<ScreenReader> ScreenReader::open(const std::string& displayName) {
   auto display = TrappedDisplay::open(displayName.c_str());
   if (!display) return nullptr;
-  return std::unique_ptr<ScreenReader>(new ScreenReader(std::move(display)));
+  // A picture that might show what covers the window is never taken.
+  auto covering = CoveringWindows::open(displayName);
+  if (!covering) return nullptr;
+  return std::unique_ptr<ScreenReader>(new ScreenReader(std::move(display), std::move(covering)));
 }
 
-ScreenReader::ScreenReader(std::unique_ptr<TrappedDisplay> display)
-    : display_(std::move(display)), ewmh_(display_->display()), picture_(*display_), bands_(mostThreads) {}
+ScreenReader::ScreenReader(std::unique_ptr<TrappedDisplay> display, std::unique_ptr<CoveringWindows> covering)
+    : display_(std::move(display)),
+      covering_(std::move(covering)),
+      ewmh_(display_->display()),
+      picture_(*display_),
+      bands_(mostThreads) {}
 
 std::optional<std::vector<platform::ShareableWindow>> ScreenReader::shareableWindows() {
   if (!alive()) return std::nullopt;
@@ -83,8 +84,18 @@ std::optional<platform::Image> ScreenReader::capture(std::uint32_t windowID, int
   ScreenArea whole = areaOf(window->frame);
   ScreenArea shown = intersection(whole, screen);
   if (whole.width <= 0 || whole.height <= 0 || shown.width <= 0 || shown.height <= 0) return std::nullopt;
+  // Asked before and after the read, so that a window that came or moved
+  // meanwhile is left out too.
+  auto coveredBefore = covering_->over(windowID, shown);
+  if (!coveredBefore) return std::nullopt;
   auto pixels = picture_.read(shown);
   if (!pixels) return std::nullopt;
+  auto coveredAfter = covering_->over(windowID, shown);
+  if (!coveredAfter) return std::nullopt;
+  // Painted as the part off the screen is: the picture shows the window and nothing else.
+  for (const auto* covered : {&*coveredBefore, &*coveredAfter}) {
+    for (const ScreenArea& area : *covered) picture_.blacken(area);
+  }
   platform::Image image{width, height, {}};
   std::size_t bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
   ScreenArea into = scaledPart(whole, shown, width, height);

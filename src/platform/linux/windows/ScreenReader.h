@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/ScreenCapture.h"
+#include "platform/linux/windows/CoveringWindows.h"
 #include "platform/linux/windows/Ewmh.h"
 #include "platform/linux/windows/RootPicture.h"
 #include "core/parallel/RowBands.h"
@@ -21,19 +22,20 @@ class ScreenReader {
   // Absent when the display cannot be opened.
   static std::unique_ptr<ScreenReader> open(const std::string& displayName);
 
-  bool alive() const { return display_->alive(); }
+  bool alive() const { return display_->alive() && covering_->alive(); }
 
   // The on-screen application windows, front to back, as the window server lists them.
   std::optional<std::vector<platform::ShareableWindow>> shareableWindows();
   // What the screen shows of the managed window, frame included, scaled to
-  // width x height; a part off the screen is black. Absent when the window
-  // is gone or not on the screen.
+  // width x height; a part off the screen, or covered by another window, is
+  // black. Absent when the window is gone or not on the screen.
   std::optional<platform::Image> capture(std::uint32_t windowID, int width, int height);
 
  private:
-  explicit ScreenReader(std::unique_ptr<TrappedDisplay> display);
+  ScreenReader(std::unique_ptr<TrappedDisplay> display, std::unique_ptr<CoveringWindows> covering);
 
   std::unique_ptr<TrappedDisplay> display_;
+  std::unique_ptr<CoveringWindows> covering_;
   Ewmh ewmh_;
   RootPicture picture_;
   core::RowBands bands_;
