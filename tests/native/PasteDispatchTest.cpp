@@ -70,7 +70,9 @@ struct Menus {
     int index = static_cast<int>(items.size());
     made->action("AXPress", [this, index] {
       pressed.push_back(index);
-      if (sim::SimTextField* field = scenario.app().focusedField()) field->paste(scenario.h.desk.pasteboard.string());
+      if (sim::SimTextField* field = scenario.app().focusedField()) {
+        field->paste([this] { return scenario.h.desk.pasteboard.stringFor(scenario.app().pid()); });
+      }
       return platform::kAXErrorSuccess;
     });
     items.push_back(made);

@@ -1,6 +1,10 @@
 // Pasting through a borrowed clipboard: by the application's Paste menu item
 // or by the paste chord posted to its process; and, when the clipboard cannot
-// be borrowed, writing or typing the text directly.
+// be borrowed, writing or typing the text directly. Once a paste is sent, the
+// clipboard keeps the text for the target's process after it is given back,
+// so that a paste the application makes late still gets the text: for a
+// while in a field, and in a terminal until it has had it (a terminal that
+// got the user's clipboard instead would run it).
 
 #include "core/insertion/BrowserInsertionPolicy.h"
 #include "native/bridge/Bridge.h"
@@ -11,6 +15,10 @@ namespace {
 
 constexpr int menuDepthLimit = 4;
 constexpr std::size_t menuChildrenLimit = 100;
+// How long a field's late paste still gets the text: an application busy or
+// stopped for longer has most likely dropped the paste, and the user's own
+// next paste there must get the user's clipboard.
+constexpr double fieldKeepSeconds = 60;
 
 std::unexpected<Error> pasteRefusal(Failure failure, std::string check) {
   return std::unexpected(Error(insertionError(failure, std::move(check))));
@@ -61,13 +69,17 @@ std::optional<Element> findPasteItem(platform::Accessibility& ax, const Element&
 
 }  // namespace
 
-bool Bridge::pasteUsingMenu() {
+Bridge::MenuPress Bridge::pasteUsingMenu() {
   platform::AXResult menuBar = ax_.copyAttributeValue(ax_.application(targetPID), "AXMenuBar");
-  if (menuBar.error != platform::kAXErrorSuccess || !menuBar.value) return false;
+  if (menuBar.error != platform::kAXErrorSuccess || !menuBar.value) return MenuPress::none;
   auto* bar = menuBar.value->get<Element>();
-  if (bar == nullptr) return false;
+  if (bar == nullptr) return MenuPress::none;
   auto item = findPasteItem(ax_, *bar, 0);
-  return item && ax_.performAction(*item, "AXPress") == platform::kAXErrorSuccess;
+  if (!item) return MenuPress::none;
+  platform::AXError pressed = ax_.performAction(*item, "AXPress");
+  if (pressed == platform::kAXErrorSuccess) return MenuPress::accepted;
+  // The application did not answer in time: it may still paste.
+  return pressed == platform::kAXErrorCannotComplete ? MenuPress::unanswered : MenuPress::none;
 }
 
 Result<std::shared_ptr<core::TemporaryPasteboard>> Bridge::beginPaste(const Text& text, const std::string& token,
@@ -106,11 +118,17 @@ Result<std::shared_ptr<core::TemporaryPasteboard>> Bridge::beginPaste(const Text
       return giveBack(insertionError(Failure::targetChanged, "pasteValue"));
     }
   }
-  if (!preferKeyboard && pasteUsingMenu()) return board;
+  std::optional<double> keepSeconds = targetIsTerminal ? std::nullopt : std::optional<double>(fieldKeepSeconds);
+  // A press that went unanswered may still paste: a second delivery could paste twice.
+  if (!preferKeyboard && pasteUsingMenu() != MenuPress::none) {
+    board->sentTo(targetPID, keepSeconds);
+    return board;
+  }
   if (requireMenuAcknowledgement) return giveBack(Failure::unsupportedInput);
   down->flags = up->flags = platform::kCGEventFlagMaskCommand;
   events.postToPid(targetPID, *down);
   events.postToPid(targetPID, *up);
+  board->sentTo(targetPID, keepSeconds);
   return board;
 }
 
