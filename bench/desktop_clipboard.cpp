@@ -82,10 +82,10 @@ void BM_SnapshotGtkText(benchmark::State& state) {
 }
 BENCHMARK(BM_SnapshotGtkText)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_SnapshotLargeImage(benchmark::State& state) {
+void snapshotOfXclip(benchmark::State& state, std::size_t size) {
   Desktop desktop;
   if (!desktop.board) return state.SkipWithError("no X display: start the test desktop");
-  Bytes image(6 << 20);
+  Bytes image(size);
   std::mt19937 random(7);
   for (auto& byte : image) byte = static_cast<std::uint8_t>(random());
   std::int64_t before = desktop.board->changeCount();
@@ -95,7 +95,14 @@ void BM_SnapshotLargeImage(benchmark::State& state) {
   if (!desktop.taken(before)) return state.SkipWithError("xclip did not take CLIPBOARD");
   snapshot(state, desktop);
 }
+
+void BM_SnapshotLargeImage(benchmark::State& state) { snapshotOfXclip(state, 6 << 20); }
 BENCHMARK(BM_SnapshotLargeImage)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Larger than a pasteboard copy may hold: the longest transfer a real owner
+// makes that the snapshot still reads whole before it is found too large.
+void BM_SnapshotSeventyMegabytes(benchmark::State& state) { snapshotOfXclip(state, 70 << 20); }
+BENCHMARK(BM_SnapshotSeventyMegabytes)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 void BM_WriteAndOwn(benchmark::State& state) {
   Desktop desktop;

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "desktop/clipboard/RawClient.h"
@@ -30,6 +31,25 @@ class ChildClient {
  private:
   pid_t pid_ = -1;
   bool ready_ = false;
+};
+
+// Another process that reads CLIPBOARD when told, as a paste does, while
+// the caller's pump serves the board.
+class ChildReader {
+ public:
+  ChildReader();
+  ~ChildReader();
+  ChildReader(const ChildReader&) = delete;
+  ChildReader& operator=(const ChildReader&) = delete;
+
+  pid_t pid() const { return pid_; }
+  // The owner's answer for target; absent when refused or not in time.
+  std::optional<platform::Bytes> read(const std::string& target, const RawClient::Pump& pump);
+
+ private:
+  pid_t pid_ = -1;
+  int commands_ = -1;
+  int results_ = -1;
 };
 
 // Owns CLIPBOARD with these targets and answers for them.

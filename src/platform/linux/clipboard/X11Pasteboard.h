@@ -44,13 +44,19 @@ class X11Pasteboard final : public platform::Pasteboard {
   std::optional<std::vector<std::shared_ptr<const platform::PasteboardItem>>> pasteboardItems() override;
   void clearContents() override;
   bool writeObjects(const std::vector<platform::PasteboardItemData>& items) override;
+  // Answers the kept content to the recipient's clients, told apart by the
+  // process the X server knows for the client that made the requestor's
+  // window (X-Resource); without that extension nothing is kept.
+  bool putBack(const std::vector<platform::PasteboardItemData>& items, const std::optional<Keep>& keep) override;
+  platform::PasteFetch fetchBy(platform::Pid recipient) override;
   // While we own CLIPBOARD and a clipboard manager runs, hands it our content
   // so that it survives us; waits for the manager a bounded time.
   void prepareForExit() override;
 
  private:
   bool usable() const;
-  bool own(const std::vector<platform::PasteboardItemData>& items, bool keep);
+  bool own(const std::vector<platform::PasteboardItemData>& items, bool addToHeld,
+           const std::optional<Keep>& keep = std::nullopt);
 
   std::shared_ptr<clipboard::ClipboardClient> client_;
 };
