@@ -15,6 +15,11 @@ namespace {
 
 constexpr int menuDepthLimit = 4;
 constexpr std::size_t menuChildrenLimit = 100;
+// Each element costs a few accessibility calls (2.5 ms a menu item over
+// AT-SPI): a menu bar of ten menus of a hundred items took 2.5 s. The search
+// stops after this long, which covers the first two hundred elements or so,
+// and the paste goes by the chord (a terminal's is refused).
+constexpr double menuSearchSeconds = 0.5;
 // How long a field's late paste still gets the text: an application busy or
 // stopped for longer has most likely dropped the paste, and the user's own
 // next paste there must get the user's clipboard.
@@ -44,15 +49,19 @@ std::optional<std::int64_t> number(const platform::AXResult& result) {
 }
 
 // The first enabled menu item with Command+V, depth first, down to menus of
-// submenus (the items of submenus lie deeper and are not examined).
-std::optional<Element> findPasteItem(platform::Accessibility& ax, const Element& element, int depth) {
-  if (depth > menuDepthLimit) return std::nullopt;
+// submenus (the items of submenus lie deeper and are not examined), unless
+// the clock passes the deadline first.
+std::optional<Element> findPasteItem(platform::Accessibility& ax, platform::MainLoop& clock, double deadline,
+                                     const Element& element, int depth) {
+  if (depth > menuDepthLimit || clock.now() >= deadline) return std::nullopt;
   if (isTextEqual(ax.copyAttributeValue(element, "AXRole"), u"AXMenuItem") &&
       isTextEqual(ax.copyAttributeValue(element, "AXMenuItemCmdChar"), u"v", true) &&
       number(ax.copyAttributeValue(element, "AXMenuItemCmdModifiers")) == 0 &&
       number(ax.copyAttributeValue(element, "AXEnabled")).value_or(0) != 0) {
     return element;
   }
+  // The children of the deepest elements would not be examined.
+  if (depth == menuDepthLimit) return std::nullopt;
   platform::AXResult children = ax.copyAttributeValue(element, "AXChildren");
   if (children.error != platform::kAXErrorSuccess || !children.value) return std::nullopt;
   auto* list = children.value->get<platform::AXList>();
@@ -62,7 +71,7 @@ std::optional<Element> findPasteItem(platform::Accessibility& ax, const Element&
     if (searched++ == menuChildrenLimit) break;
     auto* childElement = child.get<Element>();
     if (childElement == nullptr) continue;
-    if (auto found = findPasteItem(ax, *childElement, depth + 1)) return found;
+    if (auto found = findPasteItem(ax, clock, deadline, *childElement, depth + 1)) return found;
   }
   return std::nullopt;
 }
@@ -74,7 +83,7 @@ Bridge::MenuPress Bridge::pasteUsingMenu() {
   if (menuBar.error != platform::kAXErrorSuccess || !menuBar.value) return MenuPress::none;
   auto* bar = menuBar.value->get<Element>();
   if (bar == nullptr) return MenuPress::none;
-  auto item = findPasteItem(ax_, *bar, 0);
+  auto item = findPasteItem(ax_, desktop_.loop, desktop_.loop.now() + menuSearchSeconds, *bar, 0);
   if (!item) return MenuPress::none;
   platform::AXError pressed = ax_.performAction(*item, "AXPress");
   if (pressed == platform::kAXErrorSuccess) return MenuPress::accepted;

@@ -2,14 +2,16 @@
 """A GTK 3 window with the fields the end-to-end tests type into.
 
     fields.py [FOCUS] [--title TITLE] [--busy-on-paste SECONDS] [--stop-on-paste]
-              [--paste-menu SECONDS]
+              [--paste-menu SECONDS] [--labels N] [--menus MENUSxITEMS]
 
 FOCUS names the field that takes the focus at start: entry (default),
 password or textview. Late pastes, for the clipboard tests: with
 --busy-on-paste the application is busy for SECONDS when Control+V reaches
 it, before it pastes; with --stop-on-paste it stops itself (SIGSTOP) there,
 to paste once it is continued. --paste-menu adds an Edit menu whose Paste
-item (Control+V) is busy for SECONDS before it pastes into the entry. The program prints "ready" once its window is active
+item (Control+V) is busy for SECONDS before it pastes into the entry. Large
+trees: --labels adds N labels below the fields; --menus adds a menu bar of
+MENUS menus of ITEMS items each, none of them Paste. The program prints "ready" once its window is active
 and the field focused, then answers commands on standard input, one per line:
 
     get NAME               -> the field's text as a JSON string
@@ -45,6 +47,8 @@ def option(name, default=None):
 title = option("--title", "Velimar Fields")
 busy_on_paste = float(option("--busy-on-paste", "0"))
 paste_menu = option("--paste-menu")
+labels = int(option("--labels", "0"))
+menus = option("--menus")
 stop_on_paste = "--stop-on-paste" in args
 args = [a for a in args if a != "--stop-on-paste"]
 first = args[0] if args else "entry"
@@ -76,9 +80,28 @@ if paste_menu is not None:
     menu.append(paste)
     bar.append(edit)
     box.pack_start(bar, False, False, 0)
+if menus is not None:
+    count, size = (int(n) for n in menus.split("x"))
+    big = Gtk.MenuBar()
+    for m in range(count):
+        title = Gtk.MenuItem(label="Menu %d" % m)
+        submenu = Gtk.Menu()
+        for i in range(size):
+            submenu.append(Gtk.MenuItem(label="Item %d.%d" % (m, i)))
+        title.set_submenu(submenu)
+        big.append(title)
+    box.pack_start(big, False, False, 0)
 for name, widget in (("entry", entry), ("password", password), ("textview", textview)):
     widget.get_accessible().set_name(name)
     box.pack_start(widget, False, False, 0)
+if labels:
+    scrolled = Gtk.ScrolledWindow()
+    scrolled.set_size_request(460, 200)
+    column = Gtk.Box(orientation=Gtk.Orientation.VERTICAL)
+    for i in range(labels):
+        column.pack_start(Gtk.Label(label="label %d" % i), False, False, 0)
+    scrolled.add(column)
+    box.pack_start(scrolled, True, True, 0)
 window.add(box)
 
 

@@ -127,6 +127,10 @@ AX<T> AtspiAccessibility::guarded(AtspiAccessible* object, Liveness liveness, Op
   std::string busName = busNameOf(object);
   Stalls& stalls = session_.stalls();
   if (stalls.stalled(busName, session_.now())) return axError(kAXErrorCannotComplete);
+  if (!session_.firstContact().reach(busName)) {
+    stalls.record(busName, session_.now());
+    return axError(kAXErrorCannotComplete);
+  }
   // A call that ran out of time fails or leaves a made-up answer; asking
   // again would only wait as long once more.
   auto timedOut = [&](double since) {
