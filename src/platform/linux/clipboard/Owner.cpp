@@ -67,6 +67,13 @@ bool SelectionOwner::keeping() const {
   return kept_ && !kept_->fetched && !kept_->lost && !(kept_->until && loop_.now() >= *kept_->until);
 }
 
+std::optional<SelectionOwner::Keeping> SelectionOwner::keepingNow() const {
+  if (!keeping()) return std::nullopt;
+  std::optional<double> left;
+  if (kept_->until) left = *kept_->until - loop_.now();
+  return Keeping{kept_->pid, left, kept_->content};
+}
+
 platform::PasteFetch SelectionOwner::fetchBy(platform::Pid pid) {
   if (!requestors_.available()) return platform::PasteFetch::unguarded;
   if (kept_ && kept_->pid == pid) {

@@ -49,6 +49,13 @@ class SelectionOwner {
   std::shared_ptr<const Content> content() const { return content_; }
   // How the paste to process pid stands (Pasteboard::fetchBy).
   platform::PasteFetch fetchBy(platform::Pid pid);
+  // What is kept for a process while it is, to be handed on at exit.
+  struct Keeping {
+    platform::Pid pid;
+    std::optional<double> secondsLeft;
+    std::shared_ptr<const Content> content;
+  };
+  std::optional<Keeping> keepingNow() const;
 
   // True when the event was for the owner.
   bool handle(const XEvent& event);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/linux/base/ProgramFolder.h"
 #include "platform/linux/clipboard/ClipboardClient.h"
 #include "platform/linux/clipboard/Items.h"
 
@@ -10,8 +11,9 @@ namespace linuxdesktop {
 using clipboard::ClipboardClient;
 using Items = std::vector<std::shared_ptr<const platform::PasteboardItem>>;
 
-X11Pasteboard::X11Pasteboard(X11Connection* x11, GlibMainLoop& loop)
-    : client_(x11 != nullptr ? ClipboardClient::open(*x11, loop) : nullptr) {}
+X11Pasteboard::X11Pasteboard(X11Connection* x11, GlibMainLoop& loop, std::optional<std::string> keeperPath)
+    : client_(x11 != nullptr ? ClipboardClient::open(*x11, loop) : nullptr),
+      keeperPath_(keeperPath ? std::move(*keeperPath) : programFolder() + "/velimar-clipboard-keeper") {}
 
 X11Pasteboard::~X11Pasteboard() = default;
 
