@@ -140,11 +140,13 @@ AX<T> AtspiAccessibility::guarded(AtspiAccessible* object, Liveness liveness, Op
   };
   double start = session_.now();
   AX<T> outcome = operation(object);
+  stalls.spent(busName, session_.now() - start, session_.now());
   if (outcome && (liveness == Liveness::checked || speaksForItself(outcome))) return outcome;
   if (timedOut(start)) return axError(kAXErrorCannotComplete);
   if (liveness == Liveness::checked) return outcome;
   double probed = session_.now();
   bool vanished = !statesOf(object);
+  stalls.spent(busName, session_.now() - probed, session_.now());
   if (timedOut(probed)) return axError(kAXErrorCannotComplete);
   if (vanished) return axError(kAXErrorInvalidUIElement);
   return outcome;
