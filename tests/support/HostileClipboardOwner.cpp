@@ -3,9 +3,6 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <poll.h>
-#include <signal.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -25,18 +22,6 @@ void sleepFor(double seconds) {
 }
 
 Atom atom(Display* x, const char* name) { return XInternAtom(x, name, False); }
-
-void notify(Display* x, const XSelectionRequestEvent& request, bool served) {
-  XEvent event{};
-  event.xselection.type = SelectionNotify;
-  event.xselection.requestor = request.requestor;
-  event.xselection.selection = request.selection;
-  event.xselection.target = request.target;
-  event.xselection.property = served ? request.property : None;
-  event.xselection.time = request.time;
-  XSendEvent(x, request.requestor, False, NoEventMask, &event);
-  XFlush(x);
-}
 
 // Waits until the requestor deleted the property: it wants the next increment.
 bool awaitDeletion(Display* x, ::Window requestor, Atom property) {
@@ -59,7 +44,7 @@ void sendIncrements(Display* x, const XSelectionRequestEvent& request, const Beh
   long size = static_cast<long>(behaviour.bytes);
   XChangeProperty(x, request.requestor, request.property, atom(x, "INCR"), 32, PropModeReplace,
                   reinterpret_cast<unsigned char*>(&size), 1);
-  notify(x, request, true);
+  notifyRequestor(x, request, true);
   std::vector<unsigned char> chunk(behaviour.chunkBytes, 'x');
   for (std::size_t sent = 0;;) {
     if (!awaitDeletion(x, request.requestor, request.property)) return;
@@ -74,7 +59,6 @@ void sendIncrements(Display* x, const XSelectionRequestEvent& request, const Beh
 }
 
 [[noreturn]] void serve(int ready, const Behaviour& behaviour) {
-  prctl(PR_SET_PDEATHSIG, SIGKILL);
   // Requestors that vanish are none of its business.
   XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
   Display* x = XOpenDisplay(nullptr);
@@ -97,11 +81,11 @@ void sendIncrements(Display* x, const XSelectionRequestEvent& request, const Beh
       listed.insert(listed.end(), offered.begin(), offered.end());
       XChangeProperty(x, request.requestor, request.property, XA_ATOM, 32, PropModeReplace,
                       reinterpret_cast<unsigned char*>(listed.data()), static_cast<int>(listed.size()));
-      notify(x, request, true);
+      notifyRequestor(x, request, true);
       continue;
     }
     if (std::ranges::find(offered, request.target) == offered.end()) {
-      notify(x, request, false);
+      notifyRequestor(x, request, false);
       continue;
     }
     sleepFor(behaviour.answerDelay);
@@ -111,31 +95,13 @@ void sendIncrements(Display* x, const XSelectionRequestEvent& request, const Beh
     }
     XChangeProperty(x, request.requestor, request.property, request.target, 8, PropModeReplace, data.data(),
                     static_cast<int>(data.size()));
-    notify(x, request, true);
+    notifyRequestor(x, request, true);
   }
 }
 
 }  // namespace
 
-HostileClipboardOwner::HostileClipboardOwner(const Behaviour& behaviour) {
-  int pipeFds[2];
-  if (pipe(pipeFds) != 0) return;
-  pid_ = fork();
-  if (pid_ == 0) {
-    close(pipeFds[0]);
-    serve(pipeFds[1], behaviour);
-  }
-  close(pipeFds[1]);
-  pollfd readable{pipeFds[0], POLLIN, 0};
-  char byte = 0;
-  ready_ = pid_ > 0 && poll(&readable, 1, 5000) == 1 && read(pipeFds[0], &byte, 1) == 1;
-  close(pipeFds[0]);
-}
-
-HostileClipboardOwner::~HostileClipboardOwner() {
-  if (pid_ <= 0) return;
-  kill(pid_, SIGKILL);
-  waitpid(pid_, nullptr, 0);
-}
+HostileClipboardOwner::HostileClipboardOwner(const Behaviour& behaviour)
+    : child_([&behaviour](int ready) { serve(ready, behaviour); }) {}
 
 }  // namespace testsupport

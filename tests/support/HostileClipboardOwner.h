@@ -4,9 +4,9 @@
 // stands for a busy or hostile application that the program reads the
 // clipboard of before a paste.
 
-#include <sys/types.h>
-
 #include <cstddef>
+
+#include "support/ForkedClient.h"
 
 namespace testsupport {
 
@@ -20,16 +20,12 @@ class HostileClipboardOwner {
     double chunkDelay = 0;       // seconds before each increment
   };
   explicit HostileClipboardOwner(const Behaviour& behaviour);
-  ~HostileClipboardOwner();
-  HostileClipboardOwner(const HostileClipboardOwner&) = delete;
-  HostileClipboardOwner& operator=(const HostileClipboardOwner&) = delete;
 
   // It owns CLIPBOARD.
-  bool ready() const { return ready_; }
+  bool ready() const { return child_.ready(); }
 
  private:
-  pid_t pid_ = -1;
-  bool ready_ = false;
+  ForkedClient child_;
 };
 
 }  // namespace testsupport

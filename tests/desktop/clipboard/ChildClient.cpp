@@ -28,7 +28,6 @@ RawClient::Pump pollPump(RawClient*& client) {
 }
 
 [[noreturn]] void runChild(int ready, const ChildClient::Setup& setup, const ChildClient::OnRequest& onRequest) {
-  prctl(PR_SET_PDEATHSIG, SIGKILL);
   RawClient* self = nullptr;
   RawClient::Pump pump = pollPump(self);
   RawClient client(pump);
@@ -56,26 +55,8 @@ void save(RawClient& client, const XSelectionRequestEvent& request) {
 
 }  // namespace
 
-ChildClient::ChildClient(Setup setup, OnRequest onRequest) {
-  int pipeFds[2];
-  if (pipe(pipeFds) != 0) return;
-  pid_ = fork();
-  if (pid_ == 0) {
-    close(pipeFds[0]);
-    runChild(pipeFds[1], setup, onRequest);
-  }
-  close(pipeFds[1]);
-  pollfd readable{pipeFds[0], POLLIN, 0};
-  char byte = 0;
-  ready_ = pid_ > 0 && poll(&readable, 1, 5000) == 1 && read(pipeFds[0], &byte, 1) == 1;
-  close(pipeFds[0]);
-}
-
-ChildClient::~ChildClient() {
-  if (pid_ <= 0) return;
-  kill(pid_, SIGKILL);
-  waitpid(pid_, nullptr, 0);
-}
+ChildClient::ChildClient(Setup setup, OnRequest onRequest)
+    : child_([&](int ready) { runChild(ready, setup, onRequest); }) {}
 
 ChildReader::ChildReader() {
   int commands[2], results[2];

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "desktop/clipboard/RawClient.h"
+#include "support/ForkedClient.h"
 
 namespace clipboardtest {
 
@@ -22,15 +23,11 @@ class ChildClient {
   // The child runs setup, tells us it is ready, then serves; requests the
   // client does not answer itself go to onRequest (none: left unanswered).
   explicit ChildClient(Setup setup, OnRequest onRequest = {});
-  ~ChildClient();
-  ChildClient(const ChildClient&) = delete;
-  ChildClient& operator=(const ChildClient&) = delete;
 
-  bool ready() const { return ready_; }
+  bool ready() const { return child_.ready(); }
 
  private:
-  pid_t pid_ = -1;
-  bool ready_ = false;
+  testsupport::ForkedClient child_;
 };
 
 // Another process that reads CLIPBOARD when told, as a paste does, while
