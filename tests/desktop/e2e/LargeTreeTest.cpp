@@ -4,6 +4,7 @@
 // Paste item is cut short, and the paste goes by the chord.
 
 #include <chrono>
+#include <thread>
 
 #include "Clipboard.h"
 #include "Desktop.h"
@@ -32,7 +33,12 @@ TEST_F(LargeTreeTest, AnInsertSearchesALargeMenuBarOnlyBriefly) {
   FieldsApp app("entry", "Velimar Fields", {}, {"--menus", "10x100"});
   ASSERT_TRUE(app.ready());
   auto native = e2e::startNative();
-  Json captured = native.request({{"method", "capture"}});
+  // The application's objects take their time the first time (see above).
+  Json captured = Json::object();
+  for (int attempt = 0; attempt < 5 && captured.value("ok", false) != true; ++attempt) {
+    if (attempt > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+    captured = native.request({{"method", "capture"}}, std::chrono::seconds(10));
+  }
   ASSERT_EQ(captured["ok"], true) << captured;
   auto start = Clock::now();
   Json reply = native.request({{"method", "insert"}, {"text", "dictated"}, {"target", captured["result"]["target"]}});
