@@ -7,6 +7,9 @@
 // - Write and own: clearContents and writeObjects of dictated text with the
 //   history markers, each counted by the time it returns.
 // - The change count alone: one round trip to the server.
+// - The longest the main loop stalls on a hostile owner: one that answers
+//   each of 100 targets just within its patience, and one whose increments
+//   trickle; the snapshot gives up at its deadline either way.
 
 #include <benchmark/benchmark.h>
 
@@ -19,6 +22,7 @@
 #include "platform/linux/base/GlibMainLoop.h"
 #include "platform/linux/base/X11Connection.h"
 #include "platform/linux/clipboard/X11Pasteboard.h"
+#include "support/HostileClipboardOwner.h"
 #include "support/Subprocess.h"
 
 namespace {
@@ -82,10 +86,10 @@ void BM_SnapshotGtkText(benchmark::State& state) {
 }
 BENCHMARK(BM_SnapshotGtkText)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_SnapshotLargeImage(benchmark::State& state) {
+void snapshotOfXclip(benchmark::State& state, std::size_t size) {
   Desktop desktop;
   if (!desktop.board) return state.SkipWithError("no X display: start the test desktop");
-  Bytes image(6 << 20);
+  Bytes image(size);
   std::mt19937 random(7);
   for (auto& byte : image) byte = static_cast<std::uint8_t>(random());
   std::int64_t before = desktop.board->changeCount();
@@ -95,7 +99,32 @@ void BM_SnapshotLargeImage(benchmark::State& state) {
   if (!desktop.taken(before)) return state.SkipWithError("xclip did not take CLIPBOARD");
   snapshot(state, desktop);
 }
+
+void BM_SnapshotLargeImage(benchmark::State& state) { snapshotOfXclip(state, 6 << 20); }
 BENCHMARK(BM_SnapshotLargeImage)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Larger than a pasteboard copy may hold: the longest transfer a real owner
+// makes that the snapshot still reads whole before it is found too large.
+void BM_SnapshotSeventyMegabytes(benchmark::State& state) { snapshotOfXclip(state, 70 << 20); }
+BENCHMARK(BM_SnapshotSeventyMegabytes)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+void stallOnHostileOwner(benchmark::State& state, const testsupport::HostileClipboardOwner::Behaviour& behaviour) {
+  Desktop desktop;
+  if (!desktop.board) return state.SkipWithError("no X display: start the test desktop");
+  testsupport::HostileClipboardOwner owner(behaviour);
+  if (!owner.ready()) return state.SkipWithError("the hostile owner did not take CLIPBOARD");
+  for (auto _ : state) {
+    if (snapshotBytes(*desktop.board) != 0) state.SkipWithError("the hostile owner was read");
+  }
+}
+
+void BM_StallOnSlowOwner(benchmark::State& state) { stallOnHostileOwner(state, {.targets = 100, .answerDelay = 0.45}); }
+BENCHMARK(BM_StallOnSlowOwner)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+void BM_StallOnTricklingOwner(benchmark::State& state) {
+  stallOnHostileOwner(state, {.targets = 1, .bytes = 400 << 10, .chunkBytes = 4 << 10, .chunkDelay = 0.1});
+}
+BENCHMARK(BM_StallOnTricklingOwner)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 void BM_WriteAndOwn(benchmark::State& state) {
   Desktop desktop;

@@ -37,7 +37,7 @@ target_include_directories(velimar_turbojpeg INTERFACE ${TURBOJPEG_INCLUDE_DIRS}
 
 if(VELIMAR_LINUX_DESKTOP)
   pkg_check_modules(LINUXDESKTOP REQUIRED IMPORTED_TARGET
-    atspi-2 glib-2.0 gobject-2.0 x11 xcb xtst xi xfixes xext libpulse libpulse-mainloop-glib)
+    atspi-2 glib-2.0 gobject-2.0 x11 xcb xtst xi xfixes xext xres libpulse libpulse-mainloop-glib)
 endif()
 
 if(VELIMAR_TESTS)

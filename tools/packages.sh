@@ -1,7 +1,7 @@
 # Debian packages, by purpose; sourced by the other scripts.
 BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config git
   nlohmann-json3-dev libsimdjson-dev libicu-dev libmecab-dev mecab mecab-ipadic-utf8 libturbojpeg0-dev
-  libglib2.0-dev libatspi2.0-dev libx11-dev libxcb1-dev libxtst-dev libxi-dev libxfixes-dev libxext-dev libpulse-dev
+  libglib2.0-dev libatspi2.0-dev libx11-dev libxcb1-dev libxtst-dev libxi-dev libxfixes-dev libxext-dev libxres-dev libpulse-dev
   nodejs)
 # The Japanese manuals are the corpus the readings are checked on.
 TEST_PACKAGES=(googletest libgtest-dev libgmock-dev libbenchmark-dev clang-16 libclang-rt-16-dev

@@ -11,9 +11,9 @@
 #include <variant>
 #include <vector>
 
-namespace platform {
+#include "platform/Pid.h"
 
-using Pid = std::int32_t;
+namespace platform {
 
 using AXError = std::int32_t;
 inline constexpr AXError kAXErrorSuccess = 0;

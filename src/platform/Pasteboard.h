@@ -1,6 +1,11 @@
 #pragma once
 // The general pasteboard: items of typed data and a change count that moves
 // whenever anybody writes to it.
+//
+// A pasteboard that sees who reads it (on X11 the content lives in its owner,
+// which answers every request) can also keep what it held for the one process
+// a paste was sent to, while it holds something else for everybody else: a
+// late paste then still gets the pasted text, never the content put back.
 
 #include <cstdint>
 #include <memory>
@@ -9,6 +14,8 @@
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "platform/Pid.h"
 
 namespace platform {
 
@@ -36,6 +43,13 @@ struct PasteboardItemData {
   friend bool operator==(const PasteboardItemData&, const PasteboardItemData&) = default;
 };
 
+// How a paste sent to one process stands.
+enum class PasteFetch {
+  fetched,    // a client of that process has had our content
+  kept,       // not yet, and our content is kept for it: a late paste still gets it
+  unguarded,  // not yet, or not known: a late paste gets whatever the pasteboard holds then
+};
+
 class Pasteboard {
  public:
   virtual ~Pasteboard() = default;
@@ -44,6 +58,29 @@ class Pasteboard {
   virtual std::optional<std::vector<std::shared_ptr<const PasteboardItem>>> pasteboardItems() = 0;
   virtual void clearContents() = 0;
   virtual bool writeObjects(const std::vector<PasteboardItemData>& items) = 0;
+  // Replaces what we wrote last by items (none: an empty pasteboard), as
+  // clearContents and writeObjects do; false when the write failed. With
+  // keep, what we wrote last stays for one process: until a client of it has
+  // had that content, or keep's seconds have passed (absent: no limit), or
+  // anybody writes again, that process's requests get it and everybody
+  // else's the items. Nothing is kept when the process already had it, or
+  // when this pasteboard cannot tell its readers apart.
+  struct Keep {
+    Pid recipient;
+    std::optional<double> seconds;
+  };
+  virtual bool putBack(const std::vector<PasteboardItemData>& items, const std::optional<Keep>& keep) {
+    (void)keep;
+    clearContents();
+    return items.empty() || writeObjects(items);
+  }
+  // How the paste to recipient stands now: after a putBack that kept our
+  // content for it, whether it has had it since; otherwise whether it had
+  // what we wrote last.
+  virtual PasteFetch fetchBy(Pid recipient) {
+    (void)recipient;
+    return PasteFetch::unguarded;
+  }
   // The process is about to exit: a backend whose pasteboard content lives in
   // its owner's process hands it on here.
   virtual void prepareForExit() {}

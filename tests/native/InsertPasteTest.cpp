@@ -178,8 +178,9 @@ TEST_F(InsertPasteTest, AFieldThatNeverShowsTheTextIsReportedAfterTwentyOneCheck
   Json detail = reply["detail"];
   EXPECT_EQ(keys(detail), (std::set<std::string>{"check", "valueReadable", "valueChanged", "containsText",
                                                  "lengthDelta", "waitedMs", "app", "role", "targetGone",
-                                                 "targetAXError", "treeChanged"}));
+                                                 "targetAXError", "treeChanged", "latePaste"}));
   EXPECT_EQ(detail["check"], "pasteUnconfirmed");
+  EXPECT_EQ(detail["latePaste"], "dictatedText") << "the field never fetched the paste";
   EXPECT_EQ(detail["valueReadable"], true);
   EXPECT_EQ(detail["valueChanged"], false);
   EXPECT_EQ(detail["containsText"], false);

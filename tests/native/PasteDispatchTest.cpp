@@ -70,7 +70,9 @@ struct Menus {
     int index = static_cast<int>(items.size());
     made->action("AXPress", [this, index] {
       pressed.push_back(index);
-      if (sim::SimTextField* field = scenario.app().focusedField()) field->paste(scenario.h.desk.pasteboard.string());
+      if (sim::SimTextField* field = scenario.app().focusedField()) {
+        field->paste([this] { return scenario.h.desk.pasteboard.stringFor(scenario.app().pid()); });
+      }
       return platform::kAXErrorSuccess;
     });
     items.push_back(made);
@@ -124,6 +126,53 @@ TEST(PasteMenu, PressesTheFirstEnabledCommandVItemWithinReachElseSendsTheChord) 
     EXPECT_EQ(s.inserted(u"text")["result"]["verification"], "valueVerified");
     EXPECT_EQ(menus.pressed, c.pressed);
     EXPECT_EQ(s.h.desk.events.posted.size(), c.pressed.empty() ? 2u : 0u) << "the chord when no item was pressed";
+    EXPECT_EQ(field.value, u"text");
+    s.expectUserClipboard();
+  }
+}
+
+// Over AT-SPI each element of a menu costs about 2.5 ms: a menu bar of ten
+// menus of a hundred items is searched for half a second at most, and then
+// the chord is sent.
+TEST(PasteMenu, ASlowMenuBarIsSearchedForHalfASecondAtMost) {
+  struct Case {
+    const char* name;
+    int pasteMenu, pasteItem;  // where the Paste item is; -1: none
+    bool pressed;
+  } cases[] = {
+      {"Paste early in the second menu", 1, 5, true},
+      {"Paste at the end of the last menu", 9, 99, false},
+      {"no Paste item", -1, -1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    InsertionScenario s;
+    sim::SimTextField& field = s.prepare(u"", 0);
+    Menus menus(s);
+    std::vector<std::shared_ptr<sim::SimNode>> titles;
+    for (int m = 0; m < 10; ++m) {
+      std::vector<std::shared_ptr<sim::SimNode>> entries;
+      for (int i = 0; i < 100; ++i) {
+        bool paste = m == c.pasteMenu && i == c.pasteItem;
+        auto entry = menus.item(paste ? u"V" : u"X", 0, true);
+        entry->reader("AXRole", [&s, role = platform::AXResult{platform::kAXErrorSuccess, Text(u"AXMenuItem")}] {
+          s.h.loop.pause(0.0025);
+          return role;
+        });
+        entries.push_back(entry);
+      }
+      titles.push_back(menus.node(u"AXMenuBarItem", {menus.node(u"AXMenu", std::move(entries))}));
+    }
+    menus.bar = menus.node(u"AXMenuBar", std::move(titles));
+    s.app().node().set("AXMenuBar", menus.bar->element());
+    s.capture();
+    double before = s.h.loop.now();
+    std::vector<Json> lines = s.insert(u"text");
+    EXPECT_LE(s.h.loop.now() - before, 0.5 + 0.01) << "the insert's synchronous part";
+    nativetest::append(lines, s.h.advance(1.5));
+    EXPECT_EQ(replyTo(lines, "i")["result"]["verification"], "valueVerified");
+    EXPECT_EQ(menus.pressed.size(), c.pressed ? 1u : 0u);
+    EXPECT_EQ(s.h.desk.events.posted.size(), c.pressed ? 0u : 2u) << "the chord when no item was pressed";
     EXPECT_EQ(field.value, u"text");
     s.expectUserClipboard();
   }

@@ -4,8 +4,20 @@
 
 namespace testsupport {
 
-FieldsApp::FieldsApp(const std::string& focus, const std::string& title, std::vector<std::string> extraEnv)
-    : process_({"/usr/bin/python3", VELIMAR_FIELDS_APP, focus, "--title", title}, std::move(extraEnv)) {
+namespace {
+
+std::vector<std::string> command(const std::string& focus, const std::string& title,
+                                 const std::vector<std::string>& options) {
+  std::vector<std::string> argv{"/usr/bin/python3", VELIMAR_FIELDS_APP, focus, "--title", title};
+  argv.insert(argv.end(), options.begin(), options.end());
+  return argv;
+}
+
+}  // namespace
+
+FieldsApp::FieldsApp(const std::string& focus, const std::string& title, std::vector<std::string> extraEnv,
+                     const std::vector<std::string>& options)
+    : process_(command(focus, title, options), std::move(extraEnv)) {
   auto line = process_.readLine(std::chrono::seconds(15));
   ready_ = line && *line == "ready";
 }

@@ -12,9 +12,10 @@ namespace testsupport {
 class FieldsApp {
  public:
   // Starts the app with the named field focused and waits until its window is
-  // active; extraEnv entries are NAME=VALUE ("NO_AT_BRIDGE=1" hides it from AT-SPI).
+  // active; extraEnv entries are NAME=VALUE ("NO_AT_BRIDGE=1" hides it from AT-SPI);
+  // options go to the app (fields.py says which it has).
   explicit FieldsApp(const std::string& focus = "entry", const std::string& title = "Velimar Fields",
-                     std::vector<std::string> extraEnv = {});
+                     std::vector<std::string> extraEnv = {}, const std::vector<std::string>& options = {});
   ~FieldsApp();
 
   pid_t pid() const { return process_.pid(); }

@@ -71,4 +71,9 @@ bool NativeSession::readOne(std::chrono::milliseconds timeout) {
   return true;
 }
 
+std::optional<int> NativeSession::end(std::chrono::milliseconds timeout) {
+  process_.closeInput();
+  return process_.wait(timeout);
+}
+
 }  // namespace testsupport

@@ -32,6 +32,9 @@ class NativeSession {
   std::optional<Json> nextEvent(std::chrono::milliseconds timeout = std::chrono::seconds(5));
   // Every event that comes within the window, waiting all of it.
   std::vector<Json> eventsWithin(std::chrono::milliseconds window);
+  // Ends the program as its host does, by closing its input; its exit
+  // status, absent when it did not exit in time.
+  std::optional<int> end(std::chrono::milliseconds timeout = std::chrono::seconds(10));
 
  private:
   // Reads one line and files it as a reply or an event; false on timeout.

@@ -74,6 +74,7 @@ std::expected<void, TemporaryPasteboard::Failure> TemporaryPasteboard::begin(con
   // Data read while somebody else was writing may mix two contents.
   if (board_.changeCount() != before) return std::unexpected(Failure::cannotSnapshot);
   snapshot_ = std::move(*copy);
+  recipient_.reset();
 
   const platform::PasteboardItemData item = textItem(text, hideFromHistory);
   board_.clearContents();
@@ -97,8 +98,16 @@ bool TemporaryPasteboard::restore() {
   }
   // Somebody else wrote since we did: their content wins.
   if (board_.changeCount() != owned) return false;
-  board_.clearContents();
-  return items.empty() || board_.writeObjects(items);
+  return board_.putBack(items, recipient_);
+}
+
+void TemporaryPasteboard::sentTo(platform::Pid recipient, std::optional<double> keepSeconds) {
+  recipient_ = platform::Pasteboard::Keep{recipient, keepSeconds};
+}
+
+std::optional<platform::PasteFetch> TemporaryPasteboard::fetch() const {
+  if (!recipient_) return std::nullopt;
+  return board_.fetchBy(recipient_->recipient);
 }
 
 }  // namespace core

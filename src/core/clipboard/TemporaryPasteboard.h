@@ -1,7 +1,10 @@
 #pragma once
 // Borrowing the general pasteboard for one paste: copy everything, put the
 // text there, and later put the copy back, but only while the pasteboard is
-// still ours.
+// still ours. Once the paste was sent to a process, the copy is put back
+// while the text stays for that process until it has fetched it (where the
+// pasteboard can tell its readers apart), so that a late paste never
+// receives the user's content.
 
 #include <cstdint>
 #include <expected>
@@ -34,6 +37,12 @@ class TemporaryPasteboard {
   // True when the copy was put back (or the emptied pasteboard left empty).
   bool restore();
 
+  // The paste was sent to process recipient: from the restore on, the text
+  // is kept for it until it has fetched it, for keepSeconds (absent: no limit).
+  void sentTo(platform::Pid recipient, std::optional<double> keepSeconds);
+  // How that paste stands; absent when none was sent.
+  std::optional<platform::PasteFetch> fetch() const;
+
   const std::vector<ItemCopy>& snapshot() const { return snapshot_; }
   const std::optional<std::int64_t>& ownedCount() const { return ownedCount_; }
 
@@ -42,6 +51,7 @@ class TemporaryPasteboard {
   std::int64_t maxBytes_;
   std::vector<ItemCopy> snapshot_;
   std::optional<std::int64_t> ownedCount_;
+  std::optional<platform::Pasteboard::Keep> recipient_;
 };
 
 }  // namespace core

@@ -144,7 +144,10 @@ class Bridge {
   // A null pasteboard: the text was written or typed directly.
   Result<std::shared_ptr<core::TemporaryPasteboard>> pasteOrWrite(const Text& text, const std::string& token,
                                                                   const Element& target, bool preferKeyboard);
-  bool pasteUsingMenu();
+  // How a press of the Paste menu item went: none was found or it failed,
+  // the application accepted it, or it did not answer in time.
+  enum class MenuPress { none, accepted, unanswered };
+  MenuPress pasteUsingMenu();
 
   // ---- global shortcuts ---------------------------------------------------
   std::expected<void, Failure> listen();

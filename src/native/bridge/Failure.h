@@ -45,6 +45,9 @@ struct InsertionError {
   std::string check;
   std::optional<Observation> observed;
   std::optional<core::SelectionDiagnostics> selection;
+  // A paste that the target had not fetched when the insertion ended: it may
+  // still paste, and gets the text (kept) or whatever the clipboard holds (unguarded).
+  std::optional<platform::PasteFetch> latePaste;
 };
 
 // Any error an insertion can end with.
@@ -60,7 +63,7 @@ template <class T>
 using Result = std::expected<T, Error>;
 
 inline InsertionError insertionError(Failure failure, std::string check) {
-  return InsertionError{failure, std::move(check), std::nullopt, std::nullopt};
+  return InsertionError{failure, std::move(check), std::nullopt, std::nullopt, std::nullopt};
 }
 
 }  // namespace native

@@ -5,6 +5,16 @@
 
 namespace native {
 
+namespace {
+
+// What a paste the target makes late would insert.
+std::optional<std::string_view> latePasteName(const std::optional<platform::PasteFetch>& fetch) {
+  if (!fetch || *fetch == platform::PasteFetch::fetched) return std::nullopt;
+  return *fetch == platform::PasteFetch::kept ? "dictatedText" : "userClipboard";
+}
+
+}  // namespace
+
 Message Bridge::insertionFailure(const Error& error, const std::string& app, const std::string& role) {
   const auto* insertion = std::get_if<InsertionError>(&error);
   if (insertion == nullptr) {
@@ -22,6 +32,7 @@ Message Bridge::insertionFailure(const Error& error, const std::string& app, con
     Message selection = insertion->selection->detail();
     for (const auto& [key, value] : selection.items()) detail[key] = value;
   }
+  if (auto late = latePasteName(insertion->latePaste)) detail["latePaste"] = *late;
   detail["app"] = app;
   detail["role"] = role;
   return Message{{"error", name(insertion->failure)}, {"detail", std::move(detail)}};

@@ -149,9 +149,11 @@ bool Bridge::proves(const Verification& v, const std::optional<Text>& observed) 
 }
 
 void Bridge::finishVerification(const std::shared_ptr<Verification>& v, bool proven, const std::string& check) {
+  std::optional<platform::PasteFetch> fetch;
   if (v->pasteboard) {
     v->pasteboard->restore();
     if (pasteboard == v->pasteboard) pasteboard.reset();
+    fetch = v->pasteboard->fetch();
   }
   if (proven) {
     if (v->submit) {
@@ -172,8 +174,9 @@ void Bridge::finishVerification(const std::shared_ptr<Verification>& v, bool pro
                             static_cast<std::int64_t>(v->expected.size());
   observation.waitedMs = static_cast<std::int64_t>((desktop_.loop.now() - v->start) * 1000);
   if (check == "pasteUnconfirmed") clearTarget();
-  v->completion(std::unexpected(Error(InsertionError{Failure::insertionFailed, check, observation, std::nullopt})),
-                v->element);
+  v->completion(
+      std::unexpected(Error(InsertionError{Failure::insertionFailed, check, observation, std::nullopt, fetch})),
+      v->element);
 }
 
 // A terminal's contents cannot be read back: the paste is acknowledged, not proven.
@@ -190,7 +193,9 @@ Result<void> Bridge::insertIntoTerminal(const Text& text, const std::string& tok
       clearTarget();
       return completion(InsertionReceipt::pasteDispatched, element);
     }
-    completion(std::unexpected(Error(insertionError(Failure::targetChanged, "released"))), element);
+    InsertionError released = insertionError(Failure::targetChanged, "released");
+    released.latePaste = board->fetch();
+    completion(std::unexpected(Error(std::move(released))), element);
   });
   return {};
 }

@@ -1,6 +1,10 @@
 // Pasting through a borrowed clipboard: by the application's Paste menu item
 // or by the paste chord posted to its process; and, when the clipboard cannot
-// be borrowed, writing or typing the text directly.
+// be borrowed, writing or typing the text directly. Once a paste is sent, the
+// clipboard keeps the text for the target's process after it is given back,
+// so that a paste the application makes late still gets the text: for a
+// while in a field, and in a terminal until it has had it (a terminal that
+// got the user's clipboard instead would run it).
 
 #include "core/insertion/BrowserInsertionPolicy.h"
 #include "native/bridge/Bridge.h"
@@ -11,6 +15,15 @@ namespace {
 
 constexpr int menuDepthLimit = 4;
 constexpr std::size_t menuChildrenLimit = 100;
+// Each element costs a few accessibility calls (2.5 ms a menu item over
+// AT-SPI): a menu bar of ten menus of a hundred items took 2.5 s. The search
+// stops after this long, which covers the first two hundred elements or so,
+// and the paste goes by the chord (a terminal's is refused).
+constexpr double menuSearchSeconds = 0.5;
+// How long a field's late paste still gets the text: an application busy or
+// stopped for longer has most likely dropped the paste, and the user's own
+// next paste there must get the user's clipboard.
+constexpr double fieldKeepSeconds = 60;
 
 std::unexpected<Error> pasteRefusal(Failure failure, std::string check) {
   return std::unexpected(Error(insertionError(failure, std::move(check))));
@@ -36,15 +49,19 @@ std::optional<std::int64_t> number(const platform::AXResult& result) {
 }
 
 // The first enabled menu item with Command+V, depth first, down to menus of
-// submenus (the items of submenus lie deeper and are not examined).
-std::optional<Element> findPasteItem(platform::Accessibility& ax, const Element& element, int depth) {
-  if (depth > menuDepthLimit) return std::nullopt;
+// submenus (the items of submenus lie deeper and are not examined), unless
+// the clock passes the deadline first.
+std::optional<Element> findPasteItem(platform::Accessibility& ax, platform::MainLoop& clock, double deadline,
+                                     const Element& element, int depth) {
+  if (depth > menuDepthLimit || clock.now() >= deadline) return std::nullopt;
   if (isTextEqual(ax.copyAttributeValue(element, "AXRole"), u"AXMenuItem") &&
       isTextEqual(ax.copyAttributeValue(element, "AXMenuItemCmdChar"), u"v", true) &&
       number(ax.copyAttributeValue(element, "AXMenuItemCmdModifiers")) == 0 &&
       number(ax.copyAttributeValue(element, "AXEnabled")).value_or(0) != 0) {
     return element;
   }
+  // The children of the deepest elements would not be examined.
+  if (depth == menuDepthLimit) return std::nullopt;
   platform::AXResult children = ax.copyAttributeValue(element, "AXChildren");
   if (children.error != platform::kAXErrorSuccess || !children.value) return std::nullopt;
   auto* list = children.value->get<platform::AXList>();
@@ -54,20 +71,24 @@ std::optional<Element> findPasteItem(platform::Accessibility& ax, const Element&
     if (searched++ == menuChildrenLimit) break;
     auto* childElement = child.get<Element>();
     if (childElement == nullptr) continue;
-    if (auto found = findPasteItem(ax, *childElement, depth + 1)) return found;
+    if (auto found = findPasteItem(ax, clock, deadline, *childElement, depth + 1)) return found;
   }
   return std::nullopt;
 }
 
 }  // namespace
 
-bool Bridge::pasteUsingMenu() {
+Bridge::MenuPress Bridge::pasteUsingMenu() {
   platform::AXResult menuBar = ax_.copyAttributeValue(ax_.application(targetPID), "AXMenuBar");
-  if (menuBar.error != platform::kAXErrorSuccess || !menuBar.value) return false;
+  if (menuBar.error != platform::kAXErrorSuccess || !menuBar.value) return MenuPress::none;
   auto* bar = menuBar.value->get<Element>();
-  if (bar == nullptr) return false;
-  auto item = findPasteItem(ax_, *bar, 0);
-  return item && ax_.performAction(*item, "AXPress") == platform::kAXErrorSuccess;
+  if (bar == nullptr) return MenuPress::none;
+  auto item = findPasteItem(ax_, desktop_.loop, desktop_.loop.now() + menuSearchSeconds, *bar, 0);
+  if (!item) return MenuPress::none;
+  platform::AXError pressed = ax_.performAction(*item, "AXPress");
+  if (pressed == platform::kAXErrorSuccess) return MenuPress::accepted;
+  // The application did not answer in time: it may still paste.
+  return pressed == platform::kAXErrorCannotComplete ? MenuPress::unanswered : MenuPress::none;
 }
 
 Result<std::shared_ptr<core::TemporaryPasteboard>> Bridge::beginPaste(const Text& text, const std::string& token,
@@ -106,11 +127,17 @@ Result<std::shared_ptr<core::TemporaryPasteboard>> Bridge::beginPaste(const Text
       return giveBack(insertionError(Failure::targetChanged, "pasteValue"));
     }
   }
-  if (!preferKeyboard && pasteUsingMenu()) return board;
+  std::optional<double> keepSeconds = targetIsTerminal ? std::nullopt : std::optional<double>(fieldKeepSeconds);
+  // A press that went unanswered may still paste: a second delivery could paste twice.
+  if (!preferKeyboard && pasteUsingMenu() != MenuPress::none) {
+    board->sentTo(targetPID, keepSeconds);
+    return board;
+  }
   if (requireMenuAcknowledgement) return giveBack(Failure::unsupportedInput);
   down->flags = up->flags = platform::kCGEventFlagMaskCommand;
   events.postToPid(targetPID, *down);
   events.postToPid(targetPID, *up);
+  board->sentTo(targetPID, keepSeconds);
   return board;
 }
 

@@ -2,22 +2,14 @@
 
 #include <dlfcn.h>
 #include <string>
-#include <unistd.h>
+
+#include "platform/linux/base/ProgramFolder.h"
 
 namespace linuxdesktop {
 
 namespace {
 
 constexpr platform::OSStatus unavailable = platform::kAudioHardwareUnspecifiedError;
-
-// The folder of the running program.
-std::string programFolder() {
-  std::string path(4096, '\0');
-  ssize_t length = readlink("/proc/self/exe", path.data(), path.size());
-  if (length <= 0) return ".";
-  path.resize(static_cast<std::size_t>(length));
-  return path.substr(0, path.rfind('/'));
-}
 
 }  // namespace
 

@@ -92,7 +92,7 @@ SimNode& SimApplication::addPasteMenu() {
   paste->set("AXMenuItemCmdModifiers", 0);
   paste->set("AXEnabled", true);
   paste->action("AXPress", [this] {
-    if (SimTextField* field = focusedField()) field->paste(desktop_.pasteboard.string());
+    if (SimTextField* field = focusedField()) field->paste([this] { return desktop_.pasteboard.stringFor(pid()); });
     return platform::kAXErrorSuccess;
   });
   return *paste;

@@ -11,6 +11,7 @@ SimDesktop::SimDesktop(platform::MainLoop& loop_)
                       return app == nullptr ? nullptr : app->node().shared_from_this();
                     }),
       workspace(loop, applications),
+      pasteboard(&loop),
       events(*this),
       windowServer(applications),
       screenCapture(loop, applications),

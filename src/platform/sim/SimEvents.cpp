@@ -38,7 +38,7 @@ void SimEvents::deliver(std::optional<platform::Pid> pid, const platform::Keyboa
   bool command = (event.flags & platform::kCGEventFlagMaskCommand) != 0;
   bool shift = (event.flags & platform::kCGEventFlagMaskShift) != 0;
   if (event.keyCode == platform::kVK_ANSI_V && command) {
-    field->paste(desktop_.pasteboard.string());
+    field->paste([this, reader = *pid] { return desktop_.pasteboard.stringFor(reader); });
   } else if (event.keyCode == platform::kVK_Return) {
     field->pressReturn(shift);
   } else if (!event.unicode.empty()) {

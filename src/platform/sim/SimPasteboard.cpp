@@ -35,9 +35,17 @@ std::optional<std::vector<std::shared_ptr<const platform::PasteboardItem>>> SimP
   return views;
 }
 
+// Any write ends what was kept.
+void SimPasteboard::wrote() {
+  if (kept_ && !kept_->fetched) kept_->overwritten = true;
+}
+
 void SimPasteboard::clearContents() {
   items_.clear();
   ++changeCount_;
+  ours_ = true;
+  fetchedBy_.clear();
+  wrote();
 }
 
 bool SimPasteboard::writeObjects(const std::vector<Item>& items) {
@@ -48,12 +56,42 @@ bool SimPasteboard::writeObjects(const std::vector<Item>& items) {
   }
   items_.insert(items_.end(), items.begin(), items.end());
   ++writeCount;
+  wrote();
   return true;
 }
 
 void SimPasteboard::externalWrite(std::vector<Item> items) {
   items_ = std::move(items);
   ++changeCount_;
+  ours_ = false;
+  fetchedBy_.clear();
+  wrote();
+}
+
+bool SimPasteboard::putBack(const std::vector<Item>& items, const std::optional<Keep>& keep) {
+  std::optional<Kept> kept;
+  if (keep && tellsReadersApart && ours_) {
+    kept = Kept{keep->recipient, items_, std::nullopt};
+    kept->fetched = fetchedBy_.contains(keep->recipient);
+    if (keep->seconds && clock_ != nullptr) kept->until = clock_->now() + *keep->seconds;
+  }
+  clearContents();
+  bool written = items.empty() || writeObjects(items);
+  kept_ = std::move(kept);
+  return written;
+}
+
+bool SimPasteboard::keeps(platform::Pid reader) {
+  return kept_ && kept_->pid == reader && !kept_->fetched && !kept_->overwritten &&
+         !(kept_->until && clock_ != nullptr && clock_->now() >= *kept_->until);
+}
+
+platform::PasteFetch SimPasteboard::fetchBy(platform::Pid recipient) {
+  if (kept_ && kept_->pid == recipient) {
+    if (kept_->fetched) return platform::PasteFetch::fetched;
+    return keeps(recipient) ? platform::PasteFetch::kept : platform::PasteFetch::unguarded;
+  }
+  return ours_ && fetchedBy_.contains(recipient) ? platform::PasteFetch::fetched : platform::PasteFetch::unguarded;
 }
 
 void SimPasteboard::externalWriteString(std::string_view utf8) {
@@ -62,13 +100,28 @@ void SimPasteboard::externalWriteString(std::string_view utf8) {
   externalWrite({item});
 }
 
-std::optional<std::string> SimPasteboard::string() const {
-  for (const Item& item : items_) {
+namespace {
+
+std::optional<std::string> plainString(const std::vector<platform::PasteboardItemData>& items) {
+  for (const auto& item : items) {
     for (const auto& [type, data] : item.entries) {
       if (type == platform::kPasteboardTypeString) return std::string(data.begin(), data.end());
     }
   }
   return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> SimPasteboard::string() const { return plainString(items_); }
+
+std::optional<std::string> SimPasteboard::stringFor(platform::Pid reader) {
+  if (keeps(reader)) {
+    kept_->fetched = true;
+    return plainString(kept_->items);
+  }
+  if (ours_) fetchedBy_.insert(reader);
+  return string();
 }
 
 }  // namespace sim

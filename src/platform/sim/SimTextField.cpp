@@ -93,9 +93,11 @@ void SimTextField::type(const std::u16string& text) {
   deliver([this, text] { replaceSelection(text); });
 }
 
-void SimTextField::paste(const std::optional<std::string>& utf8) {
-  if (ignoresInput || !utf8) return;
-  deliver([this, text = core::fromUtf8(*utf8)] { replaceSelection(text); });
+void SimTextField::paste(std::function<std::optional<std::string>()> fetch) {
+  if (ignoresInput) return;
+  deliver([this, fetch = std::move(fetch)] {
+    if (std::optional<std::string> utf8 = fetch()) replaceSelection(core::fromUtf8(*utf8));
+  });
 }
 
 void SimTextField::pressReturn(bool shift) {

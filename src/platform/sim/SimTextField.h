@@ -1,7 +1,7 @@
 #pragma once
 // A text field of a simulated application that behaves as a real one does:
 // typed Unicode key events insert at the selection, a paste inserts the
-// pasteboard's string, a write of "AXSelectedText" replaces the selection,
+// pasteboard's string as read when the paste takes effect, a write of "AXSelectedText" replaces the selection,
 // Return is counted. Its attributes are read from this model; a test can
 // still override or script any of them on its node.
 
@@ -38,7 +38,8 @@ class SimTextField {
   // Input, as the application receives it. By default it takes effect at
   // once; a test can set deliver to defer it.
   void type(const std::u16string& text);
-  void paste(const std::optional<std::string>& utf8);
+  // fetch reads the pasteboard, when the paste takes effect.
+  void paste(std::function<std::optional<std::string>()> fetch);
   void pressReturn(bool shift);
   std::function<void(std::function<void()> apply)> deliver = [](std::function<void()> apply) { apply(); };
 

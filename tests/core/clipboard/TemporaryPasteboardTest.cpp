@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -264,6 +265,43 @@ TEST(TemporaryPasteboardFailure, NamesAndWhetherThePasteboardWasLeftAlone) {
   for (const auto& [failure, name, leavesClipboard] : cases) {
     EXPECT_EQ(TemporaryPasteboard::name(failure), name);
     EXPECT_EQ(TemporaryPasteboard::leavesClipboardForDirectWrite(failure), leavesClipboard) << name;
+  }
+}
+
+// Once the paste was sent to a process, the restore leaves the text for
+// that process until it has read it; anybody else reads the copy at once.
+TEST_F(TemporaryPasteboardTest, TheRestoreKeepsTheTextForTheProcessThePasteWentToUntilItReadIt) {
+  constexpr platform::Pid recipient = 7, other = 8;
+  const struct {
+    const char* name;
+    bool sent;
+    bool readBeforeRestore;
+    std::optional<platform::PasteFetch> fetch;
+    std::string recipientReads;
+  } cases[] = {
+      {"no paste sent", false, false, std::nullopt, "one"},
+      {"sent, not read yet", true, false, platform::PasteFetch::kept, "dictated"},
+      {"sent and read before the restore", true, true, platform::PasteFetch::fetched, "one"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    sim::SimPasteboard fresh;
+    TemporaryPasteboard borrowed(fresh, TemporaryPasteboard::sessionMaxBytes);
+    fresh.externalWrite(richContent);
+    ASSERT_TRUE(borrowed.begin(u"dictated", false));
+    if (c.sent) borrowed.sentTo(recipient, std::nullopt);
+    if (c.readBeforeRestore) {
+      EXPECT_EQ(fresh.stringFor(recipient), "dictated");
+    }
+    EXPECT_TRUE(borrowed.restore());
+    EXPECT_EQ(fresh.items(), richContent);
+    EXPECT_EQ(borrowed.fetch(), c.fetch);
+    EXPECT_EQ(fresh.stringFor(other), "one");
+    EXPECT_EQ(fresh.stringFor(recipient), c.recipientReads);
+    if (c.sent) {
+      EXPECT_EQ(borrowed.fetch(), platform::PasteFetch::fetched);
+    }
+    EXPECT_EQ(fresh.stringFor(recipient), "one") << "kept for one read only";
   }
 }
 

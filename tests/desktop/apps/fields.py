@@ -1,10 +1,17 @@
 #!/usr/bin/python3
 """A GTK 3 window with the fields the end-to-end tests type into.
 
-    fields.py [FOCUS] [--title TITLE]
+    fields.py [FOCUS] [--title TITLE] [--busy-on-paste SECONDS] [--stop-on-paste]
+              [--paste-menu SECONDS] [--labels N] [--menus MENUSxITEMS]
 
 FOCUS names the field that takes the focus at start: entry (default),
-password or textview. The program prints "ready" once its window is active
+password or textview. Late pastes, for the clipboard tests: with
+--busy-on-paste the application is busy for SECONDS when Control+V reaches
+it, before it pastes; with --stop-on-paste it stops itself (SIGSTOP) there,
+to paste once it is continued. --paste-menu adds an Edit menu whose Paste
+item (Control+V) is busy for SECONDS before it pastes into the entry. Large
+trees: --labels adds N labels below the fields; --menus adds a menu bar of
+MENUS menus of ITEMS items each, none of them Paste. The program prints "ready" once its window is active
 and the field focused, then answers commands on standard input, one per line:
 
     get NAME               -> the field's text as a JSON string
@@ -14,19 +21,36 @@ and the field focused, then answers commands on standard input, one per line:
     quit
 """
 import json
+import os
+import signal
 import sys
+import time
 
 import gi
 
 gi.require_version("Gtk", "3.0")
-from gi.repository import GLib, Gtk  # noqa: E402
+gi.require_version("Gdk", "3.0")
+from gi.repository import Gdk, GLib, Gtk  # noqa: E402
 
 args = [a for a in sys.argv[1:]]
-title = "Velimar Fields"
-if "--title" in args:
-    i = args.index("--title")
-    title = args[i + 1]
+
+
+def option(name, default=None):
+    if name not in args:
+        return default
+    i = args.index(name)
+    value = args[i + 1]
     del args[i:i + 2]
+    return value
+
+
+title = option("--title", "Velimar Fields")
+busy_on_paste = float(option("--busy-on-paste", "0"))
+paste_menu = option("--paste-menu")
+labels = int(option("--labels", "0"))
+menus = option("--menus")
+stop_on_paste = "--stop-on-paste" in args
+args = [a for a in args if a != "--stop-on-paste"]
 first = args[0] if args else "entry"
 
 window = Gtk.Window(title=title)
@@ -37,10 +61,63 @@ password = Gtk.Entry()
 password.set_visibility(False)
 textview = Gtk.TextView()
 textview.set_size_request(460, 200)
+if paste_menu is not None:
+    accelerators = Gtk.AccelGroup()
+    window.add_accel_group(accelerators)
+    bar = Gtk.MenuBar()
+    edit = Gtk.MenuItem(label="Edit")
+    menu = Gtk.Menu()
+    edit.set_submenu(menu)
+    paste = Gtk.MenuItem(label="Paste")
+    key, modifiers = Gtk.accelerator_parse("<Control>v")
+    paste.add_accelerator("activate", accelerators, key, modifiers, Gtk.AccelFlags.VISIBLE)
+
+    def paste_late(_):
+        time.sleep(float(paste_menu))
+        entry.paste_clipboard()
+
+    paste.connect("activate", paste_late)
+    menu.append(paste)
+    bar.append(edit)
+    box.pack_start(bar, False, False, 0)
+if menus is not None:
+    count, size = (int(n) for n in menus.split("x"))
+    big = Gtk.MenuBar()
+    for m in range(count):
+        title = Gtk.MenuItem(label="Menu %d" % m)
+        submenu = Gtk.Menu()
+        for i in range(size):
+            submenu.append(Gtk.MenuItem(label="Item %d.%d" % (m, i)))
+        title.set_submenu(submenu)
+        big.append(title)
+    box.pack_start(big, False, False, 0)
 for name, widget in (("entry", entry), ("password", password), ("textview", textview)):
     widget.get_accessible().set_name(name)
     box.pack_start(widget, False, False, 0)
+if labels:
+    scrolled = Gtk.ScrolledWindow()
+    scrolled.set_size_request(460, 200)
+    column = Gtk.Box(orientation=Gtk.Orientation.VERTICAL)
+    for i in range(labels):
+        column.pack_start(Gtk.Label(label="label %d" % i), False, False, 0)
+    scrolled.add(column)
+    box.pack_start(scrolled, True, True, 0)
 window.add(box)
+
+
+def on_key(widget, event):
+    control = event.state & Gdk.ModifierType.CONTROL_MASK
+    if control and Gdk.keyval_to_lower(event.keyval) == Gdk.KEY_v:
+        if busy_on_paste:
+            time.sleep(busy_on_paste)
+        if stop_on_paste:
+            os.kill(os.getpid(), signal.SIGSTOP)
+    return False  # the field pastes as usual
+
+
+if busy_on_paste or stop_on_paste:
+    for widget in (entry, textview):
+        widget.connect("key-press-event", on_key)
 window.connect("destroy", Gtk.main_quit)
 fields = {"entry": entry, "password": password, "textview": textview}
 

@@ -2,12 +2,13 @@
 """A GTK 3 window with an Edit menu over a VTE terminal that runs a shell,
 for the end-to-end terminal tests.
 
-    shell_terminal.py [ACCELERATOR] [--hidden-menu-bar]
+    shell_terminal.py [ACCELERATOR] [--hidden-menu-bar] [--paste-delay SECONDS]
 
 The Edit menu's Paste item pastes the clipboard into the terminal; its
 accelerator is ACCELERATOR in GTK's notation (default "<Control>v"; terminals
 usually take "<Shift><Control>v"). With --hidden-menu-bar the menu bar is
-hidden, as several terminals have it by default. The shell is /bin/sh in
+hidden, as several terminals have it by default. With --paste-delay the
+Paste item takes the clipboard SECONDS after it was pressed. The shell is /bin/sh in
 /tmp with the prompt "$ ". The program prints "ready" once its window is active, the
 terminal focused and the prompt shown, then answers commands on standard
 input, one per line:
@@ -25,6 +26,11 @@ gi.require_version("Vte", "2.91")
 from gi.repository import GLib, Gtk, Vte  # noqa: E402
 
 args = sys.argv[1:]
+paste_delay = 0.0
+if "--paste-delay" in args:
+    i = args.index("--paste-delay")
+    paste_delay = float(args[i + 1])
+    del args[i:i + 2]
 hidden_menu_bar = "--hidden-menu-bar" in args
 args = [a for a in args if a != "--hidden-menu-bar"]
 accelerator = args[0] if args else "<Control>v"
@@ -43,7 +49,7 @@ edit.set_submenu(menu)
 paste = Gtk.MenuItem(label="Paste")
 key, modifiers = Gtk.accelerator_parse(accelerator)
 paste.add_accelerator("activate", accelerators, key, modifiers, Gtk.AccelFlags.VISIBLE)
-paste.connect("activate", lambda _: terminal.paste_clipboard())
+paste.connect("activate", lambda _: GLib.timeout_add(int(paste_delay * 1000), lambda: terminal.paste_clipboard()))
 menu.append(paste)
 bar.append(edit)
 

@@ -8,9 +8,11 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "desktop/clipboard/RawClient.h"
+#include "support/ForkedClient.h"
 
 namespace clipboardtest {
 
@@ -21,15 +23,30 @@ class ChildClient {
   // The child runs setup, tells us it is ready, then serves; requests the
   // client does not answer itself go to onRequest (none: left unanswered).
   explicit ChildClient(Setup setup, OnRequest onRequest = {});
-  ~ChildClient();
-  ChildClient(const ChildClient&) = delete;
-  ChildClient& operator=(const ChildClient&) = delete;
 
-  bool ready() const { return ready_; }
+  bool ready() const { return child_.ready(); }
+
+ private:
+  testsupport::ForkedClient child_;
+};
+
+// Another process that reads CLIPBOARD when told, as a paste does, while
+// the caller's pump serves the board.
+class ChildReader {
+ public:
+  ChildReader();
+  ~ChildReader();
+  ChildReader(const ChildReader&) = delete;
+  ChildReader& operator=(const ChildReader&) = delete;
+
+  pid_t pid() const { return pid_; }
+  // The owner's answer for target; absent when refused or not in time.
+  std::optional<platform::Bytes> read(const std::string& target, const RawClient::Pump& pump);
 
  private:
   pid_t pid_ = -1;
-  bool ready_ = false;
+  int commands_ = -1;
+  int results_ = -1;
 };
 
 // Owns CLIPBOARD with these targets and answers for them.

@@ -1,5 +1,7 @@
 #include "desktop/clipboard/RawClient.h"
 
+#include "support/ForkedClient.h"
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -126,14 +128,7 @@ void RawClient::change(::Window window, Atom property, const Reply& value) {
 }
 
 void RawClient::answer(const XSelectionRequestEvent& request, bool served) {
-  XEvent event{};
-  event.xselection.type = SelectionNotify;
-  event.xselection.requestor = request.requestor;
-  event.xselection.selection = request.selection;
-  event.xselection.target = request.target;
-  event.xselection.property = served ? request.property : None;
-  event.xselection.time = request.time;
-  x11_->trapErrors([&] { XSendEvent(x11_->display(), request.requestor, False, NoEventMask, &event); });
+  x11_->trapErrors([&] { testsupport::notifyRequestor(x11_->display(), request, served); });
 }
 
 }  // namespace clipboardtest

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,8 @@
 
 #include "desktop/clipboard/ChildClient.h"
 #include "desktop/clipboard/ClipboardFixture.h"
+#include "platform/linux/clipboard/Wait.h"
+#include "support/HostileClipboardOwner.h"
 
 namespace clipboardtest {
 namespace {
@@ -135,6 +138,35 @@ TEST_F(ClipboardTest, OwnerThatStopsMidTransferGivesNoData) {
   EXPECT_EQ(items->front()->types(), Types{"image/png"});
   EXPECT_FALSE(items->front()->dataForType("image/png"));
   // The board still works.
+  auto xclip = xclipOwns("UTF8_STRING", bytesOf("after"));
+  auto after = snapshot();
+  ASSERT_TRUE(after);
+  EXPECT_EQ(after->front().entries, (std::vector<std::pair<std::string, Bytes>>{{"UTF8_STRING", bytesOf("after")}}));
+}
+
+// Each target alone answers within its patience, but the whole would block
+// the main loop for many seconds: one snapshot gets one deadline.
+TEST_F(ClipboardTest, ASlowOrTricklingOwnerCostsOneSnapshotDeadlineAtMost) {
+  using Behaviour = testsupport::HostileClipboardOwner::Behaviour;
+  const struct {
+    const char* name;
+    Behaviour behaviour;
+  } cases[] = {
+      {"100 targets, each answered after 0.45 s", {.targets = 100, .answerDelay = 0.45}},
+      {"100 targets, each answered after 0.95 s", {.targets = 100, .answerDelay = 0.95}},
+      {"400 KB trickling in 4 KB increments every 0.1 s",
+       {.targets = 1, .bytes = 400 << 10, .chunkBytes = 4 << 10, .chunkDelay = 0.1}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    testsupport::HostileClipboardOwner owner(c.behaviour);
+    ASSERT_TRUE(owner.ready());
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(snapshot()) << "read as unreadable";
+    double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_LT(took, linuxdesktop::clipboard::kSnapshotSeconds + 0.25);
+  }
+  // A well-behaved owner right after is read as usual.
   auto xclip = xclipOwns("UTF8_STRING", bytesOf("after"));
   auto after = snapshot();
   ASSERT_TRUE(after);

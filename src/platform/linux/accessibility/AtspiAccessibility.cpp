@@ -127,6 +127,10 @@ AX<T> AtspiAccessibility::guarded(AtspiAccessible* object, Liveness liveness, Op
   std::string busName = busNameOf(object);
   Stalls& stalls = session_.stalls();
   if (stalls.stalled(busName, session_.now())) return axError(kAXErrorCannotComplete);
+  if (!session_.firstContact().reach(busName)) {
+    stalls.record(busName, session_.now());
+    return axError(kAXErrorCannotComplete);
+  }
   // A call that ran out of time fails or leaves a made-up answer; asking
   // again would only wait as long once more.
   auto timedOut = [&](double since) {
@@ -136,11 +140,13 @@ AX<T> AtspiAccessibility::guarded(AtspiAccessible* object, Liveness liveness, Op
   };
   double start = session_.now();
   AX<T> outcome = operation(object);
+  stalls.spent(busName, session_.now() - start, session_.now());
   if (outcome && (liveness == Liveness::checked || speaksForItself(outcome))) return outcome;
   if (timedOut(start)) return axError(kAXErrorCannotComplete);
   if (liveness == Liveness::checked) return outcome;
   double probed = session_.now();
   bool vanished = !statesOf(object);
+  stalls.spent(busName, session_.now() - probed, session_.now());
   if (timedOut(probed)) return axError(kAXErrorCannotComplete);
   if (vanished) return axError(kAXErrorInvalidUIElement);
   return outcome;

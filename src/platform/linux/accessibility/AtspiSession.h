@@ -12,6 +12,7 @@
 #include "platform/Accessibility.h"
 #include "platform/linux/accessibility/AccessibilitySwitch.h"
 #include "platform/linux/accessibility/AtspiReads.h"
+#include "platform/linux/accessibility/FirstContact.h"
 #include "platform/linux/accessibility/GlibHandles.h"
 #include "platform/linux/accessibility/Stalls.h"
 #include "platform/linux/base/GlibMainLoop.h"
@@ -35,6 +36,7 @@ class AtspiSession {
   double now() { return loop_.now(); }
   AccessibilitySwitch& accessibilitySwitch() { return switch_; }
   Stalls& stalls() { return stalls_; }
+  FirstContact& firstContact() { return firstContact_; }
 
   // The application of a process: the desktop child whose process it is,
   // remembered until forgotten (when it turns out gone).
@@ -48,6 +50,7 @@ class AtspiSession {
   GlibMainLoop& loop_;
   AccessibilitySwitch switch_{kTimeoutMs};
   Stalls stalls_{kStallSeconds};
+  FirstContact firstContact_;
   State state_ = State::untried;
   GObjectPtr<AtspiAccessible> desktop_;
   std::unordered_map<platform::Pid, GObjectPtr<AtspiAccessible>> applications_;

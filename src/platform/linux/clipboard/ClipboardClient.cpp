@@ -22,6 +22,7 @@ std::shared_ptr<ClipboardClient> ClipboardClient::open(X11Connection& x11, GlibM
 
 ClipboardClient::ClipboardClient(X11Connection& x11, GlibMainLoop& loop, int fixesEventBase)
     : x11_(x11),
+      loop_(loop),
       fixesEventBase_(fixesEventBase),
       window_(createHiddenWindow(x11)),
       clipboard_(x11.atom("CLIPBOARD")),

@@ -34,6 +34,7 @@ class ClipboardClient {
   SelectionOwner& owner() { return owner_; }
   SelectionReader& reader() { return reader_; }
   EventWait& wait() { return wait_; }
+  double now() { return loop_.now(); }
 
   // Calls that read a reply can bring events into Xlib's queue, where the
   // connection's watch on the socket does not see them: an operation hands
@@ -62,6 +63,7 @@ class ClipboardClient {
   void handle(XEvent& event);
 
   X11Connection& x11_;
+  GlibMainLoop& loop_;
   int fixesEventBase_;
   ::Window window_;
   Atom clipboard_;

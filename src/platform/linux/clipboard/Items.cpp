@@ -7,9 +7,12 @@ namespace linuxdesktop::clipboard {
 std::optional<platform::Bytes> ForeignItem::dataForType(const std::string& type) const {
   auto client = client_.lock();
   if (!client || !client->alive() || std::ranges::find(types_, type) == types_.end()) return std::nullopt;
+  double left = deadline_ - client->now();
+  if (left <= 0) return std::nullopt;
   ClipboardClient::Operation operation(*client);
   X11Connection& x11 = client->x11();
-  std::optional<PropertyValue> value = client->reader().convert(client->clipboard(), x11.atom(type), kAnswerPatience);
+  std::optional<PropertyValue> value =
+      client->reader().convert(client->clipboard(), x11.atom(type), until(kTargetPatience, left));
   // The owner's answer comes after the notice of any change before it: a
   // count still unchanged means the data is from the owner we listed.
   if (!value || client->changeCount() != count_) return std::nullopt;

@@ -15,11 +15,13 @@
 
 namespace linuxdesktop::clipboard {
 
-// Another client's selection: each type is converted when asked for.
+// Another client's selection: each type is converted when asked for, until
+// the deadline of the snapshot that listed it.
 class ForeignItem final : public platform::PasteboardItem {
  public:
-  ForeignItem(std::weak_ptr<ClipboardClient> client, std::int64_t count, std::vector<std::string> types)
-      : client_(std::move(client)), count_(count), types_(std::move(types)) {}
+  ForeignItem(std::weak_ptr<ClipboardClient> client, std::int64_t count, std::vector<std::string> types,
+              double deadline)
+      : client_(std::move(client)), count_(count), types_(std::move(types)), deadline_(deadline) {}
 
   std::vector<std::string> types() const override { return types_; }
   std::optional<platform::Bytes> dataForType(const std::string& type) const override;
@@ -28,6 +30,7 @@ class ForeignItem final : public platform::PasteboardItem {
   std::weak_ptr<ClipboardClient> client_;
   std::int64_t count_;
   std::vector<std::string> types_;
+  double deadline_;
 };
 
 // What we own, answered from memory.

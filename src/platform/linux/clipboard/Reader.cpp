@@ -34,8 +34,8 @@ std::optional<PropertyValue> SelectionReader::convert(Atom selection, Atom targe
   return value;
 }
 
-std::optional<std::vector<std::string>> SelectionReader::targets(Atom selection) {
-  std::optional<PropertyValue> value = convert(selection, x11_.atom("TARGETS"), kAnswerPatience);
+std::optional<std::vector<std::string>> SelectionReader::targets(Atom selection, Patience patience) {
+  std::optional<PropertyValue> value = convert(selection, x11_.atom("TARGETS"), patience);
   // Owners label the list ATOM, a few TARGETS.
   if (!value || value->format != 32 || (value->type != XA_ATOM && value->type != x11_.atom("TARGETS"))) {
     return std::nullopt;

@@ -27,7 +27,7 @@ class SelectionReader {
   std::optional<PropertyValue> convert(Atom selection, Atom target, Patience patience,
                                        const std::optional<PropertyValue>& parameter = std::nullopt);
   // The owner's TARGETS by name, in its order.
-  std::optional<std::vector<std::string>> targets(Atom selection);
+  std::optional<std::vector<std::string>> targets(Atom selection, Patience patience);
 
   // True when the event was for the conversion in progress.
   bool handle(const XEvent& event);

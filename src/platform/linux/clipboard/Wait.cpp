@@ -7,6 +7,10 @@
 
 namespace linuxdesktop::clipboard {
 
+Patience until(Patience patience, double secondsLeft) {
+  return {std::min(patience.idle, secondsLeft), std::min(patience.total, secondsLeft)};
+}
+
 bool EventWait::until(const std::function<bool()>& done, Patience patience) {
   double start = loop_.now();
   double lastActivity = start;

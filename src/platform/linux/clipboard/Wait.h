@@ -17,11 +17,19 @@ struct Patience {
   double total;
 };
 
-// An owner answers within a second or not at all; a large transfer may take
-// longer as long as it keeps moving.
-inline constexpr Patience kAnswerPatience{1.0, 10.0};
+// Reading the clipboard before a paste blocks the main loop, so one snapshot
+// (its TARGETS and every target's data) has one deadline as well as a
+// patience per target. Real owners answer a target in 1 to 4 ms (GTK,
+// Chromium); xclip hands over 70 MB in increments in about 0.4 s, more than
+// a snapshot may hold. An owner slower than this is read as unreadable, and
+// the paste takes its fallback.
+inline constexpr double kSnapshotSeconds = 2.0;
+inline constexpr Patience kTargetPatience{0.5, kSnapshotSeconds};
 // The server answers at once.
 inline constexpr Patience kServerPatience{1.0, 1.0};
+
+// patience, cut to what is left before a deadline.
+Patience until(Patience patience, double secondsLeft);
 
 class EventWait {
  public:

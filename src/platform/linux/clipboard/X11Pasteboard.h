@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/Pasteboard.h"
@@ -35,7 +36,9 @@ class ClipboardClient;
 
 class X11Pasteboard final : public platform::Pasteboard {
  public:
-  X11Pasteboard(X11Connection* x11, GlibMainLoop& loop);
+  // keeperPath: the clipboard keeper started at exit (clipboard/Keeper.h);
+  // by default the one next to the program.
+  X11Pasteboard(X11Connection* x11, GlibMainLoop& loop, std::optional<std::string> keeperPath = std::nullopt);
   ~X11Pasteboard() override;
   X11Pasteboard(const X11Pasteboard&) = delete;
   X11Pasteboard& operator=(const X11Pasteboard&) = delete;
@@ -44,15 +47,23 @@ class X11Pasteboard final : public platform::Pasteboard {
   std::optional<std::vector<std::shared_ptr<const platform::PasteboardItem>>> pasteboardItems() override;
   void clearContents() override;
   bool writeObjects(const std::vector<platform::PasteboardItemData>& items) override;
-  // While we own CLIPBOARD and a clipboard manager runs, hands it our content
-  // so that it survives us; waits for the manager a bounded time.
+  // Answers the kept content to the recipient's clients, told apart by the
+  // process the X server knows for the client that made the requestor's
+  // window (X-Resource); without that extension nothing is kept.
+  bool putBack(const std::vector<platform::PasteboardItemData>& items, const std::optional<Keep>& keep) override;
+  platform::PasteFetch fetchBy(platform::Pid recipient) override;
+  // While we own CLIPBOARD, our content must survive us: a clipboard manager
+  // that runs is handed it (waiting for it a bounded time); when none took
+  // it, the keeper takes it over.
   void prepareForExit() override;
 
  private:
   bool usable() const;
-  bool own(const std::vector<platform::PasteboardItemData>& items, bool keep);
+  bool own(const std::vector<platform::PasteboardItemData>& items, bool addToHeld,
+           const std::optional<Keep>& keep = std::nullopt);
 
   std::shared_ptr<clipboard::ClipboardClient> client_;
+  std::string keeperPath_;
 };
 
 }  // namespace linuxdesktop

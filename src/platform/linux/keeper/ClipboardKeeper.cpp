@@ -1,0 +1,57 @@
+// velimar-clipboard-keeper: started by the program at its exit with the
+// content it owned on CLIPBOARD (clipboard/Keeper.h on its standard input),
+// it takes the selection, says so with one byte on its standard output, and
+// serves the content until another client takes the selection.
+
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "platform/linux/base/GlibMainLoop.h"
+#include "platform/linux/base/X11Connection.h"
+#include "platform/linux/clipboard/ClipboardClient.h"
+#include "platform/linux/clipboard/Keeper.h"
+
+namespace {
+
+platform::Bytes standardInput() {
+  platform::Bytes bytes;
+  unsigned char chunk[65536];
+  for (;;) {
+    ssize_t n = read(0, chunk, sizeof chunk);
+    if (n <= 0) return bytes;
+    bytes.insert(bytes.end(), chunk, chunk + n);
+  }
+}
+
+}  // namespace
+
+int main() {
+  using namespace linuxdesktop;
+  std::optional<clipboard::KeeperContent> content = clipboard::decode(standardInput());
+  close(0);
+  if (!content) return 1;
+  GlibMainLoop loop;
+  std::unique_ptr<X11Connection> x11 = X11Connection::open();
+  if (!x11) return 1;
+  std::shared_ptr<clipboard::ClipboardClient> client = clipboard::ClipboardClient::open(*x11, loop);
+  if (!client) return 1;
+  client->learnt() = content->shapes;
+  clipboard::SelectionOwner& owner = client->owner();
+  std::optional<platform::Pasteboard::Keep> keep;
+  if (content->kept) {
+    // What is kept is what we hold first; the user's content replaces it for everybody else.
+    if (!owner.acquire(content->kept->entries, client->learnt())) return 1;
+    keep = platform::Pasteboard::Keep{content->kept->pid, content->kept->secondsLeft};
+  }
+  if (!owner.acquire(content->entries, client->learnt(), keep)) return 1;
+  if (write(1, "r", 1) != 1) return 1;
+  close(1);
+  // Done once another client owns CLIPBOARD, or the display is gone.
+  x11->addHandler([&owner](XEvent&) {
+    if (!owner.content()) std::_Exit(0);
+  });
+  x11->onBroken([] { std::_Exit(0); });
+  loop.run();
+  return 0;
+}
