@@ -30,7 +30,8 @@ export type ErrorCode =
   | 'eventTapUnavailable'
   | 'invalidCommand'
   | 'invalidShortcut'
-  | 'screenUnavailable';
+  | 'screenUnavailable'
+  | 'dictionaryUnavailable';
 
 /** Names of errors besides the codes that an insertion can fail with. */
 export type InsertionErrorName =
@@ -99,6 +100,12 @@ export interface InsertionFailureDetail {
   targetGone?: boolean;
   targetAXError?: number;
   treeChanged?: boolean;
+  /**
+   * Present when a paste was sent and the target had not fetched it when the insertion ended:
+   * the target may still paste later, getting the dictated text or, where readers cannot be
+   * told apart, whatever the clipboard then holds. Never retype the text after it.
+   */
+  latePaste?: 'dictatedText' | 'userClipboard';
 }
 
 /** Every failure of this package. */
