@@ -7,3 +7,6 @@ TEST_PACKAGES=(googletest libgtest-dev libgmock-dev libbenchmark-dev clang-16 li
 DESKTOP_PACKAGES=(xvfb xauth openbox x11-utils x11-xserver-utils xdotool xclip
   dbus-daemon libglib2.0-bin at-spi2-core gir1.2-atspi-2.0 python3-gi gir1.2-gtk-3.0 gir1.2-vte-2.91
   pulseaudio pulseaudio-utils chromium fonts-dejavu-core fonts-ipafont-gothic)
+# The Wayland backend (libraries and the protocol scanner) and its headless
+# test desktop (sway with Xwayland, wl-clipboard as an independent clipboard client).
+WAYLAND_PACKAGES=(libwayland-dev libwayland-bin libxkbcommon-dev sway xwayland wl-clipboard x11-xserver-utils)
