@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "platform/linux/keyboard/TypingPlan.h"
 #include "virtual-keyboard-unstable-v1-client-protocol.h"
 
 namespace waylanddesktop {
@@ -31,7 +32,7 @@ std::unique_ptr<VirtualKeyboard> VirtualKeyboard::create(WaylandConnection& conn
     return nullptr;
   }
   std::unique_ptr<VirtualKeyboard> keyboard(new VirtualKeyboard(connection, connection.createQueue(), std::move(keymap), std::move(catchUp)));
-  if (keyboard->keyboard_ == nullptr || !keyboard->uploadKeymap({}) ||
+  if (keyboard->keyboard_ == nullptr || !keyboard->uploadKeymap() ||
       !connection.roundtrip(*keyboard->queue_, kAnswerSeconds)) {
     return nullptr;
   }
@@ -67,15 +68,7 @@ std::uint32_t VirtualKeyboard::now() const {
   return static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
 }
 
-bool VirtualKeyboard::uploadKeymap(const std::vector<std::pair<KeyCode, linuxdesktop::Levels>>& changes) {
-  for (const auto& [code, levels] : changes) {
-    auto key = std::ranges::find(spareKeys_, static_cast<xkb_keycode_t>(code), &Keymap::SpareKeyLevels::first);
-    std::array<xkb_keysym_t, 2> keysyms{static_cast<xkb_keysym_t>(levels[0]), static_cast<xkb_keysym_t>(levels[1])};
-    if (key == spareKeys_.end())
-      spareKeys_.emplace_back(code, keysyms);
-    else
-      key->second = keysyms;
-  }
+bool VirtualKeyboard::uploadKeymap() {
   std::string text = keymap_->text(spareKeys_);
   int fd = memfd_create("velimar-keymap", MFD_CLOEXEC);
   if (fd < 0) return false;
@@ -126,7 +119,15 @@ bool VirtualKeyboard::typeText(std::string_view utf8) {
         if (!finish()) return false;
         catchUp_();
       }
-      if (!uploadKeymap(batch.remap)) return false;
+      for (const auto& [code, levels] : batch.remap) {
+        std::array<xkb_keysym_t, 2> onKey{static_cast<xkb_keysym_t>(levels[0]), static_cast<xkb_keysym_t>(levels[1])};
+        auto key = std::ranges::find(spareKeys_, static_cast<xkb_keycode_t>(code), &Keymap::SpareKeyLevels::first);
+        if (key == spareKeys_.end())
+          spareKeys_.emplace_back(code, onKey);
+        else
+          key->second = onKey;
+      }
+      if (!uploadKeymap()) return false;
     }
     for (const linuxdesktop::Stroke& s : batch.strokes) {
       stroke(s.code, s.shift ? keymap_->shift() : 0);

@@ -16,9 +16,12 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/linux/keyboard/TypingPlan.h"
 #include "platform/wayland/connection/WaylandConnection.h"
 #include "platform/wayland/keyboard/Keymap.h"
+
+namespace linuxdesktop {
+struct SpareKey;
+}
 
 struct zwp_virtual_keyboard_manager_v1;
 struct zwp_virtual_keyboard_v1;
@@ -51,8 +54,8 @@ class VirtualKeyboard {
  private:
   VirtualKeyboard(WaylandConnection& connection, std::unique_ptr<EventQueue> queue, std::unique_ptr<Keymap> keymap,
                   std::function<void()> catchUp);
-  // Sends the keymap with the spare keys as they are after changes.
-  bool uploadKeymap(const std::vector<std::pair<KeyCode, linuxdesktop::Levels>>& changes);
+  // Sends the keymap with the spare keys as spareKeys_ has them.
+  bool uploadKeymap();
   void setModifiers(std::uint32_t mask);
   void stroke(xkb_keycode_t code, std::uint32_t mask);
   bool finish();
