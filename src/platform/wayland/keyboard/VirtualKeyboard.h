@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/wayland/Modifiers.h"
 #include "platform/wayland/connection/WaylandConnection.h"
 #include "platform/wayland/keyboard/Keymap.h"
 
@@ -27,9 +28,6 @@ struct zwp_virtual_keyboard_manager_v1;
 struct zwp_virtual_keyboard_v1;
 
 namespace waylanddesktop {
-
-enum Modifier : std::uint32_t { kShift = 1, kControl = 2, kAlt = 4, kSuper = 8 };
-using Modifiers = std::uint32_t;
 
 class VirtualKeyboard {
  public:
