@@ -17,7 +17,10 @@ TEST(CompositorFamilyTest, DecidesByTheMarksEachCompositorLeaves) {
   const Case cases[] = {
       {"sway: its socket", {{"wl_seat"}, true, {}}, CompositorFamily::wlroots},
       {"another wlroots compositor: its globals", {wlr, false, {}}, CompositorFamily::wlroots},
-      {"KWin offers data control but is KDE", {{"zwlr_data_control_manager_v1", "org_kde_kwin_fake_input"}, false, {}},
+      {"sway offers KDE's idle and decoration protocols",
+       {{"org_kde_kwin_idle", "org_kde_kwin_server_decoration_manager", "zwlr_layer_shell_v1"}, true, {}},
+       CompositorFamily::wlroots},
+      {"KWin offers data control but is KDE", {{"zwlr_data_control_manager_v1", "org_kde_plasma_shell"}, false, {}},
        CompositorFamily::kde},
       {"KWin known by its bus name", {{"wl_seat", "zwlr_data_control_manager_v1"}, false, {"org.kde.KWin"}},
        CompositorFamily::kde},

@@ -19,7 +19,10 @@ CompositorFamily compositorFamily(const SessionFacts& facts) {
   auto bus = [&](std::string_view name) {
     return anyOf(facts.busNames, [name](const std::string& owned) { return owned == name; });
   };
-  if (global("org_kde_kwin_") || global("org_kde_plasma_") || bus("org.kde.KWin")) return CompositorFamily::kde;
+  // Only KWin's own globals: wlroots offers some KDE protocols too (idle, server decorations).
+  if (global("org_kde_plasma_") || global("org_kde_kwin_fake_input") || bus("org.kde.KWin")) {
+    return CompositorFamily::kde;
+  }
   // gtk_shell1 is mutter's own global.
   if (global("gtk_shell1") || bus("org.gnome.Mutter.RemoteDesktop") || bus("org.gnome.Shell")) {
     return CompositorFamily::gnome;

@@ -4,7 +4,8 @@
 // bus carries. The family decides the mechanisms: wlroots compositors offer
 // the virtual keyboard, data control and screencopy protocols; KWin offers
 // data control but its own input and pictures over D-Bus; mutter none of
-// them. KWin offers wlroots' data control too, so its own marks win.
+// them. KWin offers wlroots' data control too, so its own marks win; sway
+// offers some KDE protocols, so only KWin's own count.
 
 #include <string>
 #include <string_view>
