@@ -104,10 +104,17 @@ std::unique_ptr<EventQueue> WaylandConnection::createQueue() {
 void* WaylandConnection::bind(const wl_interface& interface, std::uint32_t minVersion, std::uint32_t maxVersion,
                               const EventQueue& queue) {
   const Global* global = find(interface.name);
-  if (global == nullptr || global->version < minVersion || !alive_) return nullptr;
+  if (global == nullptr || global->version < minVersion) return nullptr;
+  return bindName(global->name, interface, maxVersion, queue);
+}
+
+void* WaylandConnection::bindName(std::uint32_t name, const wl_interface& interface, std::uint32_t maxVersion,
+                                  const EventQueue& queue) {
+  auto global = std::ranges::find(globals_, name, &Global::name);
+  if (global == globals_.end() || global->interface != interface.name || !alive_) return nullptr;
   auto* wrapper = static_cast<wl_registry*>(wl_proxy_create_wrapper(registry_));
   wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(wrapper), queue.get());
-  void* proxy = wl_registry_bind(wrapper, global->name, &interface, std::min(global->version, maxVersion));
+  void* proxy = wl_registry_bind(wrapper, name, &interface, std::min(global->version, maxVersion));
   wl_proxy_wrapper_destroy(wrapper);
   return proxy;
 }

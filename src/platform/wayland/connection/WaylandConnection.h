@@ -64,6 +64,8 @@ class WaylandConnection {
   // older than minVersion.
   void* bind(const wl_interface& interface, std::uint32_t minVersion, std::uint32_t maxVersion,
              const EventQueue& queue);
+  // The same for the global of that name (one of several outputs).
+  void* bindName(std::uint32_t name, const wl_interface& interface, std::uint32_t maxVersion, const EventQueue& queue);
   // The version a proxy was bound at.
   static std::uint32_t versionOf(void* proxy) { return wl_proxy_get_version(static_cast<wl_proxy*>(proxy)); }
 
