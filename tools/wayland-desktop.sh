@@ -24,16 +24,7 @@ declare -A COMMAND=([sway]=sway [dbus]=dbus-daemon [a11ybus]=at-spi-bus-laun
                     [registryd]=at-spi2-registr [keyboard]=velimar-test-ke)
 
 say() { echo "[wayland] $*" >&2; }
-# Alive and not a zombie: PID 1 here does not always reap orphans.
-alive() { [[ -n ${1:-} && -r /proc/$1/stat && $(awk '{print $3}' "/proc/$1/stat" 2>/dev/null) != Z ]]; }
-recorded() { cat "$STATE/$1.pid" 2>/dev/null; }
-# The recorded process is still the one we started (pids get reused).
-ours() { local pid; pid=$(recorded "$1"); alive "$pid" && [[ $(cat "/proc/$pid/comm" 2>/dev/null) == "${COMMAND[$1]}" ]]; }
-wait_until() { # wait_until SECONDS COMMAND...   polls every 50 ms
-  local deadline=$(( $(date +%s%N) + $1 * 1000000000 )); shift
-  until "$@" >/dev/null 2>&1; do (( $(date +%s%N) > deadline )) && return 1; sleep 0.05; done
-}
-a11y_bus() { gdbus call --session -d org.a11y.Bus -o /org/a11y/bus -m org.a11y.Bus.GetAddress | sed -E "s/^\('(.*)',\)$/\1/"; }
+source "$here/desktop-services.sh"
 
 # sway wants a user with a passwd entry (Xwayland's xhost rule needs it too).
 ensure_user() {
@@ -75,17 +66,8 @@ CONFIG
   local bus; bus=$(sed -n 1p "$STATE/dbus.out"); sed -n 2p "$STATE/dbus.out" >"$STATE/dbus.pid"
   export DBUS_SESSION_BUS_ADDRESS=$bus
 
-  /usr/libexec/at-spi-bus-launcher --launch-immediately >"$STATE/a11ybus.log" 2>&1 &
-  echo $! >"$STATE/a11ybus.pid"
-  wait_until 10 a11y_bus || { say "the accessibility bus did not start"; return 1; }
+  start_accessibility || return 1
   local a11y; a11y=$(a11y_bus)
-  gdbus call --session -d org.a11y.Bus -o /org/a11y/bus -m org.freedesktop.DBus.Properties.Set \
-    org.a11y.Status IsEnabled '<true>' >/dev/null
-  # The registry is activated on the accessibility bus and outlives it: start it now and record it.
-  wait_until 10 gdbus call -a "$a11y" -d org.a11y.atspi.Registry -o /org/a11y/atspi/accessible/root \
-    -m org.a11y.atspi.Accessible.GetChildren || { say "the accessibility registry did not start"; return 1; }
-  gdbus call -a "$a11y" -d org.freedesktop.DBus -o /org/freedesktop/DBus \
-    -m org.freedesktop.DBus.GetConnectionUnixProcessID org.a11y.atspi.Registry | grep -o '[0-9]\+' | tail -1 >"$STATE/registryd.pid"
 
   # Until a keyboard exists the seat has none, and windows get no key focus.
   rm -f "$STATE/keyboard.sock"
@@ -110,33 +92,15 @@ ENV
 }
 
 stop() {
-  local i s pid n
-  for (( i=${#SERVICES[@]}-1; i>=0; i-- )); do
-    s=${SERVICES[i]}
-    if ours "$s"; then
-      pid=$(recorded "$s")
-      kill -TERM "$pid" 2>/dev/null
-      for n in $(seq 40); do alive "$pid" || break; sleep 0.05; done
-      alive "$pid" && kill -KILL "$pid" 2>/dev/null
-    fi
-    rm -f "$STATE/$s.pid"
-  done
+  stop_services
   rm -f "$STATE/env" "$STATE/keyboard.sock"
   rm -rf "$STATE/run"
-}
-
-status() {
-  local s rc=0
-  for s in "${SERVICES[@]}"; do
-    if ours "$s"; then echo "$s: running ($(recorded "$s"))"; else echo "$s: not running"; rc=1; fi
-  done
-  return $rc
 }
 
 case ${1:-start} in
   start) start ;;
   stop) stop ;;
-  status) status ;;
+  status) status_services ;;
   env) cat "$STATE/env" ;;
   *) echo "usage: $0 start|env|status|stop" >&2; exit 2 ;;
 esac
