@@ -59,7 +59,9 @@ CONFIG
   local wayland display swaysock
   { read -r wayland; read -r display; read -r swaysock; } <"$STATE/run/session"
   export XDG_RUNTIME_DIR=$STATE/run WAYLAND_DISPLAY=$wayland DISPLAY=$display SWAYSOCK=$swaysock LANG=C.UTF-8
-  unset NO_AT_BRIDGE
+  # Another desktop's buses (the X11 test desktop's, when the test command
+  # started it first) must not be taken for ours.
+  unset NO_AT_BRIDGE AT_SPI_BUS_ADDRESS DBUS_SESSION_BUS_ADDRESS
 
   # XDG_RUNTIME_DIR belongs to the compositor's user, which the bus would complain of.
   env -u XDG_RUNTIME_DIR dbus-daemon --session --fork --nopidfile --print-address=1 --print-pid=1 >"$STATE/dbus.out" || return 1

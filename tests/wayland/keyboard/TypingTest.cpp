@@ -92,7 +92,8 @@ TEST_P(TypingTest, ReturnAndLineBreaksReachATextView) {
 
 TEST_P(TypingTest, ThePasteChordPastesTheClipboard) {
   auto app = fields();
-  ASSERT_EQ(std::system("printf 'pasted ünïcode' | wl-copy"), 0);
+  // wl-copy stays behind to serve: it must not hold the test's output open.
+  ASSERT_EQ(std::system("printf 'pasted ünïcode' | wl-copy >/dev/null 2>&1"), 0);
   ASSERT_TRUE(keyboard->pressKey(XKB_KEY_v, waylanddesktop::kControl));
   EXPECT_TRUE(reads(*app, "pasted ünïcode"));
   // The chord leaves no modifier held: what is typed next is plain.
