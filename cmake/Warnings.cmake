@@ -1,5 +1,5 @@
 # Project-wide compiler flags: every target is built -Wall -Wextra clean.
-add_compile_options(-Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor)
+add_compile_options(-Wall -Wextra -Wpedantic -Wshadow $<$<COMPILE_LANGUAGE:CXX>:-Wnon-virtual-dtor>)
 if(VELIMAR_WERROR)
   add_compile_options(-Werror)
 endif()

@@ -14,3 +14,6 @@ DESKTOP_PACKAGES=(xvfb xauth openbox x11-utils x11-xserver-utils xdotool xclip
 # TypeScript compiler of js/velimar-native.
 BUILD_NPM_FOLDERS=(js/vitrane)
 TEST_NPM_FOLDERS=(js/velimar-native)
+# The Wayland backend (libraries and the protocol scanner) and its headless
+# test desktop (sway with Xwayland, wl-clipboard as an independent clipboard client).
+WAYLAND_PACKAGES=(libwayland-dev libwayland-bin libxkbcommon-dev sway xwayland wl-clipboard x11-xserver-utils)

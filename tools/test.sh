@@ -3,7 +3,8 @@
 # packages, builds, runs the unit tests plain and under AddressSanitizer +
 # UndefinedBehaviorSanitizer, starts the headless test desktop, runs the
 # process, desktop and addon tests against the real backend, runs each fuzz
-# target for a bounded time, and stops the desktop again.
+# target for a bounded time, and stops the desktop again; then the Wayland
+# backend's tests under the headless Wayland desktop.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -12,7 +13,7 @@ jobs=$(nproc)
 step() { echo; echo "==== $* ===="; }
 
 step "packages"
-tools/install-deps.sh build test desktop
+tools/install-deps.sh build test desktop wayland
 
 step "build"
 cmake -G Ninja -S . -B build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
@@ -32,7 +33,15 @@ trap 'tools/test-desktop.sh stop' EXIT
 eval "$(tools/test-desktop.sh env)"
 
 step "every test of the release build, the desktop ones against the real backend"
-ctest --test-dir build/release --output-on-failure -j "$jobs"
+ctest --test-dir build/release --output-on-failure -j "$jobs" -LE wayland
+
+step "the Wayland backend under the headless Wayland desktop"
+(
+  tools/wayland-desktop.sh start >/dev/null
+  trap 'tools/wayland-desktop.sh stop' EXIT
+  eval "$(tools/wayland-desktop.sh env)"
+  ctest --test-dir build/release --output-on-failure -L wayland
+)
 
 step "fuzz targets, bounded"
 tools/fuzz.sh --seconds "${VELIMAR_FUZZ_SECONDS:-12}"

@@ -1,0 +1,69 @@
+#include "platform/wayland/sway/SwayShortcuts.h"
+
+#include <unistd.h>
+
+namespace waylanddesktop::sway {
+
+std::string combination(const Chord& chord) {
+  std::string out;
+  for (auto [bit, name] : {std::pair{kControl, "Ctrl"}, {kShift, "Shift"}, {kAlt, "Mod1"}, {kSuper, "Mod4"}}) {
+    if (chord.modifiers & bit) out += std::string(name) + "+";
+  }
+  return out + chord.key;
+}
+
+std::unique_ptr<SwayShortcuts> SwayShortcuts::connect(const std::string& socket) {
+  auto commands = SwayIpc::connect(socket);
+  auto events = SwayIpc::connect(socket);
+  if (!commands || !events || !commands->request(Request::getVersion)) return nullptr;
+  std::string tag = "velimar-" + std::to_string(getpid());
+  std::unique_ptr<SwayShortcuts> shortcuts(new SwayShortcuts(std::move(commands), std::move(events), std::move(tag)));
+  SwayShortcuts* self = shortcuts.get();
+  bool subscribed = self->events_->subscribe({"binding"}, [self](Event type, const std::optional<nlohmann::json>& event) {
+    if (type == Event::binding && event) self->heard(*event);
+  });
+  return subscribed ? std::move(shortcuts) : nullptr;
+}
+
+SwayShortcuts::~SwayShortcuts() { unbind(); }
+
+std::string SwayShortcuts::command(std::size_t chord, bool pressed) const {
+  return "nop " + tag_ + "-" + std::to_string(chord) + (pressed ? "-press" : "-release");
+}
+
+bool SwayShortcuts::bind(const std::vector<Chord>& chords, Handler handler) {
+  unbind();
+  handler_ = std::move(handler);
+  for (std::size_t i = 0; i < chords.size(); ++i) {
+    std::string keys = combination(chords[i]);
+    bound_.push_back(chords[i]);
+    bool made = commands_->run("bindsym --no-repeat " + keys + " " + command(i, true)) &&
+                commands_->run("bindsym --release " + keys + " " + command(i, false));
+    if (!made) {
+      unbind();
+      return false;
+    }
+  }
+  return true;
+}
+
+void SwayShortcuts::unbind() {
+  for (const Chord& chord : bound_) {
+    std::string keys = combination(chord);
+    commands_->run("unbindsym --no-repeat " + keys);
+    commands_->run("unbindsym --release " + keys);
+  }
+  bound_.clear();
+}
+
+void SwayShortcuts::heard(const nlohmann::json& event) {
+  auto binding = event.find("binding");
+  if (event.value("change", "") != "run" || binding == event.end() || !binding->is_object()) return;
+  std::string ran = binding->value("command", "");
+  for (std::size_t i = 0; i < bound_.size(); ++i) {
+    if (ran == command(i, true)) return handler_(i, true);
+    if (ran == command(i, false)) return handler_(i, false);
+  }
+}
+
+}  // namespace waylanddesktop::sway
