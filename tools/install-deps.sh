@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs the Debian packages of the groups named (build, test, desktop) that
+# Installs the Debian packages of the groups named (build, test, desktop, package) that
 # are not installed yet. Runs as root on a fresh Debian 12.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -10,6 +10,7 @@ for group in "$@"; do
     build) wanted+=("${BUILD_PACKAGES[@]}") ;;
     test) wanted+=("${TEST_PACKAGES[@]}") ;;
     desktop) wanted+=("${DESKTOP_PACKAGES[@]}") ;;
+    package) wanted+=("${PACKAGE_PACKAGES[@]}") ;;
     *) echo "install-deps: unknown group $group" >&2; exit 2 ;;
   esac
 done

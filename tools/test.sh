@@ -3,8 +3,8 @@
 # packages; builds the release configuration and runs all of its tests, the
 # desktop ones against the real backend on the headless test desktop; runs the
 # tests that need no display under AddressSanitizer + UndefinedBehaviorSanitizer
-# and the threaded parts under ThreadSanitizer; runs each fuzz target for a
-# bounded time.
+# and the threaded parts under ThreadSanitizer; builds the .deb and the tarball
+# and checks them installed; runs each fuzz target for a bounded time.
 #
 # Each build folder is configured with all of its options (tools/configure.sh),
 # whatever it was configured with before; a ctest run that finds no test
@@ -36,7 +36,7 @@ require_labels() {
 }
 
 step "packages"
-tools/install-deps.sh build test desktop
+tools/install-deps.sh build test desktop package
 mkdir -p "$logs"
 
 step "build"
@@ -69,6 +69,10 @@ eval "$(tools/test-desktop.sh env)"
 
 step "every test of the release build, the desktop ones against the real backend"
 run_tests release build/release
+
+step "the .deb and the tarball, installed"
+tools/check-packages.sh build/release 2>&1 | tee "$logs/packages.log"
+summary+=("packages: $(tail -1 "$logs/packages.log")")
 
 step "fuzz targets, bounded"
 tools/fuzz.sh --seconds "${VELIMAR_FUZZ_SECONDS:-12}"

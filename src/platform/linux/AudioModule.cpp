@@ -9,6 +9,7 @@ namespace linuxdesktop {
 namespace {
 
 constexpr platform::OSStatus unavailable = platform::kAudioHardwareUnspecifiedError;
+constexpr const char* kModuleName = "libvelimar-pulse.so";
 
 // The folder of the running program.
 std::string programFolder() {
@@ -21,16 +22,21 @@ std::string programFolder() {
 
 }  // namespace
 
+std::vector<std::string> AudioModule::places() {
+  std::string folder = programFolder();
+  return {folder + "/" + kModuleName, folder + "/" VELIMAR_MODULE_FROM_PROGRAM "/" + kModuleName};
+}
+
 platform::AudioHardware* AudioModule::hardware() {
-  if (!loaded_) {
-    loaded_ = true;
-    std::string path = programFolder() + "/libvelimar-pulse.so";
-    if (void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL)) {
-      using Factory = platform::AudioHardware* (*)(GlibMainLoop*);
-      if (auto create = reinterpret_cast<Factory>(dlsym(module, "velimarPulseAudioHardware"))) {
-        hardware_.reset(create(&loop_));
-      }
-    }
+  if (loaded_) return hardware_.get();
+  loaded_ = true;
+  for (const std::string& path : places()) {
+    if (access(path.c_str(), F_OK) != 0) continue;
+    using Factory = platform::AudioHardware* (*)(GlibMainLoop*);
+    void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    auto create = module != nullptr ? reinterpret_cast<Factory>(dlsym(module, "velimarPulseAudioHardware")) : nullptr;
+    if (create != nullptr) hardware_.reset(create(&loop_));
+    break;
   }
   return hardware_.get();
 }

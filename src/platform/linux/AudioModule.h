@@ -1,9 +1,13 @@
 #pragma once
-// The audio hardware of the real desktop, from the PulseAudio module next to
-// the program (libvelimar-pulse.so), loaded by the first call. Without the
+// The audio hardware of the real desktop, from the PulseAudio module
+// (libvelimar-pulse.so), loaded by the first call: beside the program (the
+// build folder) or at the installed place relative to it (../lib/velimar
+// under the prefix), so a moved installation still finds it. Without the
 // module every call fails as it would without a server.
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/AudioHardware.h"
 #include "platform/linux/base/GlibMainLoop.h"
@@ -26,6 +30,9 @@ class AudioModule final : public platform::AudioHardware {
                                               std::function<void()> block) override;
   void removePropertyListener(platform::AudioObjectID object, const platform::AudioObjectPropertyAddress& address,
                               std::uint64_t token) override;
+
+  // Where the module is looked for, in order.
+  static std::vector<std::string> places();
 
  private:
   // The module's hardware, or null when it cannot be loaded.
