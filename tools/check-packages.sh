@@ -87,7 +87,10 @@ status=$(echo '{"id":"1","method":"status","checkAccessibility":false}' | in_roo
   fail "installed, the program answered status with: $status"
 mute=$(in_root env VELIMAR_DESKTOP=sim velimar-native --mute-output </dev/null)
 [[ $mute == '{"event":"mute","supported":false}' ]] || fail "installed, --mute-output started with: $mute"
+# Without a desktop the report fails, but the module and the libraries it links are there.
+report=$(in_root velimar-native --doctor || true)
+grep -q '^ok    audio module: loaded$' <<<"$report" || fail "installed, the audio module does not load: $report"
 in_root apt-get purge -y -qq velimar-native >/dev/null 2>&1
 in_root apt-get autoremove -y -qq --purge >/dev/null 2>&1
-passed "installed by apt in a clean root, it answers status and starts --mute-output"
+passed "installed by apt in a clean root, it answers status, starts --mute-output and loads its audio module"
 echo "$checks passed, 0 failed"

@@ -133,8 +133,12 @@ void Bridge::screenCommand(const Command& command) {
 
 void Bridge::statusCommand(const Command& command) {
   Message result;
-  result["shortcutListening"] = tap ? desktop_.events.tapIsEnabled(*tap) : false;
-  result["inputMonitoring"] = desktop_.events.preflightListenEventAccess();
+  // A tap listens to the whole session only with listen access: where the
+  // platform grants it only in part (a Wayland session reached through
+  // XWayland) the tap may run, and shortcuts are still not reported available.
+  bool inputMonitoring = desktop_.events.preflightListenEventAccess();
+  result["shortcutListening"] = inputMonitoring && tap && desktop_.events.tapIsEnabled(*tap);
+  result["inputMonitoring"] = inputMonitoring;
   result["screen"] = desktop_.permissions.preflightScreenCaptureAccess();
   if (command.checkAccessibility.value_or(true)) result["accessibility"] = desktop_.permissions.isProcessTrusted();
   emit(successReply(command.id, std::move(result)));

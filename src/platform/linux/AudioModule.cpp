@@ -4,6 +4,8 @@
 #include <string>
 #include <unistd.h>
 
+#include "core/logging/Log.h"
+
 namespace linuxdesktop {
 
 namespace {
@@ -30,15 +32,32 @@ std::vector<std::string> AudioModule::places() {
 platform::AudioHardware* AudioModule::hardware() {
   if (loaded_) return hardware_.get();
   loaded_ = true;
+  std::string tried;
   for (const std::string& path : places()) {
-    if (access(path.c_str(), F_OK) != 0) continue;
-    using Factory = platform::AudioHardware* (*)(GlibMainLoop*);
+    if (access(path.c_str(), F_OK) != 0) {
+      tried += (tried.empty() ? "" : ", ") + path;
+      continue;
+    }
     void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    using Factory = platform::AudioHardware* (*)(GlibMainLoop*);
     auto create = module != nullptr ? reinterpret_cast<Factory>(dlsym(module, "velimarPulseAudioHardware")) : nullptr;
-    if (create != nullptr) hardware_.reset(create(&loop_));
+    if (create == nullptr) {
+      // dlerror names the module and the library it lacks.
+      const char* why = dlerror();
+      problem_ = "the audio module cannot be loaded: " + std::string(why != nullptr ? why : path);
+    } else {
+      hardware_.reset(create(&loop_));
+    }
     break;
   }
+  if (!hardware_ && problem_.empty()) problem_ = "the audio module is missing (looked for " + tried + ")";
+  if (!hardware_) core::logging::warning(problem_ + "; output mute is unavailable: reinstall velimar-native");
   return hardware_.get();
+}
+
+std::optional<std::string> AudioModule::loadProblem() {
+  hardware();
+  return hardware_ ? std::nullopt : std::optional<std::string>(problem_);
 }
 
 platform::AudioRead AudioModule::getPropertyData(platform::AudioObjectID object,

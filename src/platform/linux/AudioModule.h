@@ -6,6 +6,7 @@
 // module every call fails as it would without a server.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,8 @@ class AudioModule final : public platform::AudioHardware {
   void removePropertyListener(platform::AudioObjectID object, const platform::AudioObjectPropertyAddress& address,
                               std::uint64_t token) override;
 
+  // Loads the module when not yet tried; why it could not be, or absent.
+  std::optional<std::string> loadProblem();
   // Where the module is looked for, in order.
   static std::vector<std::string> places();
 
@@ -40,6 +43,7 @@ class AudioModule final : public platform::AudioHardware {
 
   GlibMainLoop& loop_;
   bool loaded_ = false;
+  std::string problem_;
   std::unique_ptr<platform::AudioHardware> hardware_;
 };
 

@@ -1,0 +1,11 @@
+#pragma once
+// --doctor: instead of serving the host, print a readiness report of this
+// desktop for the person setting the program up, and exit with status 0 when
+// the main job can be done there, 1 when something it needs is missing.
+
+namespace native {
+
+bool asksForDoctor(int argc, char** argv);
+int runDoctor();
+
+}  // namespace native
