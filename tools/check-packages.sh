@@ -75,7 +75,7 @@ fi
 while mountpoint -q "$chroot_root/proc"; do umount "$chroot_root/proc"; done
 cp /etc/resolv.conf "$chroot_root/etc/resolv.conf"
 cp "$deb" "$chroot_root/tmp/velimar-native.deb"
-in_root() { chroot "$chroot_root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin "$@"; }
+in_root() { chroot "$chroot_root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin VELIMAR_LOG=warning "$@"; }
 in_root apt-get purge -y -qq velimar-native >/dev/null 2>&1 || true
 in_root apt-get autoremove -y -qq --purge >/dev/null 2>&1
 DEBIAN_FRONTEND=noninteractive in_root apt-get update -qq >/dev/null
