@@ -7,7 +7,7 @@
 #
 #   release  g++, Release, tests and benchmarks: the test command, bench/run, the packages
 #   asan     g++, Debug, AddressSanitizer + UndefinedBehaviorSanitizer, the tests
-#   tsan     clang, ThreadSanitizer, the tests
+#   tsan     clang, Debug, ThreadSanitizer, the tests
 #   demo     g++, Release, the program only
 #   fuzz     clang, the libFuzzer targets
 set -euo pipefail
@@ -25,7 +25,7 @@ case $name in
              -DVELIMAR_TESTS=ON -DVELIMAR_BENCH=ON -DVELIMAR_FUZZ=OFF -DVELIMAR_SANITIZE=) ;;
   asan) options=(-DCMAKE_BUILD_TYPE=Debug -DVELIMAR_WERROR=ON -DVELIMAR_LINUX_DESKTOP=ON
           -DVELIMAR_TESTS=ON -DVELIMAR_BENCH=OFF -DVELIMAR_FUZZ=OFF -DVELIMAR_SANITIZE=address) ;;
-  tsan) options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELIMAR_WERROR=ON -DVELIMAR_LINUX_DESKTOP=ON
+  tsan) options=(-DCMAKE_BUILD_TYPE=Debug -DVELIMAR_WERROR=ON -DVELIMAR_LINUX_DESKTOP=ON
           -DVELIMAR_TESTS=ON -DVELIMAR_BENCH=OFF -DVELIMAR_FUZZ=OFF -DVELIMAR_SANITIZE=thread) ;;
   demo) options=(-DCMAKE_BUILD_TYPE=Release -DVELIMAR_WERROR=OFF -DVELIMAR_LINUX_DESKTOP=ON "${off[@]}") ;;
   fuzz) options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELIMAR_WERROR=ON -DVELIMAR_LINUX_DESKTOP=OFF

@@ -16,7 +16,8 @@ jobs=$(nproc)
 logs=build/test-logs
 summary=()
 
-step() { echo; echo "==== $* ===="; }
+started=$SECONDS
+step() { echo; echo "==== $* ==== ($(( (SECONDS - started) / 60 )) min $(( (SECONDS - started) % 60 )) s)"; }
 # run_tests NAME FOLDER CTEST-ARGUMENTS...: runs the tests, keeps the log, notes the count.
 run_tests() {
   local name=$1 folder=$2 ran; shift 2
