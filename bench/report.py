@@ -65,7 +65,7 @@ def main():
                  for name in ([spec["benchmark"]] if "benchmark" in spec else spec["ratio"])}
         results[binary] = run(os.path.join(bench_dir, "bench_" + binary), names, repetitions)
 
-    rows, missed = [], 0
+    rows, missed, unmeasured = [], 0, 0
     for spec in specs:
         if "program" in spec:
             text, error = outputs[(spec["program"], tuple(spec["arguments"]))]
@@ -87,6 +87,7 @@ def main():
             shown = ("%.3g" % number) + (" " + spec["unit"] if spec["unit"] else "")
         except KeyError as missing:
             number, shown = None, "not measured (%s)" % missing
+            unmeasured += 1
         target = spec.get("target", "")
         verdict = ""
         if target:
@@ -104,6 +105,9 @@ def main():
     for row in rows:
         print(line(row))
     print("\n%d of %d targets missed" % (missed, sum(1 for spec in specs if "target" in spec)))
+    if unmeasured:
+        print("%d of %d figures not measured" % (unmeasured, len(specs)))
+        sys.exit(1)
 
 
 if __name__ == "__main__":

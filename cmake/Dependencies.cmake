@@ -16,10 +16,12 @@ set_target_properties(MeCab::MeCab PROPERTIES
 # ICU, MeCab and libjpeg-turbo are C++ (or hardened) libraries whose symbol
 # bindings the dynamic loader resolves at every start: a target with the
 # property VELIMAR_STATIC_DEPENDENCIES (the program) takes their static
-# archives instead, the tests and benchmarks the shared ones.
+# archives instead (ICU with only the data it uses), the tests and benchmarks
+# the shared ones.
 find_library(ICU_I18N_ARCHIVE libicui18n.a REQUIRED)
 find_library(ICU_UC_ARCHIVE libicuuc.a REQUIRED)
 find_library(ICU_DATA_ARCHIVE libicudata.a REQUIRED)
+include(cmake/IcuData.cmake)
 find_library(MECAB_ARCHIVE libmecab.a REQUIRED)
 find_library(TURBOJPEG_ARCHIVE libturbojpeg.a REQUIRED)
 set(static_dependencies "$<BOOL:$<TARGET_PROPERTY:VELIMAR_STATIC_DEPENDENCIES>>")
@@ -28,7 +30,7 @@ function(velimar_dependency name shared)
   target_link_libraries(${name} INTERFACE
     "$<${static_dependencies}:${ARGN}>" "$<$<NOT:${static_dependencies}>:${shared}>")
 endfunction()
-velimar_dependency(velimar_icu PkgConfig::ICU ${ICU_I18N_ARCHIVE} ${ICU_UC_ARCHIVE} ${ICU_DATA_ARCHIVE} ${CMAKE_DL_LIBS})
+velimar_dependency(velimar_icu PkgConfig::ICU ${ICU_I18N_ARCHIVE} ${ICU_UC_ARCHIVE} velimar_icu_data ${CMAKE_DL_LIBS})
 target_include_directories(velimar_icu INTERFACE ${ICU_INCLUDE_DIRS})
 velimar_dependency(velimar_mecab MeCab::MeCab ${MECAB_ARCHIVE})
 target_include_directories(velimar_mecab INTERFACE ${MECAB_INCLUDE_DIR})

@@ -13,8 +13,7 @@ if [[ ${1:-} == --seconds ]]; then seconds=$2; shift 2; fi
 targets=("$@")
 (( ${#targets[@]} )) || targets=(protocol shortcuts proofs)
 
-CC=clang-16 CXX=clang++-16 cmake -G Ninja -S . -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DVELIMAR_FUZZ=ON -DVELIMAR_TESTS=OFF -DVELIMAR_BENCH=OFF -DVELIMAR_LINUX_DESKTOP=OFF >/dev/null
+tools/configure.sh fuzz
 ninja -C build/fuzz "${targets[@]/#/fuzz_}"
 mkdir -p build/fuzz/crashes
 status=0

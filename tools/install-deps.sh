@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages of the groups named (build, test, desktop,
-# wayland) that are not installed yet, then the npm packages of those groups'
-# folders whose lock file changed since they were last installed. Runs as root
-# on a fresh Debian 12.
+# wayland, package) that are not installed yet, then the npm packages of those
+# groups' folders whose lock file changed since they were last installed. Runs
+# as root on a fresh Debian 12.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(dirname "$here")
@@ -15,6 +15,7 @@ for group in "$@"; do
     test) wanted+=("${TEST_PACKAGES[@]}"); npm_folders+=("${TEST_NPM_FOLDERS[@]}") ;;
     desktop) wanted+=("${DESKTOP_PACKAGES[@]}") ;;
     wayland) wanted+=("${WAYLAND_PACKAGES[@]}") ;;
+    package) wanted+=("${PACKAGE_PACKAGES[@]}") ;;
     *) echo "install-deps: unknown group $group" >&2; exit 2 ;;
   esac
 done

@@ -1,13 +1,16 @@
 // velimar-native: JSON commands on standard input, replies and events on
-// standard output; with --mute-output, the output mute session instead.
+// standard output; with --mute-output, the output mute session instead; with
+// --version, --help or --doctor, an answer and the exit (cli/).
 
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <thread>
 
+#include "core/logging/Log.h"
 #include "native/bridge/Bridge.h"
 #include "native/cli/InformationFlags.h"
 #include "native/mute/OutputMuteSession.h"
@@ -20,10 +23,14 @@ namespace {
 
 // The real desktop unless a test asks for the simulated one (an empty
 // desktop, for tests of the protocol that need no display).
+bool simulatedDesktop() {
+  const char* choice = std::getenv("VELIMAR_DESKTOP");
+  return choice != nullptr && std::string_view(choice) == "sim";
+}
+
 struct Backend {
-  explicit Backend(linuxdesktop::GlibMainLoop& loop) {
-    const char* choice = std::getenv("VELIMAR_DESKTOP");
-    if (choice != nullptr && std::string_view(choice) == "sim") {
+  Backend(linuxdesktop::GlibMainLoop& loop, bool simulate) {
+    if (simulate) {
       simulated = std::make_unique<sim::SimDesktop>(loop);
     } else {
       real = std::make_unique<linuxdesktop::LinuxDesktop>(loop);
@@ -42,17 +49,29 @@ bool muteMode(int argc, char** argv) {
   return false;
 }
 
+// The version, the mode, the backend and the kind of session.
+std::string startLine(bool mute, bool simulate) {
+  std::string line = "velimar-native " VELIMAR_VERSION " started";
+  if (mute) line += " to mute the output";
+  if (simulate) return line + " on the simulated desktop";
+  linuxdesktop::SessionType session = linuxdesktop::sessionType(linuxdesktop::processEnvironment());
+  return line + " on the Linux desktop, session " + std::string(linuxdesktop::describe(session));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (auto status = native::answerInformationFlag({argv, static_cast<std::size_t>(argc)}, stdout)) return *status;
   std::signal(SIGPIPE, SIG_IGN);  // a host that went away must not kill us mid-restore
+  bool mute = muteMode(argc, argv);
+  bool simulate = simulatedDesktop();
+  core::logging::info(startLine(mute, simulate));
   linuxdesktop::GlibMainLoop loop;
-  Backend backend(loop);
+  Backend backend(loop, simulate);
   platform::Desktop desktop = backend.desktop();
   native::StandardOutput output;
 
-  if (muteMode(argc, argv)) {
+  if (mute) {
     native::runOutputMuteSession(desktop, output);
     return 0;
   }

@@ -32,7 +32,7 @@ TEST(InformationFlags, VersionNamesTheBuildsVersionAndTheProtocols) {
     std::smatch match;
     ASSERT_TRUE(std::regex_match(lines[0], match, std::regex(R"(velimar-native (\S+) \(protocol ([1-9][0-9]*)\))")))
         << lines[0];
-    EXPECT_EQ(match[1], VELIMAR_PROJECT_VERSION);
+    EXPECT_EQ(match[1], VELIMAR_VERSION);
   }
 }
 

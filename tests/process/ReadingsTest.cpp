@@ -23,7 +23,7 @@ TEST(Readings, WithoutADictionaryFailAndSayWhyOnceOnStderr) {
   const fs::path errors = folder / "stderr";
   {
     Subprocess p({"/bin/sh", "-c", "exec \"$0\" 2>\"$1\"", VELIMAR_NATIVE_PATH, errors.string()},
-                 {"VELIMAR_DESKTOP=sim", "VELIMAR_MECAB_DICDIR=" + (folder / "empty").string()});
+                 {"VELIMAR_DESKTOP=sim", "VELIMAR_LOG=warning", "VELIMAR_MECAB_DICDIR=" + (folder / "empty").string()});
     p.writeLine(R"({"id":"1","method":"readings","text":"今日は良い天気です"})");
     p.writeLine(R"({"id":"2","method":"readings","text":"猫"})");
     p.writeLine(R"({"id":"3","method":"readings","text":""})");

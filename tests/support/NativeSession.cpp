@@ -13,8 +13,9 @@ std::chrono::milliseconds left(Clock::time_point deadline) {
 
 }  // namespace
 
-NativeSession::NativeSession(const std::string& program, std::vector<std::string> extraEnv)
-    : process_({program}, std::move(extraEnv)) {}
+NativeSession::NativeSession(const std::string& program, std::vector<std::string> extraEnv,
+                             bool captureStandardError)
+    : process_({program}, std::move(extraEnv), captureStandardError) {}
 
 std::string NativeSession::send(Json command) {
   std::string id = "c" + std::to_string(++lastId_);

@@ -20,7 +20,12 @@ using Json = nlohmann::json;
 
 class NativeSession {
  public:
-  explicit NativeSession(const std::string& program, std::vector<std::string> extraEnv = {});
+  explicit NativeSession(const std::string& program, std::vector<std::string> extraEnv = {},
+                         bool captureStandardError = false);
+  // Its standard error so far, when captured.
+  std::string standardError() const { return process_.standardError(); }
+  void closeInput() { process_.closeInput(); }
+  std::optional<int> wait() { return process_.wait(); }
 
   // Sends the command under a fresh id and waits for its reply; null when
   // none came in time.

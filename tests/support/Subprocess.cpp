@@ -1,9 +1,13 @@
 #include "support/Subprocess.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <fstream>
+#include <iterator>
+#include <stdlib.h>
 #include <poll.h>
 #include <stdexcept>
 #include <sys/wait.h>
@@ -14,12 +18,26 @@ extern char** environ;
 
 namespace testsupport {
 
-Subprocess::Subprocess(std::vector<std::string> argv, std::vector<std::string> extraEnv) {
+Subprocess::Subprocess(std::vector<std::string> argv, std::vector<std::string> extraEnv,
+                       bool captureStandardError) {
   int in[2], out[2];
   if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
+  int error = -1;
+  if (captureStandardError) {
+    errorPath_ = "/tmp/velimar-test-stderr-XXXXXX";
+    error = mkostemp(errorPath_.data(), O_CLOEXEC);
+    if (error < 0) throw std::runtime_error("mkostemp");
+  }
+  auto nameOf = [](std::string_view entry) { return entry.substr(0, entry.find('=')); };
   std::vector<std::string> env;
-  for (char** e = environ; *e != nullptr; ++e) env.emplace_back(*e);
-  env.insert(env.end(), extraEnv.begin(), extraEnv.end());
+  for (char** e = environ; *e != nullptr; ++e) {
+    bool replaced = std::any_of(extraEnv.begin(), extraEnv.end(),
+                                [&](const std::string& extra) { return nameOf(extra) == nameOf(*e); });
+    if (!replaced) env.emplace_back(*e);
+  }
+  for (const std::string& extra : extraEnv) {
+    if (extra.find('=') != std::string::npos) env.push_back(extra);
+  }
   std::vector<char*> args, envp;
   for (auto& a : argv) args.push_back(a.data());
   args.push_back(nullptr);
@@ -30,11 +48,13 @@ Subprocess::Subprocess(std::vector<std::string> argv, std::vector<std::string> e
   if (pid_ == 0) {
     dup2(in[0], 0);
     dup2(out[1], 1);
+    if (error >= 0) dup2(error, 2);
     execve(args[0], args.data(), envp.data());
     _exit(127);
   }
   close(in[0]);
   close(out[1]);
+  if (error >= 0) close(error);
   input_ = in[1];
   output_ = out[0];
   ::signal(SIGPIPE, SIG_IGN);
@@ -47,6 +67,12 @@ Subprocess::~Subprocess() {
     wait(std::chrono::seconds(5));
   }
   if (output_ >= 0) close(output_);
+  if (!errorPath_.empty()) unlink(errorPath_.c_str());
+}
+
+std::string Subprocess::standardError() const {
+  std::ifstream file(errorPath_, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
 void Subprocess::write(std::string_view bytes) {

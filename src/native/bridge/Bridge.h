@@ -196,8 +196,6 @@ class Bridge {
   Output& output_;
   // The threads that encode the strips of a picture at once, started by the first screenshot.
   std::unique_ptr<core::RowBands> pictureBands_;
-  // Why "readings" cannot work is told on stderr once, not at every command.
-  bool toldDictionaryUnavailable_ = false;
   // Continuations hold this weakly: a late timer of a gone session does nothing.
   std::shared_ptr<int> lifetime_ = std::make_shared<int>(0);
 };

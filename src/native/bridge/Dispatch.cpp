@@ -3,8 +3,8 @@
 
 #include <malloc.h>
 
-#include <cstdio>
 
+#include "core/logging/Log.h"
 #include "core/media/JapaneseReadings.h"
 #include "native/bridge/Bridge.h"
 
@@ -142,10 +142,8 @@ void Bridge::readingsCommand(const Command& command) {
   if (!command.text) return emit(failureReply(command.id, name(Failure::invalidCommand)));
   auto readings = core::JapaneseReadings::readings(*command.text);
   if (!readings) {
-    if (!std::exchange(toldDictionaryUnavailable_, true)) {
-      std::fprintf(stderr, "velimar-native: \"readings\" fails with dictionaryUnavailable: %s\n",
-                   readings.error().why.c_str());
-    }
+    core::logging::once("dictionary", core::logging::Level::warning,
+                        "\"readings\" fails with dictionaryUnavailable: " + readings.error().why);
     return emit(failureReply(command.id, "dictionaryUnavailable"));
   }
   emit(successReply(command.id, Message{{"readings", std::move(*readings)}}));
@@ -156,8 +154,12 @@ void Bridge::readingsCommand(const Command& command) {
 
 void Bridge::statusCommand(const Command& command) {
   Message result;
-  result["shortcutListening"] = tap ? desktop_.events.tapIsEnabled(*tap) : false;
-  result["inputMonitoring"] = desktop_.events.preflightListenEventAccess();
+  // A tap listens to the whole session only with listen access: where the
+  // platform grants it only in part (a Wayland session reached through
+  // XWayland) the tap may run, and shortcuts are still not reported available.
+  bool inputMonitoring = desktop_.events.preflightListenEventAccess();
+  result["shortcutListening"] = inputMonitoring && tap && desktop_.events.tapIsEnabled(*tap);
+  result["inputMonitoring"] = inputMonitoring;
   result["screen"] = desktop_.permissions.preflightScreenCaptureAccess();
   if (command.checkAccessibility.value_or(true)) result["accessibility"] = desktop_.permissions.isProcessTrusted();
   emit(successReply(command.id, std::move(result)));

@@ -3,6 +3,7 @@
 // was off at the moment of capture.
 
 #include "core/capture/AccessibilityTreePolicy.h"
+#include "core/logging/Log.h"
 #include "native/bridge/Bridge.h"
 
 namespace native {
@@ -72,6 +73,11 @@ std::optional<Element> Bridge::focusedInput() {
     if (result.error != platform::kAXErrorSuccess || !result.value) continue;
     if (auto* element = result.value->get<Element>()) return *element;
   }
+  std::string name = front->bundleIdentifier.value_or("pid " + std::to_string(front->processIdentifier));
+  core::logging::once("empty tree " + name, core::logging::Level::warning,
+                      "application " + name + " shows no focused field even with its accessibility "
+                      "switched on; Chromium and Electron applications show theirs only when started with "
+                      "--force-renderer-accessibility");
   return std::nullopt;
 }
 

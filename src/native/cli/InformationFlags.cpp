@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "native/cli/Doctor.h"
 #include "native/protocol/ProtocolVersion.h"
 
 #ifndef VELIMAR_VERSION
@@ -24,6 +25,9 @@ int printUsage(std::FILE* out);
 constexpr InformationFlag flags[] = {
     {"--version", "print the version and the protocol version, and exit", printVersion},
     {"--help", "print this help, and exit", printUsage},
+    {"--doctor", "print whether this desktop has what the program needs, and\n"
+                 "                 what to do about what is missing; exit 1 when the main job\n"
+                 "                 cannot be done here", runDoctor},
 };
 
 int printVersion(std::FILE* out) {
@@ -33,7 +37,7 @@ int printVersion(std::FILE* out) {
 
 int printUsage(std::FILE* out) {
   std::fputs(
-      "Usage: velimar-native [--mute-output | --version | --help]\n"
+      "Usage: velimar-native [--mute-output | --version | --help | --doctor]\n"
       "\n"
       "Reads one JSON command per line on standard input and writes one JSON\n"
       "reply or event per line on standard output, until its input ends or it\n"
@@ -49,7 +53,9 @@ int printUsage(std::FILE* out) {
   std::fputs(
       "\n"
       "Environment: VELIMAR_DESKTOP=sim runs on an empty simulated desktop, for\n"
-      "tests of the protocol that need no display.\n",
+      "tests of the protocol that need no display. VELIMAR_LOG=off|error|warning|\n"
+      "info|debug sets how much is said on standard error (info by default).\n"
+      "VELIMAR_MECAB_DICDIR names the Japanese dictionary's folder.\n",
       out);
   return 0;
 }

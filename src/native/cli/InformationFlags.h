@@ -1,6 +1,7 @@
 #pragma once
-// The flags that answer at once and end the program: they read no input and
-// touch no desktop, so a host (or a person) can ask what it runs.
+// The flags that answer at once and end the program instead of serving a
+// host: they read no input, so a host (or a person) can ask what it runs and
+// whether this desktop is ready for it.
 
 #include <cstdio>
 #include <optional>

@@ -1,9 +1,14 @@
 #pragma once
-// The audio hardware of the real desktop, from the PulseAudio module next to
-// the program (libvelimar-pulse.so), loaded by the first call. Without the
+// The audio hardware of the real desktop, from the PulseAudio module
+// (libvelimar-pulse.so), loaded by the first call: beside the program (the
+// build folder) or at the installed place relative to it (../lib/velimar
+// under the prefix), so a moved installation still finds it. Without the
 // module every call fails as it would without a server.
 
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "platform/AudioHardware.h"
 #include "platform/linux/base/GlibMainLoop.h"
@@ -27,12 +32,18 @@ class AudioModule final : public platform::AudioHardware {
   void removePropertyListener(platform::AudioObjectID object, const platform::AudioObjectPropertyAddress& address,
                               std::uint64_t token) override;
 
+  // Loads the module when not yet tried; why it could not be, or absent.
+  std::optional<std::string> loadProblem();
+  // Where the module is looked for, in order.
+  static std::vector<std::string> places();
+
  private:
   // The module's hardware, or null when it cannot be loaded.
   platform::AudioHardware* hardware();
 
   GlibMainLoop& loop_;
   bool loaded_ = false;
+  std::string problem_;
   std::unique_ptr<platform::AudioHardware> hardware_;
 };
 

@@ -5,6 +5,7 @@
 
 #include "platform/Desktop.h"
 #include "platform/linux/base/GlibMainLoop.h"
+#include "platform/linux/base/SessionType.h"
 #include "platform/linux/base/X11Connection.h"
 
 namespace linuxdesktop {
@@ -29,6 +30,7 @@ class LinuxDesktop {
 
  private:
   GlibMainLoop& loop_;
+  SessionType session_;
   std::unique_ptr<X11Connection> x11_;  // null without a display
   std::unique_ptr<X11Workspace> workspace_;
   std::unique_ptr<AtspiAccessibility> accessibility_;

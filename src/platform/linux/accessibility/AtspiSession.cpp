@@ -1,5 +1,7 @@
 #include "platform/linux/accessibility/AtspiSession.h"
 
+#include "core/logging/Log.h"
+
 namespace linuxdesktop {
 
 namespace {
@@ -23,8 +25,20 @@ bool AtspiSession::ready() {
       desktop_.reset(atspi_get_desktop(0));
       if (desktop_) state_ = State::ready;
     }
+    reportState();
   }
   return state_ == State::ready;
+}
+
+// Said once, when accessibility is first used.
+void AtspiSession::reportState() {
+  if (state_ != State::ready) {
+    core::logging::warning("the accessibility bus (AT-SPI) cannot be reached: capture and insertion fail; run the "
+                           "program in the desktop session, with at-spi2-core installed");
+  } else if (switch_.enabled() == false) {
+    core::logging::warning("accessibility is switched off on this desktop: applications may hide their text fields; "
+                           "switch it on (gsettings set org.gnome.desktop.interface toolkit-accessibility true)");
+  }
 }
 
 AX<platform::Pid> AtspiSession::pidOf(AtspiAccessible* object) {

@@ -46,6 +46,7 @@ class AtspiSession {
 
  private:
   enum class State { untried, ready, unavailable };
+  void reportState();
 
   GlibMainLoop& loop_;
   AccessibilitySwitch switch_{kTimeoutMs};

@@ -12,4 +12,17 @@ std::string programFolder() {
   return path.substr(0, path.rfind('/'));
 }
 
+std::vector<std::string> companionPlaces(const std::string& name) {
+  std::string folder = programFolder();
+  return {folder + "/" + name, folder + "/" VELIMAR_COMPANIONS_FROM_PROGRAM "/" + name};
+}
+
+std::string companionPath(const std::string& name) {
+  std::vector<std::string> places = companionPlaces(name);
+  for (const std::string& place : places) {
+    if (access(place.c_str(), F_OK) == 0) return place;
+  }
+  return places.front();
+}
+
 }  // namespace linuxdesktop

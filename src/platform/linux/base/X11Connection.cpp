@@ -5,6 +5,8 @@
 
 #include <X11/Xatom.h>
 
+#include "core/logging/Log.h"
+
 namespace linuxdesktop {
 
 namespace {
@@ -115,6 +117,8 @@ void X11Connection::dispatchPending() {
 void X11Connection::markBroken() {
   if (!alive_) return;
   alive_ = false;
+  core::logging::warning("the connection to the X display broke: capture, insertion, shortcuts and screenshots fail "
+                         "from now on");
   for (auto& fn : broken_) fn();
 }
 

@@ -13,7 +13,7 @@ using Items = std::vector<std::shared_ptr<const platform::PasteboardItem>>;
 
 X11Pasteboard::X11Pasteboard(X11Connection* x11, GlibMainLoop& loop, std::optional<std::string> keeperPath)
     : client_(x11 != nullptr ? ClipboardClient::open(*x11, loop) : nullptr),
-      keeperPath_(keeperPath ? std::move(*keeperPath) : programFolder() + "/velimar-clipboard-keeper") {}
+      keeperPath_(keeperPath ? std::move(*keeperPath) : companionPath("velimar-clipboard-keeper")) {}
 
 X11Pasteboard::~X11Pasteboard() = default;
 

@@ -4,6 +4,7 @@
 #include <X11/extensions/XInput2.h>
 #include <X11/extensions/XTest.h>
 
+#include "core/logging/Log.h"
 #include "platform/linux/keyboard/KeyboardState.h"
 #include "platform/linux/keyboard/KeyboardTap.h"
 #include "platform/linux/keyboard/Keymap.h"
@@ -29,8 +30,9 @@ int xinputOpcode(X11Connection& x11) {
 }  // namespace
 
 X11EventServices::X11EventServices(X11Connection* x11, GlibMainLoop& loop,
-                                   std::function<std::optional<platform::Pid>()> frontmostPid)
-    : x11_(x11), loop_(loop), frontmostPid_(std::move(frontmostPid)) {
+                                   std::function<std::optional<platform::Pid>()> frontmostPid,
+                                   bool seesEveryApplication)
+    : x11_(x11), loop_(loop), frontmostPid_(std::move(frontmostPid)), seesEveryApplication_(seesEveryApplication) {
   if (!connected()) return;
   Display* display = x11_->display();
   int event = 0, error = 0, major = 0, minor = 0;
@@ -67,7 +69,9 @@ bool X11EventServices::connected() const { return x11_ != nullptr && x11_->alive
 
 bool X11EventServices::preflightPostEventAccess() { return connected() && xtest_; }
 
-bool X11EventServices::preflightListenEventAccess() { return connected() && xiOpcode_ >= 0; }
+bool X11EventServices::canListen() const { return connected() && xiOpcode_ >= 0; }
+
+bool X11EventServices::preflightListenEventAccess() { return canListen() && seesEveryApplication_; }
 
 std::optional<platform::EventSource> X11EventServices::createSource(int state) {
   if (!preflightPostEventAccess()) return std::nullopt;
@@ -105,11 +109,23 @@ std::uint64_t X11EventServices::sourceFlagsState(int) {
 }
 
 std::optional<platform::EventTap> X11EventServices::createTap(TapCallback callback) {
-  if (!preflightListenEventAccess()) return std::nullopt;
+  if (!canListen()) return std::nullopt;
   tap_.reset();
+  tapLost_ = false;
+  // The tap tells its callback when it is lost; the log hears of it first.
+  auto told = [this, callback = std::move(callback)](std::uint32_t type, const platform::KeyboardEvent& event) {
+    if (type == platform::kCGEventTapDisabledByTimeout || type == platform::kCGEventTapDisabledByUserInput) {
+      tapLost_ = true;
+      core::logging::warning(type == platform::kCGEventTapDisabledByTimeout
+                                 ? "keyboard tap lost: the X connection broke; shortcuts stop until a restart"
+                                 : "keyboard tap lost: a shortcut key could not be grabbed (another program holds "
+                                   "it); shortcuts pause until the grab succeeds");
+    }
+    return callback(type, event);
+  };
   tap_ = std::make_unique<KeyboardTap>(
-      *x11_, *keymap_, loop_, xiOpcode_, [this](KeyCode code) { return typist_->borrowed(code); }, std::move(callback));
-  tap_->enable();
+      *x11_, *keymap_, loop_, xiOpcode_, [this](KeyCode code) { return typist_->borrowed(code); }, std::move(told));
+  if (!tap_->enable()) core::logging::warning("keyboard tap: the shortcut keys could not be grabbed");
   return platform::EventTap{++tapId_};
 }
 
@@ -125,10 +141,11 @@ bool X11EventServices::tapIsEnabled(platform::EventTap handle) {
 void X11EventServices::tapEnable(platform::EventTap handle, bool enable) {
   KeyboardTap* found = tap(handle);
   if (found == nullptr) return;
-  if (enable)
-    found->enable();
-  else
-    found->disable();
+  if (!enable) return found->disable();
+  if (found->enable() && tapLost_) {
+    tapLost_ = false;
+    core::logging::info("keyboard tap regained: shortcuts work again");
+  }
 }
 
 void X11EventServices::setSwallowableKeys(platform::EventTap handle, const std::vector<std::int64_t>& keyCodes,

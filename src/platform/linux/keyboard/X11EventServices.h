@@ -29,7 +29,11 @@ class KeyboardTap;
 class X11EventServices final : public platform::EventServices {
  public:
   // x11 may be null (no display): then nothing can be posted or tapped.
-  X11EventServices(X11Connection* x11, GlibMainLoop& loop, std::function<std::optional<platform::Pid>()> frontmostPid);
+  // In a session that the X connection does not wholly see (Wayland, where
+  // it reaches only XWayland's applications), the tap still works for those,
+  // but listen access is not reported as granted.
+  X11EventServices(X11Connection* x11, GlibMainLoop& loop, std::function<std::optional<platform::Pid>()> frontmostPid,
+                   bool seesEveryApplication = true);
   ~X11EventServices() override;
   X11EventServices(const X11EventServices&) = delete;
   X11EventServices& operator=(const X11EventServices&) = delete;
@@ -51,6 +55,7 @@ class X11EventServices final : public platform::EventServices {
 
  private:
   bool connected() const;
+  bool canListen() const;
   KeyboardTap* tap(platform::EventTap handle) const;
   void onEvent(const XEvent& event);
   void refreshKeymapSoon();
@@ -58,6 +63,7 @@ class X11EventServices final : public platform::EventServices {
   X11Connection* x11_;
   GlibMainLoop& loop_;
   std::function<std::optional<platform::Pid>()> frontmostPid_;
+  bool seesEveryApplication_;
   bool xtest_ = false;
   int xiOpcode_ = -1;  // -1 without XInput 2.2
   int xkbEventBase_ = -1;
@@ -65,6 +71,7 @@ class X11EventServices final : public platform::EventServices {
   std::unique_ptr<Typist> typist_;
   std::unique_ptr<KeyboardTap> tap_;
   std::uint64_t tapId_ = 0;
+  bool tapLost_ = false;  // since the tap was last disabled under the session, for the log
   bool keymapRefreshQueued_ = false;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // for handlers and posted work
 };

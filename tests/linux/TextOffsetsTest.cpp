@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "TestDesktop.h"
+#include <ostream>
+
 #include "platform/linux/accessibility/TextOffsets.h"
+
+namespace platform {
+void PrintTo(const Range& range, std::ostream* out) { *out << "Range{" << range.location << ", " << range.length << "}"; }
+}  // namespace platform
 
 namespace linuxdesktop {
 void PrintTo(const CharacterSpan& span, std::ostream* out) {

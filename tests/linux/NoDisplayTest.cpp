@@ -2,10 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "desktop/clipboard/ClipboardFixture.h"
 #include "platform/linux/clipboard/X11Pasteboard.h"
 
-namespace clipboardtest {
 namespace {
 
 TEST(NoDisplayTest, BoardIsUnreadableAndRefusesWrites) {
@@ -13,11 +11,12 @@ TEST(NoDisplayTest, BoardIsUnreadableAndRefusesWrites) {
   linuxdesktop::X11Pasteboard board(nullptr, loop);
   EXPECT_FALSE(board.pasteboardItems());
   board.clearContents();
-  EXPECT_FALSE(board.writeObjects({textItem("text")}));
+  platform::PasteboardItemData text;
+  text.setString("text", std::string(platform::kPasteboardTypeString));
+  EXPECT_FALSE(board.writeObjects({text}));
   EXPECT_EQ(board.changeCount(), 0);
   board.prepareForExit();
   EXPECT_FALSE(board.pasteboardItems());
 }
 
 }  // namespace
-}  // namespace clipboardtest

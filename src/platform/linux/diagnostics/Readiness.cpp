@@ -1,0 +1,148 @@
+#include "platform/linux/diagnostics/Readiness.h"
+
+#include <algorithm>
+
+namespace linuxdesktop {
+
+namespace {
+
+Finding ok(std::string subject, std::string detail) { return {std::move(subject), Verdict::ok, std::move(detail), {}}; }
+
+Finding failure(std::string subject, std::string detail, std::string remedy) {
+  return {std::move(subject), Verdict::failure, std::move(detail), std::move(remedy)};
+}
+
+Finding warning(std::string subject, std::string detail, std::string remedy) {
+  return {std::move(subject), Verdict::warning, std::move(detail), std::move(remedy)};
+}
+
+Finding sessionFinding(SessionType session) {
+  const std::string kind(describe(session));
+  switch (session) {
+    case SessionType::x11: return ok("session", kind);
+    case SessionType::waylandWithXWayland:
+      return failure("session", kind + ": only applications under XWayland are reached; shortcuts, capture and "
+                                       "typing do not work in native Wayland windows",
+                     "log in to an X11 session (at the login screen, for example \"GNOME on Xorg\")");
+    case SessionType::waylandOnly:
+      return failure("session", kind + ": without XWayland no application can be reached",
+                     "log in to an X11 session (at the login screen, for example \"GNOME on Xorg\")");
+    case SessionType::none: break;
+  }
+  return failure("session", kind + ": neither DISPLAY nor WAYLAND_DISPLAY is set",
+                 "start velimar-native from within the desktop session");
+}
+
+void assessDisplay(const ReadinessFacts& facts, std::vector<Finding>& findings) {
+  if (facts.display.empty()) {
+    findings.push_back(failure("display", "DISPLAY is not set: there is no X display to work on",
+                               "set DISPLAY to the desktop's X display (for example DISPLAY=:0)"));
+    return;
+  }
+  if (!facts.displayOpens) {
+    findings.push_back(failure("display", "the X display " + facts.display + " cannot be opened",
+                               "check that the X server of " + facts.display +
+                                   " runs and lets this user connect (XAUTHORITY)"));
+    return;
+  }
+  findings.push_back(ok("display", "X display " + facts.display));
+  findings.push_back(facts.xtest ? ok("sending keys", "XTEST")
+                                 : failure("sending keys", "the X server has no XTEST extension: nothing can be typed "
+                                                           "or pasted",
+                                           "use an X server with the XTEST extension (Xorg has it)"));
+  if (!facts.xinput) {
+    findings.push_back(failure("listening to keys", "the X server has no XInput 2.2: shortcuts cannot be heard",
+                               "use an X server with XInput 2.2 or later (Xorg has it)"));
+  } else {
+    findings.push_back(facts.keyGrabs
+                           ? ok("listening to keys", "XInput 2.2, shortcut keys can be grabbed")
+                           : failure("listening to keys", "a shortcut key could not be grabbed: another program holds "
+                                                          "the keyboard or that key",
+                                     "quit the program that grabs the keyboard, or choose other shortcuts"));
+  }
+  findings.push_back(facts.clipboardManager
+                         ? ok("clipboard manager", "running")
+                         : warning("clipboard manager",
+                                   "none runs: after a paste the user's clipboard is served by velimar-native and is "
+                                   "empty once it exits, as is whatever a closed application had copied",
+                                   "run a clipboard manager (the desktop's own, or for example parcellite)"));
+}
+
+void assessAccessibility(const ReadinessFacts& facts, std::vector<Finding>& findings) {
+  if (!facts.accessibilityBus) {
+    findings.push_back(failure("accessibility bus", "AT-SPI does not answer: no field can be captured or written",
+                               "install at-spi2-core and start velimar-native in the desktop session "
+                               "(DBUS_SESSION_BUS_ADDRESS set)"));
+    return;
+  }
+  findings.push_back(ok("accessibility bus", "AT-SPI answers"));
+  if (facts.accessibilityOn == true) {
+    findings.push_back(ok("accessibility", "switched on"));
+  } else {
+    findings.push_back(failure("accessibility",
+                               facts.accessibilityOn ? "switched off: applications hide their text fields"
+                                                     : "its switch does not answer",
+                               "switch it on: gsettings set org.gnome.desktop.interface toolkit-accessibility true, "
+                               "then restart the applications"));
+  }
+}
+
+void assessAudio(const ReadinessFacts& facts, std::vector<Finding>& findings) {
+  if (facts.audioModuleProblem) {
+    findings.push_back(warning("audio module", *facts.audioModuleProblem + ": --mute-output cannot mute",
+                               "reinstall velimar-native (the module belongs in lib/velimar under its prefix)"));
+    return;
+  }
+  findings.push_back(ok("audio module", "loaded"));
+  findings.push_back(facts.pulseAudio ? ok("PulseAudio", "the server answers")
+                                      : warning("PulseAudio", "no server answers: --mute-output cannot mute",
+                                                "start PulseAudio, or PipeWire with pipewire-pulse"));
+}
+
+void assessDictionary(const ReadinessFacts& facts, std::vector<Finding>& findings) {
+  findings.push_back(facts.dictionary ? ok("Japanese dictionary", facts.dictionarySummary)
+                                      : warning("Japanese dictionary", facts.dictionarySummary + ": \"readings\" fails",
+                                                "install mecab-ipadic-utf8, or set VELIMAR_MECAB_DICDIR to an IPA "
+                                                "dictionary in UTF-8"));
+}
+
+std::string_view mark(Verdict verdict) {
+  switch (verdict) {
+    case Verdict::ok: return "ok  ";
+    case Verdict::warning: return "warn";
+    case Verdict::failure: return "FAIL";
+  }
+  return "";
+}
+
+}  // namespace
+
+std::vector<Finding> assess(const ReadinessFacts& facts) {
+  std::vector<Finding> findings{sessionFinding(facts.session)};
+  assessDisplay(facts, findings);
+  assessAccessibility(facts, findings);
+  assessAudio(facts, findings);
+  assessDictionary(facts, findings);
+  return findings;
+}
+
+bool ready(const std::vector<Finding>& findings) {
+  return std::none_of(findings.begin(), findings.end(),
+                      [](const Finding& finding) { return finding.verdict == Verdict::failure; });
+}
+
+std::string report(const std::vector<Finding>& findings) {
+  std::string text;
+  for (const Finding& finding : findings) {
+    text.append(mark(finding.verdict)).append("  ").append(finding.subject).append(": ").append(finding.detail);
+    text.push_back('\n');
+    if (!finding.remedy.empty()) text.append("      -> ").append(finding.remedy).push_back('\n');
+  }
+  auto failures = std::count_if(findings.begin(), findings.end(),
+                                [](const Finding& finding) { return finding.verdict == Verdict::failure; });
+  text.append(failures == 0 ? "ready" : "not ready: " + std::to_string(failures) + " of the checks failed");
+  text.push_back('\n');
+  return text;
+}
+
+}  // namespace linuxdesktop

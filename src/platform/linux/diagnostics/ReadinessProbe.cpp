@@ -1,0 +1,64 @@
+#include "platform/linux/diagnostics/ReadinessProbe.h"
+
+#include <cstdlib>
+
+#include "platform/linux/AudioModule.h"
+#include "platform/linux/accessibility/AtspiSession.h"
+#include "platform/linux/base/X11Connection.h"
+#include "platform/linux/keyboard/X11EventServices.h"
+
+namespace linuxdesktop {
+
+namespace {
+
+constexpr std::int64_t kEscape = 53;
+
+void probeDisplay(GlibMainLoop& loop, ReadinessFacts& facts) {
+  std::unique_ptr<X11Connection> x11 = X11Connection::open();
+  facts.displayOpens = x11 != nullptr;
+  if (!x11) return;
+  X11EventServices events(x11.get(), loop, [] { return std::nullopt; });
+  facts.xtest = events.preflightPostEventAccess();
+  facts.xinput = events.preflightListenEventAccess();
+  if (facts.xinput) {
+    // The tap the session makes, grabbing the one key every session grabs.
+    std::optional<platform::EventTap> tap = events.createTap([](std::uint32_t, const platform::KeyboardEvent&) {
+      return false;
+    });
+    if (tap) events.setSwallowableKeys(*tap, {kEscape}, false);
+    facts.keyGrabs = tap && events.tapIsEnabled(*tap);
+  }
+  facts.clipboardManager = XGetSelectionOwner(x11->display(), x11->atom("CLIPBOARD_MANAGER")) != None;
+}
+
+void probeAudio(GlibMainLoop& loop, ReadinessFacts& facts) {
+  AudioModule audio(loop);
+  facts.audioModuleProblem = audio.loadProblem();
+  if (facts.audioModuleProblem) return;
+  platform::AudioObjectPropertyAddress defaultOutput{platform::kAudioHardwarePropertyDefaultOutputDevice,
+                                                     platform::kAudioObjectPropertyScopeGlobal,
+                                                     platform::kAudioObjectPropertyElementMain};
+  facts.pulseAudio =
+      audio.getPropertyData(platform::kAudioObjectSystemObject, defaultOutput).status == platform::kAudioHardwareNoError;
+}
+
+}  // namespace
+
+ReadinessFacts probeReadiness(GlibMainLoop& loop) {
+  ReadinessFacts facts;
+  facts.session = sessionType(processEnvironment());
+  const char* display = std::getenv("DISPLAY");
+  facts.display = display != nullptr ? display : "";
+  if (!facts.display.empty()) probeDisplay(loop, facts);
+
+  AtspiSession accessibility(loop);
+  facts.accessibilityBus = accessibility.ready();
+  if (facts.accessibilityBus) {
+    auto enabled = accessibility.accessibilitySwitch().enabled();
+    if (enabled) facts.accessibilityOn = *enabled;
+  }
+  probeAudio(loop, facts);
+  return facts;
+}
+
+}  // namespace linuxdesktop
