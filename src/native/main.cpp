@@ -13,6 +13,7 @@
 #include "native/protocol/LineReader.h"
 #include "platform/linux/LinuxDesktop.h"
 #include "platform/linux/base/GlibMainLoop.h"
+#include "platform/linux/base/TerminationSignals.h"
 #include "platform/sim/SimDesktop.h"
 
 namespace {
@@ -34,6 +35,10 @@ struct Backend {
   std::unique_ptr<sim::SimDesktop> simulated;
 };
 
+// Before every other initialiser of the program (the libraries linked into
+// it have theirs): from the first instant a signal waits for main to take it.
+__attribute__((constructor(101))) void blockEndingSignals() { linuxdesktop::TerminationSignals::block(); }
+
 bool muteMode(int argc, char** argv) {
   for (int i = 0; i < argc; ++i) {
     if (std::strcmp(argv[i], "--mute-output") == 0) return true;
@@ -44,8 +49,12 @@ bool muteMode(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // First, before any thread starts: until the session takes them below, the
+  // ending signals end the process at once with status 0 (there is nothing
+  // to give back yet), and they never kill it.
+  linuxdesktop::TerminationSignals signals;
   std::signal(SIGPIPE, SIG_IGN);  // a host that went away must not kill us mid-restore
-  linuxdesktop::GlibMainLoop loop;
+  linuxdesktop::GlibMainLoop loop(&signals);
   Backend backend(loop);
   platform::Desktop desktop = backend.desktop();
   native::StandardOutput output;
@@ -56,10 +65,15 @@ int main(int argc, char** argv) {
   }
 
   native::Bridge bridge(desktop, output);
-  auto terminate = [&bridge] {
+  // No destructors run at the end: the reader thread may be in the middle of
+  // a line, using what they would destroy.
+  auto terminate = [&bridge, &output] {
     bridge.terminate();
-    std::exit(0);
+    output.end();
+    std::_Exit(0);
   };
+  // A host that stopped reading must not hold the end back.
+  signals.onSignal([&output] { output.ending(); });
   loop.onTerminationSignal(terminate);
   native::LineReader reader(output, loop, [&bridge](const native::Command& command) { bridge.handle(command); },
                             terminate);

@@ -1,12 +1,13 @@
 #include "platform/linux/base/GlibMainLoop.h"
 
 #include <algorithm>
-#include <csignal>
 #include <cstdint>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
 #include <glib-unix.h>
+
+#include "platform/linux/base/TerminationSignals.h"
 
 namespace linuxdesktop {
 
@@ -41,15 +42,15 @@ class Timeout final : public platform::Cancellable {
 
 }  // namespace
 
-GlibMainLoop::GlibMainLoop()
+GlibMainLoop::GlibMainLoop(TerminationSignals* signals)
     : context_(g_main_context_default()),
       loop_(g_main_loop_new(context_, FALSE)),
-      wakeup_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {
+      wakeup_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)),
+      signals_(signals) {
   wakeupSource_ = g_unix_fd_add(wakeup_, G_IO_IN, &GlibMainLoop::drain, this);
 }
 
 GlibMainLoop::~GlibMainLoop() {
-  if (signalSource_ != 0) g_source_remove(signalSource_);
   g_source_remove(wakeupSource_);
   close(wakeup_);
   g_main_loop_unref(loop_);
@@ -64,17 +65,42 @@ void GlibMainLoop::post(std::function<void()> fn) {
   [[maybe_unused]] ssize_t written = write(wakeup_, &one, sizeof one);
 }
 
-// Runs what was posted, in order; work posted meanwhile waits for the next round.
+void GlibMainLoop::postFirst(std::function<void()> fn) {
+  {
+    std::lock_guard guard(lock_);
+    posted_.insert(posted_.begin() + static_cast<std::ptrdiff_t>(ahead_), std::move(fn));
+    ++ahead_;
+  }
+  std::uint64_t one = 1;
+  [[maybe_unused]] ssize_t written = write(wakeup_, &one, sizeof one);
+}
+
+// Runs what was posted, in order, one at a time, so that work posted first
+// meanwhile runs next; other work posted meanwhile waits for the next round.
 gboolean GlibMainLoop::drain(gint fd, GIOCondition, gpointer data) {
   auto* self = static_cast<GlibMainLoop*>(data);
   std::uint64_t count;
   [[maybe_unused]] ssize_t got = read(fd, &count, sizeof count);
-  std::deque<std::function<void()>> batch;
+  std::size_t left;
   {
     std::lock_guard guard(self->lock_);
-    batch.swap(self->posted_);
+    left = self->posted_.size();
   }
-  for (auto& fn : batch) fn();
+  while (left > 0) {
+    std::function<void()> fn;
+    {
+      std::lock_guard guard(self->lock_);
+      if (self->posted_.empty()) break;
+      if (self->ahead_ > 0) {
+        --self->ahead_;
+      } else {
+        --left;
+      }
+      fn = std::move(self->posted_.front());
+      self->posted_.pop_front();
+    }
+    fn();
+  }
   return G_SOURCE_CONTINUE;
 }
 
@@ -88,17 +114,10 @@ double GlibMainLoop::now() { return static_cast<double>(g_get_monotonic_time()) 
 
 void GlibMainLoop::pause(double seconds) { g_usleep(static_cast<gulong>(seconds * 1e6)); }
 
-// SIGTERM gets a handler, so it no longer kills the process; the handler
-// queues the termination behind the commands already posted.
+// The end runs as soon as the work running now returns, not behind the
+// commands still queued: the host asked us to go.
 void GlibMainLoop::onTerminationSignal(std::function<void()> fn) {
-  termination_ = std::move(fn);
-  if (signalSource_ == 0) signalSource_ = g_unix_signal_add(SIGTERM, &GlibMainLoop::terminationSignal, this);
-}
-
-gboolean GlibMainLoop::terminationSignal(gpointer data) {
-  auto* self = static_cast<GlibMainLoop*>(data);
-  self->post(self->termination_);
-  return G_SOURCE_CONTINUE;
+  if (signals_ != nullptr) signals_->onSignal([this, fn = std::move(fn)] { postFirst(fn); });
 }
 
 void GlibMainLoop::run() { g_main_loop_run(loop_); }

@@ -13,9 +13,13 @@
 
 namespace linuxdesktop {
 
+class TerminationSignals;
+
 class GlibMainLoop final : public platform::MainLoop {
  public:
-  GlibMainLoop();
+  // The termination signals reach onTerminationSignal's fn through signals;
+  // without them, no signal is taken.
+  explicit GlibMainLoop(TerminationSignals* signals = nullptr);
   ~GlibMainLoop() override;
   GlibMainLoop(const GlibMainLoop&) = delete;
   GlibMainLoop& operator=(const GlibMainLoop&) = delete;
@@ -33,16 +37,17 @@ class GlibMainLoop final : public platform::MainLoop {
 
  private:
   static gboolean drain(gint fd, GIOCondition condition, gpointer self);
-  static gboolean terminationSignal(gpointer self);
+  // From any thread: fn runs next, ahead of everything still waiting.
+  void postFirst(std::function<void()> fn);
 
   GMainContext* context_;
   GMainLoop* loop_;
   int wakeup_;  // eventfd
   guint wakeupSource_ = 0;
-  guint signalSource_ = 0;
+  TerminationSignals* signals_;
   std::mutex lock_;
   std::deque<std::function<void()>> posted_;
-  std::function<void()> termination_;
+  std::size_t ahead_ = 0;  // how many at the front of posted_ came from postFirst
 };
 
 }  // namespace linuxdesktop
