@@ -63,7 +63,7 @@ void Bridge::configure(const Command& command) {
       clearTarget();
       emit(Message{{"event", "cancel"}, {"reason", "shortcut"}});
     }
-    shortcuts = std::move(*engine);
+    shortcuts->replace(std::move(*engine));
     shortcutConfig = std::move(wanted);
     announceSwallowableKeys();
   }

@@ -16,20 +16,26 @@ namespace {
 class Timeout final : public platform::Cancellable {
  public:
   explicit Timeout(std::function<void()> fn) : fn_(std::move(fn)) {}
+  ~Timeout() override { drop(); }
   void cancel() override {
-    if (source_ != 0) g_source_remove(source_);
-    source_ = 0;
+    if (source_ != nullptr) g_source_destroy(source_);
+    drop();
   }
-  void arm(double seconds, const std::shared_ptr<Timeout>& self) {
+  void arm(double seconds, GMainContext* context, const std::shared_ptr<Timeout>& self) {
     auto* holder = new std::shared_ptr<Timeout>(self);
-    auto ms = static_cast<guint>(seconds * 1000 + 0.5);
-    source_ = g_timeout_add_full(G_PRIORITY_DEFAULT, ms, &Timeout::fire, holder, &Timeout::release);
+    source_ = g_timeout_source_new(static_cast<guint>(seconds * 1000 + 0.5));
+    g_source_set_callback(source_, &Timeout::fire, holder, &Timeout::release);
+    g_source_attach(source_, context);
   }
 
  private:
+  void drop() {
+    if (source_ != nullptr) g_source_unref(source_);
+    source_ = nullptr;
+  }
   static gboolean fire(gpointer data) {
-    auto& self = *static_cast<std::shared_ptr<Timeout>*>(data);
-    self->source_ = 0;
+    auto self = *static_cast<std::shared_ptr<Timeout>*>(data);
+    self->drop();
     auto fn = std::move(self->fn_);
     fn();
     return G_SOURCE_REMOVE;
@@ -37,23 +43,34 @@ class Timeout final : public platform::Cancellable {
   static void release(gpointer data) { delete static_cast<std::shared_ptr<Timeout>*>(data); }
 
   std::function<void()> fn_;
-  guint source_ = 0;
+  GSource* source_ = nullptr;
 };
 
 }  // namespace
 
 GlibMainLoop::GlibMainLoop(TerminationSignals* signals)
-    : context_(g_main_context_default()),
+    : GlibMainLoop(g_main_context_ref(g_main_context_default()), signals) {}
+
+GlibMainLoop::GlibMainLoop(OwnContext) : GlibMainLoop(g_main_context_new(), nullptr) {}
+
+GlibMainLoop::GlibMainLoop(GMainContext* context, TerminationSignals* signals)
+    : context_(context),
       loop_(g_main_loop_new(context_, FALSE)),
       wakeup_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)),
       signals_(signals) {
-  wakeupSource_ = g_unix_fd_add(wakeup_, G_IO_IN, &GlibMainLoop::drain, this);
+  wakeupSource_ = g_unix_fd_source_new(wakeup_, G_IO_IN);
+  // A unix fd source calls a GUnixFDSourceFunc through the GSourceFunc slot.
+  g_source_set_callback(wakeupSource_, reinterpret_cast<GSourceFunc>(reinterpret_cast<void (*)()>(&GlibMainLoop::drain)),
+                        this, nullptr);
+  g_source_attach(wakeupSource_, context_);
 }
 
 GlibMainLoop::~GlibMainLoop() {
-  g_source_remove(wakeupSource_);
+  g_source_destroy(wakeupSource_);
+  g_source_unref(wakeupSource_);
   close(wakeup_);
   g_main_loop_unref(loop_);
+  g_main_context_unref(context_);
 }
 
 void GlibMainLoop::post(std::function<void()> fn) {
@@ -106,7 +123,7 @@ gboolean GlibMainLoop::drain(gint fd, GIOCondition, gpointer data) {
 
 std::shared_ptr<platform::Cancellable> GlibMainLoop::after(double seconds, std::function<void()> fn) {
   auto timeout = std::make_shared<Timeout>(std::move(fn));
-  timeout->arm(seconds, timeout);
+  timeout->arm(seconds, context_, timeout);
   return timeout;
 }
 
@@ -121,6 +138,8 @@ void GlibMainLoop::onTerminationSignal(std::function<void()> fn) {
 }
 
 void GlibMainLoop::run() { g_main_loop_run(loop_); }
+
+void GlibMainLoop::quit() { g_main_loop_quit(loop_); }
 
 bool GlibMainLoop::runUntil(const std::function<bool()>& done, double timeoutSeconds) {
   if (done()) return true;

@@ -24,12 +24,12 @@ int ignoreIOError(Display*) { return 0; }
 
 }  // namespace
 
-std::unique_ptr<X11Connection> X11Connection::open() {
+std::unique_ptr<X11Connection> X11Connection::open(GMainContext* context) {
   XSetErrorHandler(&recordError);
   XSetIOErrorHandler(&ignoreIOError);
   Display* display = XOpenDisplay(nullptr);
   if (display == nullptr) return nullptr;
-  return std::unique_ptr<X11Connection>(new X11Connection(display));
+  return std::unique_ptr<X11Connection>(new X11Connection(display, context));
 }
 
 // Xlib reads events off the socket whenever a call waits for a reply, and
@@ -71,18 +71,19 @@ struct X11Connection::Source {
 GSourceFuncs X11Connection::Source::functions = {&Source::prepare, &Source::check, &Source::dispatch, nullptr,
                                                  nullptr, nullptr};
 
-X11Connection::Source* X11Connection::makeSource(X11Connection* connection) {
+X11Connection::Source* X11Connection::makeSource(X11Connection* connection, GMainContext* context) {
   auto* source = reinterpret_cast<Source*>(g_source_new(&Source::functions, sizeof(Source)));
   source->connection = connection;
   source->tag = g_source_add_unix_fd(&source->base, ConnectionNumber(connection->display_), G_IO_IN);
-  g_source_attach(&source->base, nullptr);
+  g_source_attach(&source->base, context);
   return source;
 }
 
-X11Connection::X11Connection(Display* display) : display_(display), root_(DefaultRootWindow(display)) {
+X11Connection::X11Connection(Display* display, GMainContext* context)
+    : display_(display), root_(DefaultRootWindow(display)) {
   XSetIOErrorExitHandler(
       display_, [](Display*, void* self) { static_cast<X11Connection*>(self)->markBroken(); }, this);
-  source_ = makeSource(this);
+  source_ = makeSource(this, context);
 }
 
 X11Connection::~X11Connection() {

@@ -17,8 +17,9 @@ namespace linuxdesktop {
 
 class X11Connection {
  public:
-  // Absent when there is no display to connect to.
-  static std::unique_ptr<X11Connection> open();
+  // Absent when there is no display to connect to. Its events are read on
+  // context (the default main context unless given), by the thread that serves it.
+  static std::unique_ptr<X11Connection> open(GMainContext* context = nullptr);
   ~X11Connection();
   X11Connection(const X11Connection&) = delete;
   X11Connection& operator=(const X11Connection&) = delete;
@@ -50,10 +51,10 @@ class X11Connection {
   std::optional<std::string> bytes(::Window window, std::string_view property, Atom type);
 
  private:
-  explicit X11Connection(Display* display);
+  X11Connection(Display* display, GMainContext* context);
   void markBroken();
   struct Source;
-  static Source* makeSource(X11Connection* connection);
+  static Source* makeSource(X11Connection* connection, GMainContext* context);
 
   Display* display_;
   ::Window root_;

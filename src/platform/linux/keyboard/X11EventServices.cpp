@@ -7,6 +7,7 @@
 #include "platform/linux/keyboard/KeyboardState.h"
 #include "platform/linux/keyboard/KeyboardTap.h"
 #include "platform/linux/keyboard/Keymap.h"
+#include "platform/linux/keyboard/TapThread.h"
 #include "platform/linux/keyboard/ModifierKeys.h"
 #include "platform/linux/keyboard/TextKeysyms.h"
 #include "platform/linux/keyboard/Typist.h"
@@ -51,9 +52,6 @@ X11EventServices::X11EventServices(X11Connection* x11, GlibMainLoop& loop,
       std::make_unique<Typist>(*x11_, *keymap_, loop_, [this](KeyCode code) { return !tap_ || !tap_->grabs(code); });
   x11_->addHandler([this, alive = std::weak_ptr<bool>(alive_)](XEvent& e) {
     if (!alive.expired()) onEvent(e);
-  });
-  x11_->onBroken([this, alive = std::weak_ptr<bool>(alive_)] {
-    if (!alive.expired() && tap_) tap_->lose(platform::kCGEventTapDisabledByTimeout);
   });
 }
 
@@ -106,38 +104,57 @@ std::uint64_t X11EventServices::sourceFlagsState(int) {
 
 std::optional<platform::EventTap> X11EventServices::createTap(TapCallback callback) {
   if (!preflightListenEventAccess()) return std::nullopt;
-  tap_.reset();
-  tap_ = std::make_unique<KeyboardTap>(
-      *x11_, *keymap_, loop_, xiOpcode_, [this](KeyCode code) { return typist_->borrowed(code); }, std::move(callback));
-  tap_->enable();
+  std::unique_ptr<TapThread> previous;
+  {
+    std::lock_guard guard(tapLock_);
+    previous = std::move(tap_);
+  }
+  previous.reset();  // outside the lock: its callback may be asking for the tap
+  auto created = std::make_unique<TapThread>([typist = typist_.get()](KeyCode code) { return typist->borrowedNow(code); },
+                                             std::move(callback));
+  if (!created->opened()) return std::nullopt;
+  created->call([](KeyboardTap& tap) { return tap.enable(); });
+  std::lock_guard guard(tapLock_);
+  tap_ = std::move(created);
   return platform::EventTap{++tapId_};
 }
 
-KeyboardTap* X11EventServices::tap(platform::EventTap handle) const {
+TapThread* X11EventServices::tap(platform::EventTap handle) const {
+  std::lock_guard guard(tapLock_);
   return handle.id == tapId_ ? tap_.get() : nullptr;
 }
 
 bool X11EventServices::tapIsEnabled(platform::EventTap handle) {
-  KeyboardTap* found = tap(handle);
+  TapThread* found = tap(handle);
   return found != nullptr && found->enabled();
 }
 
 void X11EventServices::tapEnable(platform::EventTap handle, bool enable) {
-  KeyboardTap* found = tap(handle);
+  TapThread* found = tap(handle);
   if (found == nullptr) return;
-  if (enable)
-    found->enable();
-  else
-    found->disable();
+  found->call([enable](KeyboardTap& tap) {
+    if (!enable) tap.disable();
+    return enable ? tap.enable() : true;
+  });
 }
 
+// From the callback's own thread, the tap's thread may be waiting for that
+// callback's answer: the change is made behind it.
 void X11EventServices::setSwallowableKeys(platform::EventTap handle, const std::vector<std::int64_t>& keyCodes,
                                           bool everything) {
-  if (KeyboardTap* found = tap(handle)) found->setSwallowable(keyCodes, everything);
+  TapThread* found = tap(handle);
+  if (found == nullptr) return;
+  auto apply = [keyCodes, everything](KeyboardTap& tap) {
+    tap.setSwallowable(keyCodes, everything);
+    return true;
+  };
+  if (found->onCallbackThread())
+    found->post(apply);
+  else
+    found->call(apply);
 }
 
 void X11EventServices::onEvent(const XEvent& event) {
-  if (tap_) tap_->handle(event);
   if (event.type == xkbEventBase_) {
     int kind = reinterpret_cast<const XkbEvent&>(event).any.xkb_type;
     if (kind == XkbMapNotify || kind == XkbNewKeyboardNotify) refreshKeymapSoon();
@@ -153,7 +170,6 @@ void X11EventServices::refreshKeymapSoon() {
     keymapRefreshQueued_ = false;
     if (!connected()) return;
     keymap_->reload();
-    if (tap_) tap_->regrab();
   });
 }
 
