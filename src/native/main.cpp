@@ -37,7 +37,7 @@ struct Backend {
 
 // Before every other initialiser of the program (the libraries linked into
 // it have theirs): from the first instant a signal waits for main to take it.
-__attribute__((constructor(101))) void blockEndingSignals() { linuxdesktop::TerminationSignals::block(); }
+__attribute__((constructor(101))) void takeEndingSignals() { linuxdesktop::TerminationSignals::install(); }
 
 bool muteMode(int argc, char** argv) {
   for (int i = 0; i < argc; ++i) {
@@ -49,9 +49,8 @@ bool muteMode(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // First, before any thread starts: until the session takes them below, the
-  // ending signals end the process at once with status 0 (there is nothing
-  // to give back yet), and they never kill it.
+  // First: until the session takes them below, the ending signals end the
+  // process at once with status 0 (there is nothing to give back yet).
   linuxdesktop::TerminationSignals signals;
   std::signal(SIGPIPE, SIG_IGN);  // a host that went away must not kill us mid-restore
   linuxdesktop::GlibMainLoop loop(&signals);

@@ -20,13 +20,13 @@ using Clock = std::chrono::steady_clock;
 
 Subprocess start() { return Subprocess({VELIMAR_NATIVE_PATH}, {"VELIMAR_DESKTOP=sim"}); }
 
-// Whether the process has SIGTERM blocked: the first thing the program does,
+// Whether the process catches SIGTERM: the first thing the program does,
 // before its initialisers run. Until then it is the dynamic loader, which
 // no program can keep a signal from.
 bool takesSignals(pid_t pid) {
   std::ifstream status("/proc/" + std::to_string(pid) + "/status");
   for (std::string line; std::getline(status, line);) {
-    if (line.rfind("SigBlk:", 0) == 0) return (std::stoull(line.substr(7), nullptr, 16) >> (SIGTERM - 1)) & 1;
+    if (line.rfind("SigCgt:", 0) == 0) return (std::stoull(line.substr(7), nullptr, 16) >> (SIGTERM - 1)) & 1;
   }
   return false;
 }
@@ -55,6 +55,12 @@ std::thread flood(Subprocess& p, int lines) {
 }
 
 TEST(End, EveryEndingSignalAtAnyMomentEndsWithStatusZero) {
+#if defined(__SANITIZE_THREAD__)
+  // ThreadSanitizer's own thread, which starts before any code of the
+  // program, may take a signal sent to the process; it hands it on only at
+  // a call that it intercepts, which that thread never makes.
+  GTEST_SKIP() << "a signal to the process can stay with ThreadSanitizer's own thread";
+#endif
   const int signals[] = {SIGTERM, SIGINT, SIGHUP};
   std::mt19937 random(12345);
   std::uniform_int_distribution<int> delayMicroseconds(0, 40000);

@@ -40,7 +40,8 @@ void StandardOutput::ending() {
 
 void StandardOutput::end() {
   ending();
-  lock_.lock();  // kept: the process exits holding it
+  std::lock_guard guard(lock_);  // a line another thread is writing is finished or given up first
+  ended_ = true;
 }
 
 bool StandardOutput::waitWritable() {
@@ -56,6 +57,7 @@ bool StandardOutput::waitWritable() {
 
 void StandardOutput::writeLine(std::string_view line) {
   std::lock_guard guard(lock_);
+  if (ended_) return;
   buffer_.assign(line);
   buffer_.push_back('\n');
   const char* data = buffer_.data();

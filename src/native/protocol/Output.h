@@ -49,6 +49,7 @@ class StandardOutput final : public Output {
   int ownFd_ = -1;  // a non-blocking description of the same pipe, if fd is one
   int wake_ = -1;   // eventfd, readable once ending
   std::mutex lock_;
+  bool ended_ = false;
   std::string buffer_;
 };
 

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -351,10 +352,11 @@ TEST_F(TapTest, AKeyWhoseAnswerIsLateIsLetThroughAndTheTapSaysSo) {
   ASSERT_TRUE(app.ready());
   serve(0.1);
   events->setSwallowableKeys(*tap, {9}, false);
-  std::atomic<bool> slow = true;
-  setSwallow([&slow](const platform::KeyboardEvent& event) {
+  // Held by the callback itself: it outlives the test body.
+  auto slow = std::make_shared<std::atomic<bool>>(true);
+  setSwallow([slow](const platform::KeyboardEvent& event) {
     if (event.keyCode != 9) return false;
-    if (slow.exchange(false)) std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    if (slow->exchange(false)) std::this_thread::sleep_for(std::chrono::milliseconds(300));
     return true;
   });
   auto began = std::chrono::steady_clock::now();

@@ -1,40 +1,44 @@
 #include "platform/linux/base/TerminationSignals.h"
 
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
-#include <pthread.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace linuxdesktop {
 
 namespace {
 
-sigset_t endingSignals() {
-  sigset_t set;
-  sigemptyset(&set);
-  sigaddset(&set, SIGTERM);
-  sigaddset(&set, SIGINT);
-  sigaddset(&set, SIGHUP);
-  return set;
-}
+int pipeEnds[2] = {-1, -1};  // read, write
+constexpr char kStop = 0;    // what the destructor writes; signals write their number
 
-// Not a signal any sender uses: the destructor wakes the thread with it.
-constexpr int kStop = SIGUSR2;
+void onSignal(int number) {
+  int saved = errno;
+  char byte = static_cast<char>(number);
+  [[maybe_unused]] ssize_t written = write(pipeEnds[1], &byte, 1);
+  errno = saved;
+}
 
 }  // namespace
 
-void TerminationSignals::block() {
-  sigset_t set = endingSignals();
-  sigaddset(&set, kStop);
-  pthread_sigmask(SIG_BLOCK, &set, nullptr);
+void TerminationSignals::install() {
+  if (pipeEnds[0] >= 0) return;
+  if (pipe2(pipeEnds, O_CLOEXEC) != 0) return;
+  struct sigaction action {};
+  action.sa_handler = &linuxdesktop::onSignal;
+  action.sa_flags = SA_RESTART;
+  sigemptyset(&action.sa_mask);
+  for (int number : {SIGTERM, SIGINT, SIGHUP}) sigaction(number, &action, nullptr);
 }
 
 TerminationSignals::TerminationSignals() {
-  block();
+  install();
   thread_ = std::thread([this] { wait(); });
 }
 
 TerminationSignals::~TerminationSignals() {
-  pthread_kill(thread_.native_handle(), kStop);
+  [[maybe_unused]] ssize_t written = write(pipeEnds[1], &kStop, 1);
   thread_.join();
 }
 
@@ -44,12 +48,11 @@ void TerminationSignals::onSignal(std::function<void()> fn) {
 }
 
 void TerminationSignals::wait() {
-  sigset_t set = endingSignals();
-  sigaddset(&set, kStop);
   for (;;) {
-    int number = 0;
-    if (sigwait(&set, &number) != 0) continue;
-    if (number == kStop) return;
+    char byte = kStop;
+    ssize_t got = read(pipeEnds[0], &byte, 1);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0 || byte == kStop) return;
     std::vector<std::function<void()>> handlers;
     {
       std::lock_guard guard(lock_);

@@ -1,8 +1,9 @@
 #pragma once
-// SIGTERM, SIGINT and SIGHUP as an orderly end. Made first thing in main,
-// before any other thread exists: the three are blocked in every thread and
-// waited for by one thread of its own, so a signal never interrupts or kills
-// the process, and is heard even while the main loop is busy.
+// SIGTERM, SIGINT and SIGHUP as an orderly end. A handler, installed by the
+// program's first initialiser, only writes the signal to a pipe (and, with
+// SA_RESTART, leaves the call it interrupts to go on), so that no thread is
+// ever killed by one; a thread of its own reads the pipe, so a signal is
+// heard even while the main loop is busy.
 
 #include <functional>
 #include <mutex>
@@ -13,10 +14,9 @@ namespace linuxdesktop {
 
 class TerminationSignals {
  public:
-  // Blocks the signals in the calling thread (and the threads it starts
-  // later) so that one that comes before the waiting thread is made stays
-  // pending for it; the constructor does it too.
-  static void block();
+  // Installs the handler; from then on a signal waits in the pipe for the
+  // thread below. Idempotent; the constructor calls it too.
+  static void install();
 
   TerminationSignals();
   ~TerminationSignals();
