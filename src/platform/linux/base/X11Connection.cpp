@@ -1,6 +1,5 @@
 #include "platform/linux/base/X11Connection.h"
 
-#include <cstring>
 #include <utility>
 
 #include <X11/Xatom.h>
@@ -137,15 +136,18 @@ int X11Connection::trapReplyErrors(const std::function<void()>& fn) {
 
 std::optional<std::vector<unsigned long>> X11Connection::cardinals(::Window window, std::string_view property,
                                                                    Atom type) {
-  std::optional<std::string> raw = bytes(window, property, type);
-  if (!raw) return std::nullopt;
-  // Xlib hands 32-bit items back as longs.
-  std::vector<unsigned long> values(raw->size() / sizeof(unsigned long));
-  if (!values.empty()) std::memcpy(values.data(), raw->data(), values.size() * sizeof(unsigned long));
-  return values;
+  std::optional<WindowProperty> value = read(window, property, type);
+  if (!value) return std::nullopt;
+  return longsOf(*value);
 }
 
 std::optional<std::string> X11Connection::bytes(::Window window, std::string_view property, Atom type) {
+  std::optional<WindowProperty> value = read(window, property, type);
+  if (!value) return std::nullopt;
+  return std::move(value->bytes);
+}
+
+std::optional<WindowProperty> X11Connection::read(::Window window, std::string_view property, Atom type) {
   if (!alive_) return std::nullopt;
   Atom actualType = None;
   int format = 0;
@@ -156,14 +158,11 @@ std::optional<std::string> X11Connection::bytes(::Window window, std::string_vie
     status = XGetWindowProperty(display_, window, atom(property), 0, 1 << 24, False, type, &actualType, &format,
                                 &count, &after, &data);
   });
-  if (error != 0 || status != Success || actualType == None || data == nullptr) {
-    if (data != nullptr) XFree(data);
-    return std::nullopt;
-  }
-  std::size_t unit = format == 32 ? sizeof(unsigned long) : static_cast<std::size_t>(format / 8);
-  std::string out(reinterpret_cast<const char*>(data), count * unit);
-  XFree(data);
-  return out;
+  std::optional<WindowProperty> value;
+  if (error == 0 && status == Success && actualType != None && data != nullptr)
+    value = windowProperty(actualType, format, data, count);
+  if (data != nullptr) XFree(data);
+  return value;
 }
 
 }  // namespace linuxdesktop

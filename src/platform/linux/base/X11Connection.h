@@ -13,6 +13,8 @@
 #include <X11/Xlib.h>
 #include <glib.h>
 
+#include "platform/linux/base/WindowProperty.h"
+
 namespace linuxdesktop {
 
 class X11Connection {
@@ -46,9 +48,11 @@ class X11Connection {
   // errors before they return: no round trips of its own.
   int trapReplyErrors(const std::function<void()>& fn);
 
-  // Window properties; absent when the window has no such property (or is gone).
+  // Window properties; absent when the window has no such property (or is
+  // gone). Cardinals are the 32-bit items: none in a property of another format.
   std::optional<std::vector<unsigned long>> cardinals(::Window window, std::string_view property, Atom type);
   std::optional<std::string> bytes(::Window window, std::string_view property, Atom type);
+  std::optional<WindowProperty> read(::Window window, std::string_view property, Atom type);
 
  private:
   X11Connection(Display* display, GMainContext* context);
