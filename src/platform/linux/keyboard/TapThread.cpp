@@ -1,11 +1,11 @@
 #include "platform/linux/keyboard/TapThread.h"
 
 #include <X11/XKBlib.h>
-#include <X11/extensions/XInput2.h>
 
 #include <chrono>
 #include <future>
 
+#include "platform/linux/keyboard/KeyboardExtensions.h"
 #include "platform/linux/keyboard/KeyboardTap.h"
 #include "platform/linux/keyboard/Keymap.h"
 #include "platform/linux/keyboard/TapDecisions.h"
@@ -13,16 +13,6 @@
 namespace linuxdesktop {
 
 namespace {
-
-// XInput 2.2: raw events reach us while other clients grab the keyboard.
-int xinputOpcode(X11Connection& x11) {
-  int opcode = 0, event = 0, error = 0;
-  if (!XQueryExtension(x11.display(), "XInputExtension", &opcode, &event, &error)) return -1;
-  int major = 2, minor = 2;
-  Status status = BadRequest;
-  x11.trapReplyErrors([&] { status = XIQueryVersion(x11.display(), &major, &minor); });
-  return status == Success && major == 2 && minor >= 2 ? opcode : -1;
-}
 
 constexpr auto kCallBound = std::chrono::seconds(1);
 
@@ -56,14 +46,11 @@ void TapThread::open(std::function<bool(KeyCode)> borrowed) {
   int xiOpcode = xinputOpcode(*x11_);
   if (xiOpcode < 0) return;
   Display* display = x11_->display();
-  int opcode = 0, error = 0, major = XkbMajorVersion, minor = XkbMinorVersion;
-  if (XkbQueryExtension(display, &opcode, &xkbEventBase_, &error, &major, &minor)) {
-    constexpr unsigned kKeymapChanges = XkbMapNotifyMask | XkbNewKeyboardNotifyMask;
-    XkbSelectEvents(display, XkbUseCoreKbd, kKeymapChanges, kKeymapChanges);
-    // Repeats of a grabbed key then come as presses only, not as release and press.
-    Bool detectable = False;
-    XkbSetDetectableAutoRepeat(display, True, &detectable);
-  }
+  xkbEventBase_ = selectKeymapChanges(*x11_);
+  // Repeats of a grabbed key then come as presses only, not as release and
+  // press: the grabs are this connection's.
+  Bool detectable = False;
+  XkbSetDetectableAutoRepeat(display, True, &detectable);
   keymap_ = std::make_unique<Keymap>(display);
   tap_ = std::make_unique<KeyboardTap>(*x11_, *keymap_, loop_, xiOpcode, std::move(borrowed), *decisions_);
   x11_->addHandler([this](XEvent& event) { onEvent(event); });

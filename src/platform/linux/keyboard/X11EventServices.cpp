@@ -1,9 +1,9 @@
 #include "platform/linux/keyboard/X11EventServices.h"
 
 #include <X11/XKBlib.h>
-#include <X11/extensions/XInput2.h>
 #include <X11/extensions/XTest.h>
 
+#include "platform/linux/keyboard/KeyboardExtensions.h"
 #include "platform/linux/keyboard/KeyboardState.h"
 #include "platform/linux/keyboard/KeyboardTap.h"
 #include "platform/linux/keyboard/Keymap.h"
@@ -15,20 +15,6 @@
 
 namespace linuxdesktop {
 
-namespace {
-
-// XInput 2.2: raw events reach us while other clients grab the keyboard.
-int xinputOpcode(X11Connection& x11) {
-  int opcode = 0, event = 0, error = 0;
-  if (!XQueryExtension(x11.display(), "XInputExtension", &opcode, &event, &error)) return -1;
-  int major = 2, minor = 2;
-  Status status = BadRequest;
-  x11.trapReplyErrors([&] { status = XIQueryVersion(x11.display(), &major, &minor); });
-  return status == Success && major == 2 && minor >= 2 ? opcode : -1;
-}
-
-}  // namespace
-
 X11EventServices::X11EventServices(X11Connection* x11, GlibMainLoop& loop,
                                    std::function<std::optional<platform::Pid>()> frontmostPid)
     : x11_(x11), loop_(loop), frontmostPid_(std::move(frontmostPid)) {
@@ -37,16 +23,7 @@ X11EventServices::X11EventServices(X11Connection* x11, GlibMainLoop& loop,
   int event = 0, error = 0, major = 0, minor = 0;
   xtest_ = XTestQueryExtension(display, &event, &error, &major, &minor);
   xiOpcode_ = xinputOpcode(*x11_);
-  int opcode = 0;
-  major = XkbMajorVersion;
-  minor = XkbMinorVersion;
-  if (XkbQueryExtension(display, &opcode, &xkbEventBase_, &error, &major, &minor)) {
-    constexpr unsigned kKeymapChanges = XkbMapNotifyMask | XkbNewKeyboardNotifyMask;
-    XkbSelectEvents(display, XkbUseCoreKbd, kKeymapChanges, kKeymapChanges);
-    // Repeats of a grabbed key then come as presses only, not as release and press.
-    Bool detectable = False;
-    XkbSetDetectableAutoRepeat(display, True, &detectable);
-  }
+  xkbEventBase_ = selectKeymapChanges(*x11_);  // the typist's keymap follows them
   keymap_ = std::make_unique<Keymap>(display);
   typist_ =
       std::make_unique<Typist>(*x11_, *keymap_, loop_, [this](KeyCode code) { return !tap_ || !tap_->grabs(code); });
