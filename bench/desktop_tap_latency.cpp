@@ -1,18 +1,25 @@
 // Latency from a key press that another client sends through XTest to the
-// event tap's callback, for a key the tap only observes (raw event) and for
-// a grabbed key that it swallows (the grab's frozen press, answered). Needs
-// the test desktop (tools/test-desktop.sh start, then eval its environment).
+// event tap's callback, for a key the tap only observes (raw event), for a
+// grabbed key that it swallows (the grab's frozen press, answered), and for
+// that grabbed key while the main loop is busy for 5 seconds (never served,
+// as during a long command): the worst of those is the delay a busy session
+// adds to the user's keys. Needs the test desktop (tools/test-desktop.sh
+// start, then eval its environment).
 //
 //   bench_desktop_tap_latency [presses]
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
-#include <glib.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 #include "platform/linux/base/GlibMainLoop.h"
@@ -21,17 +28,24 @@
 
 namespace {
 
-struct Mode {
-  const char* name;
-  KeySym keysym;
-  std::int64_t keyCode;
-  bool grabbed;
-};
-
 double percentile(std::vector<double> values, double p) {
+  if (values.empty()) return 0;
   std::ranges::sort(values);
   return values[std::min(values.size() - 1, static_cast<std::size_t>(p * static_cast<double>(values.size())))];
 }
+
+void report(const char* name, const std::vector<double>& latencies, int lost) {
+  std::printf("%-18s %8.0f %8.0f %8.0f %8.0f %8d\n", name, percentile(latencies, 0.5), percentile(latencies, 0.9),
+              percentile(latencies, 0.99), percentile(latencies, 1.0), lost);
+}
+
+// What the callback saw of the watched key, on the tap's thread.
+struct Arrivals {
+  std::mutex lock;
+  std::condition_variable arrived;
+  std::vector<double> times;
+  std::atomic<std::int64_t> watched = -1;
+};
 
 }  // namespace
 
@@ -45,46 +59,78 @@ int main(int argc, char** argv) {
     return 1;
   }
   linuxdesktop::X11EventServices events(x11.get(), loop, [] { return std::optional<platform::Pid>(); });
-  std::int64_t watched = -1;
-  double arrived = 0;
+  Arrivals arrivals;
   auto tap = events.createTap([&](std::uint32_t, const platform::KeyboardEvent& event) {
-    if (event.keyCode != watched) return false;
-    arrived = loop.now();
+    if (event.keyCode != arrivals.watched) return false;
+    std::lock_guard guard(arrivals.lock);
+    arrivals.times.push_back(loop.now());
+    arrivals.arrived.notify_all();
     return true;
   });
   if (!tap || !events.tapIsEnabled(*tap)) {
     std::fprintf(stderr, "no event tap\n");
     return 1;
   }
+  auto watch = [&](std::int64_t keyCode, bool grabbed) {
+    events.setSwallowableKeys(*tap, grabbed ? std::vector<std::int64_t>{keyCode} : std::vector<std::int64_t>{}, false);
+    std::lock_guard guard(arrivals.lock);
+    arrivals.times.clear();
+    arrivals.watched = keyCode;
+  };
 
-  const Mode modes[] = {{"observed", XK_a, 0, false}, {"grabbed+swallowed", XK_v, 9, true}};
   std::printf("%-18s %8s %8s %8s %8s %8s  (microseconds, %d presses and releases)\n", "key", "median", "p90", "p99",
               "max", "lost", presses);
-  for (const Mode& mode : modes) {
-    events.setSwallowableKeys(
-        *tap, mode.grabbed ? std::vector<std::int64_t>{mode.keyCode} : std::vector<std::int64_t>{}, false);
-    watched = mode.keyCode;
+  const struct {
+    const char* name;
+    KeySym keysym;
+    std::int64_t keyCode;
+    bool grabbed;
+  } modes[] = {{"observed", XK_a, 0, false}, {"grabbed+swallowed", XK_v, 9, true}};
+  for (const auto& mode : modes) {
+    watch(mode.keyCode, mode.grabbed);
     KeyCode code = XKeysymToKeycode(other, mode.keysym);
     std::vector<double> latencies;
     int lost = 0;
     for (int i = 0; i < 2 * presses; ++i) {
-      arrived = 0;
       double sent = loop.now();
       XTestFakeKeyEvent(other, code, i % 2 == 0, CurrentTime);
       XFlush(other);
-      // Served as the program's loop serves it: blocking on the sources until one is ready.
-      bool late = false;
-      auto timeout = loop.after(1, [&] { late = true; });
-      while (arrived == 0 && !late) g_main_context_iteration(nullptr, TRUE);
-      timeout->cancel();
-      if (arrived != 0)
-        latencies.push_back((arrived - sent) * 1e6);
+      std::unique_lock guard(arrivals.lock);
+      if (arrivals.arrived.wait_for(guard, std::chrono::seconds(1), [&] { return arrivals.times.size() == 1; }))
+        latencies.push_back((arrivals.times.front() - sent) * 1e6);
       else
         ++lost;
+      arrivals.times.clear();
     }
-    std::printf("%-18s %8.0f %8.0f %8.0f %8.0f %8d\n", mode.name, percentile(latencies, 0.5),
-                percentile(latencies, 0.9), percentile(latencies, 0.99), percentile(latencies, 1.0), lost);
+    report(mode.name, latencies, lost);
   }
+
+  // The main loop blocked for 5 s while a press and a release go every 10 ms.
+  watch(9, true);
+  KeyCode v = XKeysymToKeycode(other, XK_v);
+  std::vector<double> sent;
+  std::thread typist([&] {
+    double end = loop.now() + 5;
+    for (int i = 0; loop.now() < end; ++i) {
+      sent.push_back(loop.now());
+      XTestFakeKeyEvent(other, v, i % 2 == 0, CurrentTime);
+      XFlush(other);
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    if (sent.size() % 2 == 1) {
+      sent.push_back(loop.now());
+      XTestFakeKeyEvent(other, v, False, CurrentTime);
+      XFlush(other);
+    }
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(5200));  // the busy main loop
+  typist.join();
+  std::unique_lock guard(arrivals.lock);
+  arrivals.arrived.wait_for(guard, std::chrono::seconds(1), [&] { return arrivals.times.size() >= sent.size(); });
+  std::vector<double> latencies;
+  for (std::size_t i = 0; i < std::min(sent.size(), arrivals.times.size()); ++i)
+    latencies.push_back((arrivals.times[i] - sent[i]) * 1e6);
+  report("busy-loop+grabbed", latencies, static_cast<int>(sent.size()) - static_cast<int>(latencies.size()));
   XCloseDisplay(other);
   return 0;
 }

@@ -6,7 +6,7 @@
 // input; "$T" in a line stands for the current capture token, so that the
 // insertion paths are reached.
 //
-// What must hold: every line written is JSON with its keys in order, every
+// What must hold: every line written is compact JSON with its keys in order, every
 // command is answered exactly once once all timers ran, and the user's
 // clipboard is back, unborrowed.
 
@@ -17,11 +17,10 @@
 #include <string>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
+#include <simdjson.h>
 
 #include "native/bridge/Bridge.h"
 #include "native/protocol/LineReader.h"
-#include "native/protocol/Message.h"
 #include "platform/sim/SimDesktop.h"
 #include "platform/sim/VirtualLoop.h"
 
@@ -38,13 +37,15 @@ struct Scenario {
     sim::SimApplication& app = desk.addApplication({100, "com.google.Chrome", "/opt/chrome"});
     app.manualAccessibility = false;
     app.addPasteMenu();
-    sim::SimWindow& window = app.addWindow(7, {{40, 40}, {900, 700}});
+    // Small windows: a screenshot paints and encodes every pixel, which
+    // under the fuzzer's instrumentation would cost more than all the rest.
+    sim::SimWindow& window = app.addWindow(7, {{40, 40}, {64, 48}});
     sim::SimTextField& field = window.addTextField(u"AXTextArea");
     field.setValue(u"Dear team, \u00e9t\u00e9 \U0001F600");
     field.classes = std::vector<std::u16string>{u"ql-editor"};
     app.focus(field);
     sim::SimApplication& other = desk.addApplication({200, std::nullopt, std::nullopt});
-    other.addWindow(9, {{0, 0}, {300, 200}}).addTextField();
+    other.addWindow(9, {{0, 0}, {48, 32}}).addTextField();
     desk.activate(100);
     platform::PasteboardItemData item;
     item.setString("the user's words", std::string(platform::kPasteboardTypeString));
@@ -62,14 +63,40 @@ struct Scenario {
   std::vector<platform::PasteboardItemData> userClipboard;
 };
 
-// Every line: JSON whose own serialisation is the line itself, which holds
-// only if it is compact with its keys in order.
+// Keys in ascending byte order in every object, at every level.
+bool keysInOrder(simdjson::dom::element value) {
+  simdjson::dom::object object;
+  simdjson::dom::array array;
+  if (!value.get_object().get(object)) {
+    std::string_view previous;
+    bool first = true;
+    for (auto [key, element] : object) {
+      if (!first && !(previous < key)) return false;
+      first = false;
+      previous = key;
+      if (!keysInOrder(element)) return false;
+    }
+  } else if (!value.get_array().get(array)) {
+    for (simdjson::dom::element element : array)
+      if (!keysInOrder(element)) return false;
+  }
+  return true;
+}
+
+// Every line: a JSON object (so UTF-8 too), compact, with its keys in order.
 void checkLines(native::CapturedOutput& output, std::map<std::string, int>& replies) {
+  static simdjson::dom::parser parser;
   for (const std::string& line : output.take()) {
-    auto parsed = nlohmann::json::parse(line, nullptr, false);
-    check(!parsed.is_discarded() && parsed.is_object(), "output line is not a JSON object", line);
-    check(native::serialise(parsed) == line, "output line is not in canonical form", line);
-    if (parsed.contains("id")) ++replies[parsed["id"].get<std::string>()];
+    simdjson::dom::element root;
+    simdjson::dom::object object;
+    check(!parser.parse(line).get(root) && !root.get_object().get(object), "output line is not a JSON object", line);
+    std::string compact(line.size(), '\0');
+    std::size_t compactSize = 0;
+    check(!simdjson::minify(line.data(), line.size(), compact.data(), compactSize) && compactSize == line.size(),
+          "output line is not compact", line);
+    check(keysInOrder(root), "output line's keys are not in order", line);
+    std::string_view id;
+    if (!object["id"].get_string().get(id)) ++replies[std::string(id)];
   }
 }
 

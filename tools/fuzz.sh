@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang (ASan + UBSan) and runs each for a
-# bounded time on a copy of its seed corpus. A crash fails the run and leaves
+# bounded time on a copy of its seed corpus. The selection target talks to an
+# X server: run it with the test desktop up (tools/test.sh does). A crash fails the run and leaves
 # its input in build/fuzz/crashes/; commit such an input to fuzz/corpus/<target>/
 # as a regression case once it is fixed.
 #
@@ -11,7 +12,7 @@ cd "$root"
 seconds=12
 if [[ ${1:-} == --seconds ]]; then seconds=$2; shift 2; fi
 targets=("$@")
-(( ${#targets[@]} )) || targets=(protocol shortcuts proofs)
+(( ${#targets[@]} )) || targets=(protocol shortcuts proofs text properties selection)
 
 tools/configure.sh fuzz
 ninja -C build/fuzz "${targets[@]/#/fuzz_}"

@@ -17,6 +17,7 @@
 #include "native/protocol/LineReader.h"
 #include "platform/linux/LinuxDesktop.h"
 #include "platform/linux/base/GlibMainLoop.h"
+#include "platform/linux/base/TerminationSignals.h"
 #include "platform/sim/SimDesktop.h"
 
 namespace {
@@ -42,6 +43,10 @@ struct Backend {
   std::unique_ptr<sim::SimDesktop> simulated;
 };
 
+// Before every other initialiser of the program (the libraries linked into
+// it have theirs): from the first instant a signal waits for main to take it.
+__attribute__((constructor(101))) void takeEndingSignals() { linuxdesktop::TerminationSignals::install(); }
+
 bool muteMode(int argc, char** argv) {
   for (int i = 0; i < argc; ++i) {
     if (std::strcmp(argv[i], "--mute-output") == 0) return true;
@@ -61,12 +66,15 @@ std::string startLine(bool mute, bool simulate) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // First: until the session takes them below, the ending signals end the
+  // process at once with status 0 (there is nothing to give back yet).
+  linuxdesktop::TerminationSignals signals;
   if (auto status = native::answerInformationFlag({argv, static_cast<std::size_t>(argc)}, stdout)) return *status;
   std::signal(SIGPIPE, SIG_IGN);  // a host that went away must not kill us mid-restore
   bool mute = muteMode(argc, argv);
   bool simulate = simulatedDesktop();
   core::logging::info(startLine(mute, simulate));
-  linuxdesktop::GlibMainLoop loop;
+  linuxdesktop::GlibMainLoop loop(&signals);
   Backend backend(loop, simulate);
   platform::Desktop desktop = backend.desktop();
   native::StandardOutput output;
@@ -77,10 +85,15 @@ int main(int argc, char** argv) {
   }
 
   native::Bridge bridge(desktop, output);
-  auto terminate = [&bridge] {
+  // No destructors run at the end: the reader thread may be in the middle of
+  // a line, using what they would destroy.
+  auto terminate = [&bridge, &output] {
     bridge.terminate();
-    std::exit(0);
+    output.end();
+    std::_Exit(0);
   };
+  // A host that stopped reading must not hold the end back.
+  signals.onSignal([&output] { output.ending(); });
   loop.onTerminationSignal(terminate);
   native::LineReader reader(output, loop, [&bridge](const native::Command& command) { bridge.handle(command); },
                             terminate);

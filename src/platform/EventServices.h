@@ -77,15 +77,20 @@ class EventServices {
   // The modifier flags held right now.
   virtual std::uint64_t sourceFlagsState(int state) = 0;
 
-  // The tap delivers every key down, key up and modifier change of the session
-  // on the main loop; the callback answers true to swallow the event. The
-  // disable notifications arrive as types kCGEventTapDisabledBy*.
+  // The tap delivers every key down, key up and modifier change of the
+  // session, in order, and the callback answers true to swallow the event.
+  // It is called on a thread of the tap's own, never the main loop, so that
+  // no work of the session delays a key: it must answer at once, touching
+  // only what it shares safely, and post the rest to the main loop. A key
+  // whose answer does not come within a bound is let through, and the tap is
+  // disabled. The disable notifications arrive as types kCGEventTapDisabledBy*.
   using TapCallback = std::function<bool(std::uint32_t type, const KeyboardEvent& event)>;
   virtual std::optional<EventTap> createTap(TapCallback callback) = 0;
   virtual bool tapIsEnabled(EventTap tap) = 0;
   virtual void tapEnable(EventTap tap, bool enable) = 0;
   // Which key downs the callback may swallow: these keys (with any
-  // modifiers), or, with everything, every key. A desktop that can only keep
+  // modifiers), or, with everything, every key. From any thread, the
+  // callback's included. A desktop that can only keep
   // a key from the applications if it claimed the key beforehand (X11) needs
   // to know; where the tap sees every event first, this does nothing.
   virtual void setSwallowableKeys(EventTap tap, const std::vector<std::int64_t>& keyCodes, bool everything) = 0;

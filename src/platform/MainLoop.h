@@ -23,7 +23,8 @@ class MainLoop {
   virtual double now() = 0;
   // Block the main loop for a while: nothing posted runs meanwhile.
   virtual void pause(double seconds) = 0;
-  // SIGTERM no longer kills the process: fn is posted behind the work already queued.
+  // SIGTERM (and SIGINT, SIGHUP) no longer kills the process: fn runs on the
+  // main loop once the work running now returns, ahead of the work still queued.
   virtual void onTerminationSignal(std::function<void()> fn) = 0;
   // Serve the loop until the process exits.
   virtual void run() = 0;

@@ -31,6 +31,13 @@ TEST(CommandDecoding, RejectsLinesThatAreNotCommands) {
       R"({"id":"1","method":"cancel"} trailing)",
       R"({"id":"1","method":"cancel",})",
       R"({"id":"1","method":"insert","text":"\ud800"})",  // an escaped lone surrogate is not text
+      // Malformed numbers stay malformed, also where another number is out of range.
+      R"({"id":"1","method":"cancel","n":01})",
+      R"({"id":"1","method":"cancel","n":1.})",
+      R"({"id":"1","method":"cancel","n":-})",
+      R"({"id":"1","method":"cancel","n":1e400,"m":.5})",
+      R"({"id":"1","method":"cancel","n":123456789012345678901234567890,"m":+1})",
+      R"({"id":"1","method":"insert","text":123456789012345678901234567890})",  // a number where text belongs
   };
   CommandDecoder decoder;
   for (const char* line : invalid) {
@@ -53,6 +60,27 @@ TEST(CommandDecoding, ReadsKnownKeysAndIgnoresTheRest) {
   EXPECT_EQ(command->holdShortcut, "Fn");
   EXPECT_EQ(command->selectToEdit, false);
   EXPECT_FALSE(command->checkAccessibility.has_value());
+}
+
+// Numbers beyond what 64 bits or a double hold are still JSON: in a key the
+// command does not read they change nothing, and strings that look like
+// numbers are left as they are.
+TEST(CommandDecoding, NumbersOutOfRangeInUnreadKeysAreValid) {
+  CommandDecoder decoder;
+  const char* lines[] = {
+      R"({"id":"1","method":"insert","n":123456789012345678901234567890,"text":"12345678901234567890123"})",
+      R"({"id":"1","method":"insert","n":-98765432109876543210987,"text":"12345678901234567890123"})",
+      R"({"id":"1","method":"insert","n":[1e400,-1E+999,0.5e-99999],"text":"12345678901234567890123"})",
+      R"({"id":"1","method":"insert","n":{"k\"":1e400},"text":"12345678901234567890123"})",
+  };
+  for (const char* line : lines) {
+    SCOPED_TRACE(line);
+    auto command = decoder.decode(line);
+    ASSERT_TRUE(command);
+    EXPECT_EQ(command->id, "1");
+    EXPECT_EQ(command->method, "insert");
+    EXPECT_EQ(command->text, "12345678901234567890123");
+  }
 }
 
 TEST(CommandDecoding, NullOptionalKeysCountAsAbsent) {

@@ -13,7 +13,10 @@ core::ShortcutEngine defaultEngine() {
 }  // namespace
 
 Bridge::Bridge(platform::Desktop& desktop, Output& output)
-    : shortcuts(defaultEngine()), desktop_(desktop), ax_(desktop.accessibility), output_(output) {}
+    : shortcuts(std::make_shared<ShortcutKeys>(defaultEngine())),
+      desktop_(desktop),
+      ax_(desktop.accessibility),
+      output_(output) {}
 
 void Bridge::clearTarget() {
   target.reset();
@@ -28,6 +31,7 @@ void Bridge::clearTarget() {
   targetIsTerminal = false;
   targetReplaced = false;
   treeChangedSinceCapture = false;
+  shortcuts->publishTarget(false);
 }
 
 void Bridge::terminate() {

@@ -23,6 +23,7 @@
 #include "core/shortcuts/ShortcutRecorder.h"
 #include "core/text/Text.h"
 #include "native/bridge/Failure.h"
+#include "native/bridge/ShortcutKeys.h"
 #include "native/protocol/Command.h"
 #include "native/protocol/Output.h"
 #include "platform/Desktop.h"
@@ -42,10 +43,10 @@ struct ShortcutConfig {
   friend bool operator==(const ShortcutConfig&, const ShortcutConfig&) = default;
 };
 
-// A "recordShortcut" waiting for its reply.
+// A "recordShortcut" waiting for its reply; its recorder is with the keys.
 struct Recording {
   std::string id;
-  core::ShortcutRecorder recorder;
+  std::uint64_t number;  // in ShortcutKeys
   std::shared_ptr<platform::Cancellable> timeout;
 };
 
@@ -79,7 +80,8 @@ class Bridge {
   bool avoidClipboardHistory = true;
   std::shared_ptr<core::TemporaryPasteboard> pasteboard;
   std::optional<platform::EventTap> tap;
-  core::ShortcutEngine shortcuts;
+  // The engine and the recorder, with the tap's thread.
+  std::shared_ptr<ShortcutKeys> shortcuts;
   ShortcutConfig shortcutConfig;
   bool selectToEdit = false;
   bool stopOnCaretMove = false;
@@ -151,9 +153,6 @@ class Bridge {
 
   // ---- global shortcuts ---------------------------------------------------
   std::expected<void, Failure> listen();
-  // True when the event must be swallowed.
-  bool handleKeyEvent(std::uint32_t type, const platform::KeyboardEvent& event);
-  void record(std::uint32_t type, const platform::KeyboardEvent& event);
   void finishRecording(const Message& result);
 
   // ---- shared helpers -----------------------------------------------------
@@ -180,7 +179,10 @@ class Bridge {
   void finishVerification(const std::shared_ptr<Verification>& verification, bool proven, const std::string& check);
   Result<void> insertIntoTerminal(const Text& text, const std::string& token, const Element& element,
                                   InsertCompletion completion);
-  // Shortcuts: the engine's actions as events for the host.
+  // Shortcuts: on the tap's thread, the decision for one event (true: swallow
+  // it), whose consequences are posted to the main loop; there, the
+  // engine's actions as events for the host.
+  bool handleKeyEvent(std::uint32_t type, const platform::KeyboardEvent& event);
   void runShortcutAction(core::ShortcutEngine::Action action);
   bool captureForShortcut();
   void announceSwallowableKeys();

@@ -83,6 +83,7 @@ std::expected<Message, Failure> Bridge::capture() {
   target = element;
   targetPID = owner.pid;
   targetID = newCaptureToken();
+  shortcuts->publishTarget(true);
   platform::AXResult range = ax_.copyAttributeValue(element, "AXSelectedTextRange");
   targetRange = range.error == platform::kAXErrorSuccess ? range.value : std::nullopt;
   targetValue = fieldValue(element);

@@ -70,7 +70,7 @@ void Bridge::configure(const Command& command) {
       clearTarget();
       emit(Message{{"event", "cancel"}, {"reason", "shortcut"}});
     }
-    shortcuts = std::move(*engine);
+    shortcuts->replace(std::move(*engine));
     shortcutConfig = std::move(wanted);
     announceSwallowableKeys();
   }

@@ -2,23 +2,12 @@
 // and the "recordShortcut" command is answered once, however it ends.
 
 #include "native/bridge/Bridge.h"
-#include "native/bridge/KeyEventKind.h"
 
 namespace native {
 
 namespace {
 
 constexpr double recordingTimeout = 15.0;
-
-struct OutcomeResult {
-  Message operator()(const core::ShortcutRecorder::Recorded& recorded) const {
-    return Message{{"shortcut", recorded.shortcut}};
-  }
-  Message operator()(const core::ShortcutRecorder::Rejected& rejected) const {
-    return Message{{"rejected", core::ShortcutRecorder::text(rejected.rejection)}};
-  }
-  Message operator()(const core::ShortcutRecorder::Cancelled&) const { return Message{{"cancelled", true}}; }
-};
 
 }  // namespace
 
@@ -29,26 +18,23 @@ void Bridge::recordShortcut(const Command& command) {
     clearTarget();
     emit(Message{{"event", "cancel"}, {"reason", "shortcut"}});
   }
-  shortcuts.reset();
   auto timeout = desktop_.loop.after(recordingTimeout, [this, alive = std::weak_ptr<int>(lifetime_)] {
     if (alive.lock()) finishRecording(Message{{"cancelled", true}});
   });
   core::ShortcutRecorder recorder(desktop_.events.sourceFlagsState(platform::kCGEventSourceStateCombinedSessionState));
-  recording = Recording{command.id, recorder, std::move(timeout)};
+  std::uint64_t number = shortcuts->startRecording(recorder);  // the engine starts over too
+  recording = Recording{command.id, number, std::move(timeout)};
   announceSwallowableKeys();
 }
 
-void Bridge::record(std::uint32_t type, const platform::KeyboardEvent& event) {
-  auto outcome = recording->recorder.update(event.keyCode, event.flags, keyEventKind(type), event.autorepeat);
-  if (outcome) finishRecording(std::visit(OutcomeResult{}, *outcome));
-}
-
+// A recording that the tap ended (a recorded key, the tap disabled) was
+// ended there with the engine reset, at that point in the key stream.
 void Bridge::finishRecording(const Message& result) {
   if (!recording) return;
   recording->timeout->cancel();
   std::string id = std::move(recording->id);
+  shortcuts->stopRecording(recording->number);
   recording.reset();
-  shortcuts.reset();
   announceSwallowableKeys();
   emit(successReply(id, result));
 }

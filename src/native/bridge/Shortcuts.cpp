@@ -1,10 +1,10 @@
 // The keyboard event tap: every key event of the session goes through the
-// shortcut engine (or, while a recording runs, to the recorder); the engine's
-// actions become events for the host.
+// shortcut engine (or, while a recording runs, to the recorder), decided on
+// the tap's own thread; the engine's actions then become events for the host
+// on the main loop, in order.
 
 #include "core/shortcuts/ShortcutMonitor.h"
 #include "native/bridge/Bridge.h"
-#include "native/bridge/KeyEventKind.h"
 
 namespace native {
 
@@ -20,7 +20,10 @@ std::expected<void, Failure> Bridge::listen() {
             [this, alive = std::weak_ptr<int>(lifetime_)](std::uint32_t type, const platform::KeyboardEvent& event) {
               return alive.lock() && handleKeyEvent(type, event);
             });
-        if (created) tap = created;
+        if (created) {
+          tap = created;
+          shortcuts->setTap(*created);
+        }
         return created;
       },
       [&](platform::EventTap handle) { return events.tapIsEnabled(handle); },
@@ -31,33 +34,59 @@ std::expected<void, Failure> Bridge::listen() {
   return {};
 }
 
-// The keys the engine may swallow: the keyed chords' keys and Escape; every
-// key while a recording runs.
+// Every key while a recording runs.
 void Bridge::announceSwallowableKeys() {
   if (!tap) return;
-  std::vector<std::int64_t> keys{ShortcutEngine::escape};
-  for (const core::KeyChord* chord : {&shortcuts.hold(), &shortcuts.handsfree(), &shortcuts.paste()}) {
-    if (chord->keyCode()) keys.push_back(*chord->keyCode());
-  }
-  desktop_.events.setSwallowableKeys(*tap, keys, recording.has_value());
+  desktop_.events.setSwallowableKeys(*tap, shortcuts->swallowableKeys(), recording.has_value());
 }
 
+namespace {
+
+struct OutcomeResult {
+  Message operator()(const core::ShortcutRecorder::Recorded& recorded) const {
+    return Message{{"shortcut", recorded.shortcut}};
+  }
+  Message operator()(const core::ShortcutRecorder::Rejected& rejected) const {
+    return Message{{"rejected", core::ShortcutRecorder::text(rejected.rejection)}};
+  }
+  Message operator()(const core::ShortcutRecorder::Cancelled&) const { return Message{{"cancelled", true}}; }
+};
+
+}  // namespace
+
+// On the tap's thread: only shortcuts (under its own lock) and what is
+// posted to the main loop are touched here; the session's state waits for
+// the main loop.
 bool Bridge::handleKeyEvent(std::uint32_t type, const platform::KeyboardEvent& event) {
+  std::weak_ptr<int> alive = lifetime_;
   if (type == platform::kCGEventTapDisabledByTimeout || type == platform::kCGEventTapDisabledByUserInput) {
-    finishRecording(Message{{"cancelled", true}});
-    shortcuts.reset();
-    emit(Message{{"event", "cancel"}, {"reason", "eventTapDisabled"}});
-    if (tap) desktop_.events.tapEnable(*tap, true);
+    shortcuts->disabled();
+    desktop_.loop.post([this, alive] {
+      if (!alive.lock()) return;
+      finishRecording(Message{{"cancelled", true}});
+      emit(Message{{"event", "cancel"}, {"reason", "eventTapDisabled"}});
+      if (tap) desktop_.events.tapEnable(*tap, true);
+    });
     return false;
   }
-  if (recording) {
-    record(type, event);
-    return true;
+  ShortcutKeys::Decision decision = shortcuts->decide(type, event);
+  if (decision.recorded) {
+    // The keyboard is let go at once, not once the main loop gets to it: a
+    // key pressed meanwhile must reach its application.
+    if (auto handle = shortcuts->tap()) desktop_.events.setSwallowableKeys(*handle, shortcuts->swallowableKeys(), false);
+    Message result = std::visit(OutcomeResult{}, *decision.recorded);
+    desktop_.loop.post([this, alive, number = decision.recording, result = std::move(result)] {
+      if (alive.lock() && recording && recording->number == number) finishRecording(result);
+    });
   }
-  ShortcutEngine::Result result =
-      shortcuts.update(event.keyCode, event.flags, keyEventKind(type), event.autorepeat, targetID.has_value());
-  if (result.action) runShortcutAction(*result.action);
-  return result.consumed;
+  if (decision.action) {
+    desktop_.loop.post([this, alive, action = *decision.action, changesTarget = decision.changesTarget] {
+      if (!alive.lock()) return;
+      runShortcutAction(action);
+      if (changesTarget) shortcuts->arrived();
+    });
+  }
+  return decision.swallow;
 }
 
 // Capture at a shortcut press: the "pressed" event carries the capture's

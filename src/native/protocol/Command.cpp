@@ -67,11 +67,70 @@ bool store(Command& command, std::string_view key, simdjson::dom::element value,
   return true;  // unknown keys are ignored
 }
 
+// The length of the JSON number at the start of text, 0 when none starts there.
+std::size_t numberLength(std::string_view text) {
+  std::size_t at = 0;
+  auto digits = [&] {
+    std::size_t start = at;
+    while (at < text.size() && text[at] >= '0' && text[at] <= '9') ++at;
+    return at - start;
+  };
+  if (at < text.size() && text[at] == '-') ++at;
+  if (at < text.size() && text[at] == '0') {
+    ++at;
+  } else if (digits() == 0) {
+    return 0;
+  }
+  if (at < text.size() && text[at] == '.') {
+    std::size_t point = at++;
+    if (digits() == 0) return point;
+  }
+  if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
+    std::size_t mark = at++;
+    if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
+    if (digits() == 0) return mark;
+  }
+  return at;
+}
+
+// The line with every number outside strings written as 0. Numbers are
+// never what a command reads, so this changes no decoding except that a
+// number beyond what the parser holds (an integer over 64 bits, 1e400) no
+// longer makes a valid line invalid; a malformed number stays malformed.
+std::string withNumbersZeroed(std::string_view line) {
+  std::string out;
+  out.reserve(line.size());
+  bool inString = false;
+  for (std::size_t i = 0; i < line.size();) {
+    char c = line[i];
+    if (inString) {
+      out.push_back(c);
+      if (c == '\\' && i + 1 < line.size()) out.push_back(line[++i]);
+      else if (c == '"') inString = false;
+      ++i;
+    } else if (std::size_t length = numberLength(line.substr(i)); length > 0) {
+      out.push_back('0');
+      i += length;
+    } else {
+      inString = c == '"';
+      out.push_back(c);
+      ++i;
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 std::optional<Command> CommandDecoder::decode(std::string_view line) {
   simdjson::dom::element root;
-  if (parser_->dom.parse(line.data(), line.size()).get(root)) return std::nullopt;
+  simdjson::error_code error = parser_->dom.parse(line.data(), line.size()).get(root);
+  std::string zeroed;  // the parser's strings point into its own buffers, but keep it while they are read
+  if (error == simdjson::NUMBER_ERROR) {
+    zeroed = withNumbersZeroed(line);
+    error = parser_->dom.parse(zeroed.data(), zeroed.size()).get(root);
+  }
+  if (error) return std::nullopt;
   simdjson::dom::object object;
   if (root.get_object().get(object)) return std::nullopt;
   Command command;

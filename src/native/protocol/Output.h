@@ -22,15 +22,34 @@ class Output {
   }
 };
 
-// Standard output, one write and flush per line under one lock.
+// Standard output, one write and flush per line under one lock. A host that
+// stops reading makes a write wait, but never an end: once ending() is
+// called, a line that would wait is given up, and end() returns at once.
 class StandardOutput final : public Output {
  public:
-  explicit StandardOutput(int fd = 1) : fd_(fd) {}
+  explicit StandardOutput(int fd = 1);
+  ~StandardOutput() override;
+  StandardOutput(const StandardOutput&) = delete;
+  StandardOutput& operator=(const StandardOutput&) = delete;
+
   void writeLine(std::string_view line) override;
+  // From any thread: lines from now on are written only as far as the pipe
+  // takes them without waiting.
+  void ending();
+  // Nothing more is written, and no line is left half-written by another
+  // thread; for the last moment before the process exits.
+  void end();
 
  private:
+  // Waits until fd_ takes more bytes; false once ending.
+  bool waitWritable();
+
   int fd_;
+  bool socket_ = false;
+  int ownFd_ = -1;  // a non-blocking description of the same pipe, if fd is one
+  int wake_ = -1;   // eventfd, readable once ending
   std::mutex lock_;
+  bool ended_ = false;
   std::string buffer_;
 };
 

@@ -72,8 +72,11 @@ void VirtualLoop::pause(double seconds) {
   now_ = until;
 }
 
+// Ahead of every main loop task that is due, as the real loop runs it.
 void VirtualLoop::deliverTerminationSignal() {
-  if (termination_) post(termination_);
+  if (!termination_) return;
+  std::lock_guard guard(lock_);
+  queue_.emplace(Key{-1, mainLoop, sequence_++}, Task{termination_, std::make_shared<bool>(false)});
 }
 
 std::size_t VirtualLoop::pendingTimers() const {

@@ -122,6 +122,22 @@ TEST_F(ShortcutTest, EscapeOrAnotherModifierCancelsTheDictation) {
   EXPECT_EQ(app.get("entry"), "");
 }
 
+// A long command keeps the main loop busy for seconds: the keys the tap
+// holds back until it has decided (the chords' keys, Escape) still reach
+// the field as they are typed, in order, and the paste chord is swallowed
+// at once; its event follows once the loop is free.
+TEST_F(ShortcutTest, HeldKeysFlowWhileALongCommandRuns) {
+  listen(shortcuts);
+  std::string readings = native->send({{"method", "readings"}, {"text", std::string(40000, 'a')}});
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  auto began = std::chrono::steady_clock::now();
+  ASSERT_TRUE(e2e::run({"/usr/bin/xdotool", "type", "--delay", "20", "v vV v"}));
+  EXPECT_EQ(e2e::waitForField(app, "entry", "v v v"), "v v v");
+  EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(1));
+  EXPECT_EQ(native->replyTo(readings, std::chrono::seconds(30))["ok"], true);
+  EXPECT_EQ(eventsWithin(), Names{"pasteLast"});
+}
+
 TEST_F(ShortcutTest, OtherKeysReachTheFieldAndWriteNoEvent) {
   listen(shortcuts);
   ASSERT_TRUE(e2e::run({"/usr/bin/xdotool", "type", "--delay", "20", "Hi there, ü"}));

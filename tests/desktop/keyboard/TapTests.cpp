@@ -4,10 +4,19 @@
 #include <X11/XF86keysym.h>
 #include <X11/Xatom.h>
 #include <X11/keysym.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <mutex>
+#include <thread>
 
 #include "KeyboardDesktop.h"
+#include "support/Subprocess.h"
+
+#include <X11/extensions/XRes.h>  // after gtest, which X's None would break
 #include "platform/linux/keyboard/VirtualKeyCodes.h"
 
 namespace keyboardtest {
@@ -43,9 +52,11 @@ class TapTest : public KeyboardDesktop {
   void SetUp() override {
     KeyboardDesktop::SetUp();
     if (HasFatalFailure()) return;
+    // On the tap's own thread.
     tap = events->createTap([this](std::uint32_t type, const platform::KeyboardEvent& event) {
-      seen.push_back({type, event.keyCode, event.flags, event.autorepeat, loop.now()});
-      return swallow(event);
+      std::lock_guard guard(lock_);
+      arrived_.push_back({type, event.keyCode, event.flags, event.autorepeat, loop.now()});
+      return swallow_(event);
     });
     ASSERT_TRUE(tap);
     ASSERT_TRUE(events->tapIsEnabled(*tap));
@@ -53,16 +64,32 @@ class TapTest : public KeyboardDesktop {
 
   // Waits for count events, then a little longer for any that should not come.
   void awaitEvents(std::size_t count) {
-    runUntil([&] { return seen.size() >= count; }, 5);
+    runUntil([&] { return collect().size() >= count; }, 5);
     serve(0.1);
+    collect();
   }
-  std::size_t count(std::uint32_t type, std::int64_t keyCode) const {
-    return std::ranges::count_if(seen, [&](const Seen& s) { return s.type == type && s.keyCode == keyCode; });
+  std::size_t count(std::uint32_t type, std::int64_t keyCode) {
+    return std::ranges::count_if(collect(), [&](const Seen& s) { return s.type == type && s.keyCode == keyCode; });
+  }
+  // The events the callback saw, up to now.
+  const std::vector<Seen>& collect() {
+    std::lock_guard guard(lock_);
+    seen.insert(seen.end(), arrived_.begin(), arrived_.end());
+    arrived_.clear();
+    return seen;
+  }
+  void setSwallow(std::function<bool(const platform::KeyboardEvent&)> swallow) {
+    std::lock_guard guard(lock_);
+    swallow_ = std::move(swallow);
   }
 
   std::optional<platform::EventTap> tap;
   std::vector<Seen> seen;
-  std::function<bool(const platform::KeyboardEvent&)> swallow = [](const platform::KeyboardEvent&) { return false; };
+
+ private:
+  std::mutex lock_;
+  std::vector<Seen> arrived_;
+  std::function<bool(const platform::KeyboardEvent&)> swallow_ = [](const platform::KeyboardEvent&) { return false; };
 };
 
 struct KeysCase {
@@ -116,6 +143,7 @@ TEST_F(TapTest, DeliversVirtualKeyCodesTypesAndFlags) {
   };
   for (const KeysCase& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.keys));
+    collect();
     seen.clear();
     keys(c.keys);
     awaitEvents(c.expected.size());
@@ -153,7 +181,7 @@ TEST_F(TapTest, SwallowsOnlyTheKeysTheCallbackKeeps) {
   ASSERT_TRUE(app.ready());
   // Space is also grabbed by the window manager with Alt: the other combinations are still ours.
   events->setSwallowableKeys(*tap, {9, 49}, false);
-  swallow = [](const platform::KeyboardEvent& event) { return event.keyCode == 9 || event.keyCode == 49; };
+  setSwallow([](const platform::KeyboardEvent& event) { return event.keyCode == 9 || event.keyCode == 49; });
   xdotool({"type", "vwv w"});
   EXPECT_EQ(readBack(app, "entry", "ww"), "ww");
   awaitEvents(10);
@@ -163,7 +191,7 @@ TEST_F(TapTest, SwallowsOnlyTheKeysTheCallbackKeeps) {
   EXPECT_EQ(count(kDown, 49), 1u);
 
   // Passed on, a grabbed key reaches the window unchanged, modifiers and all.
-  swallow = [](const platform::KeyboardEvent&) { return false; };
+  setSwallow([](const platform::KeyboardEvent&) { return false; });
   xdotool({"key", "v", "key", "shift+v", "key", "space"});
   EXPECT_EQ(readBack(app, "entry", "wwvV "), "wwvV ");
 }
@@ -181,7 +209,7 @@ TEST_F(TapTest, AGrabbedPressLeavesTheFocusInTheApplicationsWindow) {
   XSelectInput(other, window, FocusChangeMask);
   XSync(other, False);
   events->setSwallowableKeys(*tap, {49}, false);
-  swallow = [](const platform::KeyboardEvent& event) { return event.keyCode == 49; };
+  setSwallow([](const platform::KeyboardEvent& event) { return event.keyCode == 49; });
   xdotool({"key", "space", "key", "w"});
   EXPECT_EQ(readBack(app, "entry", "w"), "w");
   EXPECT_EQ(count(kDown, 49), 1u);
@@ -197,7 +225,7 @@ TEST_F(TapTest, AGrabbedPressLeavesTheFocusInTheApplicationsWindow) {
 
 TEST_F(TapTest, AWindowThatOpensLaterHoldsTheGrabsToo) {
   events->setSwallowableKeys(*tap, {9}, false);
-  swallow = [](const platform::KeyboardEvent& event) { return event.keyCode == 9; };
+  setSwallow([](const platform::KeyboardEvent& event) { return event.keyCode == 9; });
   FieldsApp app("entry");
   ASSERT_TRUE(app.ready());
   serve(0.1);  // the loop hears of the new window
@@ -214,7 +242,7 @@ TEST_F(TapTest, PostedKeysGoAroundTheGrabbedOnes) {
   ASSERT_TRUE(app.ready());
   putOnClipboard("P");
   events->setSwallowableKeys(*tap, {9, 49}, false);
-  swallow = [](const platform::KeyboardEvent& event) { return event.keyCode == 9 || event.keyCode == 49; };
+  setSwallow([](const platform::KeyboardEvent& event) { return event.keyCode == 9 || event.keyCode == 49; });
   typeText(u"v v");
   pressKey(platform::kVK_ANSI_V, platform::kCGEventFlagMaskCommand);
   EXPECT_EQ(readBack(app, "entry", "v vP"), "v vP");
@@ -225,7 +253,7 @@ TEST_F(TapTest, SwallowedKeyHeldRepeatsToTheTapOnly) {
   FieldsApp app("entry");
   ASSERT_TRUE(app.ready());
   events->setSwallowableKeys(*tap, {0}, false);
-  swallow = [](const platform::KeyboardEvent& event) { return event.keyCode == 0; };
+  setSwallow([](const platform::KeyboardEvent& event) { return event.keyCode == 0; });
   xdotool({"keydown", "a", "sleep", "1.2", "keyup", "a", "key", "b"});
   EXPECT_EQ(readBack(app, "entry", "b"), "b");
   awaitEvents(4);
@@ -241,7 +269,7 @@ TEST_F(TapTest, RecordingSwallowsEveryKeyWhileItLasts) {
   FieldsApp app("entry");
   ASSERT_TRUE(app.ready());
   events->setSwallowableKeys(*tap, {}, true);
-  swallow = [](const platform::KeyboardEvent&) { return true; };
+  setSwallow([](const platform::KeyboardEvent&) { return true; });
   xdotool({"type", "abc"});
   xdotool({"key", "shift+x", "key", "Return"});
   awaitEvents(10);
@@ -258,13 +286,13 @@ TEST_F(TapTest, DisabledTapSeesAndSwallowsNothingUntilEnabled) {
   FieldsApp app("entry");
   ASSERT_TRUE(app.ready());
   events->setSwallowableKeys(*tap, {9}, false);
-  swallow = [](const platform::KeyboardEvent& event) { return event.keyCode == 9; };
+  setSwallow([](const platform::KeyboardEvent& event) { return event.keyCode == 9; });
   events->tapEnable(*tap, false);
   EXPECT_FALSE(events->tapIsEnabled(*tap));
   xdotool({"type", "v"});
   EXPECT_EQ(readBack(app, "entry", "v"), "v");
   serve(0.1);
-  EXPECT_TRUE(seen.empty()) << testing::PrintToString(seen);
+  EXPECT_TRUE(collect().empty()) << testing::PrintToString(seen);
 
   events->tapEnable(*tap, true);
   EXPECT_TRUE(events->tapIsEnabled(*tap));
@@ -289,21 +317,104 @@ TEST_F(TapTest, LosesTheTapWhenAnotherClientHoldsTheKeyboard) {
   events->tapEnable(*tap, true);
   EXPECT_TRUE(events->tapIsEnabled(*tap));
   serve(0.1);
-  EXPECT_EQ(seen.size(), 1u) << "one notice per loss: " << testing::PrintToString(seen);
+  EXPECT_EQ(collect().size(), 1u) << "one notice per loss: " << testing::PrintToString(seen);
 }
 
-TEST_F(TapTest, LosesTheTapWhenTheConnectionBreaks) {
-  // Another client kills our connection through a window that it owns.
-  ::Window window = XCreateSimpleWindow(x11->display(), x11->root(), 0, 0, 1, 1, 0, 0, 0);
+// The main loop is never served here, as when a long command runs: the
+// grabbed keys still flow to the field at once, in order, and the callback
+// still swallows the one it keeps.
+TEST_F(TapTest, GrabbedKeysFlowWhileTheMainLoopIsBusy) {
+  FieldsApp app("entry");
+  ASSERT_TRUE(app.ready());
+  serve(0.1);
+  events->setSwallowableKeys(*tap, {9, 49, 53}, false);
+  setSwallow([](const platform::KeyboardEvent& event) { return event.keyCode == 53; });
+  auto began = std::chrono::steady_clock::now();
+  testsupport::Subprocess typing({"/usr/bin/xdotool", "type", "--delay", "20", "v v\x1bvv"}, {"LANG=C.UTF-8"});
+  std::string text;
+  while ((text = app.get("entry")) != "v vvv" && std::chrono::steady_clock::now() - began < std::chrono::seconds(3))
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  auto took = std::chrono::steady_clock::now() - began;
+  EXPECT_EQ(text, "v vvv");
+  // Six keys typed 20 ms apart, each through a frozen grab: far less than a second.
+  EXPECT_LT(took, std::chrono::seconds(1));
+  EXPECT_EQ(typing.wait(), 0);
+  EXPECT_EQ(count(kDown, 53), 1u);
+  EXPECT_EQ(count(kDown, 9), 4u);
+  EXPECT_EQ(count(platform::kCGEventTapDisabledByTimeout, 0), 0u);
+}
+
+// A callback that does not answer within the bound costs the key it holds:
+// it reaches the field as if nothing had grabbed it, and the tap is disabled
+// and says so, once the callback is free again, until it is enabled.
+TEST_F(TapTest, AKeyWhoseAnswerIsLateIsLetThroughAndTheTapSaysSo) {
+  FieldsApp app("entry");
+  ASSERT_TRUE(app.ready());
+  serve(0.1);
+  events->setSwallowableKeys(*tap, {9}, false);
+  // Held by the callback itself: it outlives the test body.
+  auto slow = std::make_shared<std::atomic<bool>>(true);
+  setSwallow([slow](const platform::KeyboardEvent& event) {
+    if (event.keyCode != 9) return false;
+    if (slow->exchange(false)) std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    return true;
+  });
+  auto began = std::chrono::steady_clock::now();
+  keys({"v"});
+  std::string text;
+  while ((text = app.get("entry")) != "v" && std::chrono::steady_clock::now() - began < std::chrono::seconds(3))
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  EXPECT_EQ(text, "v");
+  EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::milliseconds(250)) << "it waited for the callback";
+  EXPECT_TRUE(runUntil([&] { return count(platform::kCGEventTapDisabledByTimeout, 0) == 1; }));
+  EXPECT_FALSE(events->tapIsEnabled(*tap));
+
+  events->tapEnable(*tap, true);
+  ASSERT_TRUE(events->tapIsEnabled(*tap));
+  xdotool({"type", "vw"});
+  EXPECT_EQ(readBack(app, "entry", "vw"), "vw") << "the second v is swallowed in time";
+}
+
+// The resource base of every X client of this process except those named
+// by a resource of theirs: what is left is the tap's own connection.
+std::vector<XID> ourOtherClients(Display* display, const std::vector<XID>& known) {
+  std::vector<XID> bases;
+  XResClientIdSpec ask{0, XRES_CLIENT_ID_PID_MASK};
+  long count = 0;
+  XResClientIdValue* ids = nullptr;
+  if (XResQueryClientIds(display, 1, &ask, &count, &ids) != Success) return bases;
+  for (long i = 0; i < count; ++i) {
+    if (XResGetClientPid(&ids[i]) != getpid()) continue;
+    XID base = ids[i].spec.client;
+    int clients = 0;
+    XResClient* all = nullptr;
+    XResQueryClients(display, &clients, &all);
+    bool isKnown = false;
+    for (int c = 0; c < clients; ++c)
+      if (all[c].resource_base == base)
+        for (XID resource : known) isKnown = isKnown || (resource & ~all[c].resource_mask) == base;
+    XFree(all);
+    if (!isKnown) bases.push_back(base);
+  }
+  XResClientIdsDestroy(count, ids);
+  return bases;
+}
+
+TEST_F(TapTest, LosesTheTapWhenItsConnectionBreaks) {
+  // Another client kills the tap's own connection; the main one lives on.
+  ::Window ours = XCreateSimpleWindow(x11->display(), x11->root(), 0, 0, 1, 1, 0, 0, 0);
+  ::Window others = XCreateSimpleWindow(other, DefaultRootWindow(other), 0, 0, 1, 1, 0, 0, 0);
   XSync(x11->display(), False);
-  XKillClient(other, window);
+  XSync(other, False);
+  std::vector<XID> tapClient = ourOtherClients(other, {ours, others});
+  ASSERT_EQ(tapClient.size(), 1u) << "the tap has one connection of its own";
+  XKillClient(other, tapClient.front());
   XSync(other, False);
   EXPECT_TRUE(runUntil([&] { return count(platform::kCGEventTapDisabledByTimeout, 0) == 1; }));
   EXPECT_FALSE(events->tapIsEnabled(*tap));
   events->tapEnable(*tap, true);
-  EXPECT_FALSE(events->tapIsEnabled(*tap));
-  EXPECT_FALSE(events->preflightPostEventAccess());
-  EXPECT_EQ(events->sourceFlagsState(platform::kCGEventSourceStateCombinedSessionState), 0u);
+  EXPECT_FALSE(events->tapIsEnabled(*tap)) << "a broken connection cannot be enabled again";
+  EXPECT_TRUE(events->preflightPostEventAccess()) << "posting goes through the main connection";
 }
 
 struct HeldCase {

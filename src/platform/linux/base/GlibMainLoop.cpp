@@ -1,12 +1,13 @@
 #include "platform/linux/base/GlibMainLoop.h"
 
 #include <algorithm>
-#include <csignal>
 #include <cstdint>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
 #include <glib-unix.h>
+
+#include "platform/linux/base/TerminationSignals.h"
 
 namespace linuxdesktop {
 
@@ -15,20 +16,26 @@ namespace {
 class Timeout final : public platform::Cancellable {
  public:
   explicit Timeout(std::function<void()> fn) : fn_(std::move(fn)) {}
+  ~Timeout() override { drop(); }
   void cancel() override {
-    if (source_ != 0) g_source_remove(source_);
-    source_ = 0;
+    if (source_ != nullptr) g_source_destroy(source_);
+    drop();
   }
-  void arm(double seconds, const std::shared_ptr<Timeout>& self) {
+  void arm(double seconds, GMainContext* context, const std::shared_ptr<Timeout>& self) {
     auto* holder = new std::shared_ptr<Timeout>(self);
-    auto ms = static_cast<guint>(seconds * 1000 + 0.5);
-    source_ = g_timeout_add_full(G_PRIORITY_DEFAULT, ms, &Timeout::fire, holder, &Timeout::release);
+    source_ = g_timeout_source_new(static_cast<guint>(seconds * 1000 + 0.5));
+    g_source_set_callback(source_, &Timeout::fire, holder, &Timeout::release);
+    g_source_attach(source_, context);
   }
 
  private:
+  void drop() {
+    if (source_ != nullptr) g_source_unref(source_);
+    source_ = nullptr;
+  }
   static gboolean fire(gpointer data) {
-    auto& self = *static_cast<std::shared_ptr<Timeout>*>(data);
-    self->source_ = 0;
+    auto self = *static_cast<std::shared_ptr<Timeout>*>(data);
+    self->drop();
     auto fn = std::move(self->fn_);
     fn();
     return G_SOURCE_REMOVE;
@@ -36,23 +43,34 @@ class Timeout final : public platform::Cancellable {
   static void release(gpointer data) { delete static_cast<std::shared_ptr<Timeout>*>(data); }
 
   std::function<void()> fn_;
-  guint source_ = 0;
+  GSource* source_ = nullptr;
 };
 
 }  // namespace
 
-GlibMainLoop::GlibMainLoop()
-    : context_(g_main_context_default()),
+GlibMainLoop::GlibMainLoop(TerminationSignals* signals)
+    : GlibMainLoop(g_main_context_ref(g_main_context_default()), signals) {}
+
+GlibMainLoop::GlibMainLoop(OwnContext) : GlibMainLoop(g_main_context_new(), nullptr) {}
+
+GlibMainLoop::GlibMainLoop(GMainContext* context, TerminationSignals* signals)
+    : context_(context),
       loop_(g_main_loop_new(context_, FALSE)),
-      wakeup_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {
-  wakeupSource_ = g_unix_fd_add(wakeup_, G_IO_IN, &GlibMainLoop::drain, this);
+      wakeup_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)),
+      signals_(signals) {
+  wakeupSource_ = g_unix_fd_source_new(wakeup_, G_IO_IN);
+  // A unix fd source calls a GUnixFDSourceFunc through the GSourceFunc slot.
+  g_source_set_callback(wakeupSource_, reinterpret_cast<GSourceFunc>(reinterpret_cast<void (*)()>(&GlibMainLoop::drain)),
+                        this, nullptr);
+  g_source_attach(wakeupSource_, context_);
 }
 
 GlibMainLoop::~GlibMainLoop() {
-  if (signalSource_ != 0) g_source_remove(signalSource_);
-  g_source_remove(wakeupSource_);
+  g_source_destroy(wakeupSource_);
+  g_source_unref(wakeupSource_);
   close(wakeup_);
   g_main_loop_unref(loop_);
+  g_main_context_unref(context_);
 }
 
 void GlibMainLoop::post(std::function<void()> fn) {
@@ -64,23 +82,48 @@ void GlibMainLoop::post(std::function<void()> fn) {
   [[maybe_unused]] ssize_t written = write(wakeup_, &one, sizeof one);
 }
 
-// Runs what was posted, in order; work posted meanwhile waits for the next round.
+void GlibMainLoop::postFirst(std::function<void()> fn) {
+  {
+    std::lock_guard guard(lock_);
+    posted_.insert(posted_.begin() + static_cast<std::ptrdiff_t>(ahead_), std::move(fn));
+    ++ahead_;
+  }
+  std::uint64_t one = 1;
+  [[maybe_unused]] ssize_t written = write(wakeup_, &one, sizeof one);
+}
+
+// Runs what was posted, in order, one at a time, so that work posted first
+// meanwhile runs next; other work posted meanwhile waits for the next round.
 gboolean GlibMainLoop::drain(gint fd, GIOCondition, gpointer data) {
   auto* self = static_cast<GlibMainLoop*>(data);
   std::uint64_t count;
   [[maybe_unused]] ssize_t got = read(fd, &count, sizeof count);
-  std::deque<std::function<void()>> batch;
+  std::size_t left;
   {
     std::lock_guard guard(self->lock_);
-    batch.swap(self->posted_);
+    left = self->posted_.size();
   }
-  for (auto& fn : batch) fn();
+  while (left > 0) {
+    std::function<void()> fn;
+    {
+      std::lock_guard guard(self->lock_);
+      if (self->posted_.empty()) break;
+      if (self->ahead_ > 0) {
+        --self->ahead_;
+      } else {
+        --left;
+      }
+      fn = std::move(self->posted_.front());
+      self->posted_.pop_front();
+    }
+    fn();
+  }
   return G_SOURCE_CONTINUE;
 }
 
 std::shared_ptr<platform::Cancellable> GlibMainLoop::after(double seconds, std::function<void()> fn) {
   auto timeout = std::make_shared<Timeout>(std::move(fn));
-  timeout->arm(seconds, timeout);
+  timeout->arm(seconds, context_, timeout);
   return timeout;
 }
 
@@ -88,20 +131,15 @@ double GlibMainLoop::now() { return static_cast<double>(g_get_monotonic_time()) 
 
 void GlibMainLoop::pause(double seconds) { g_usleep(static_cast<gulong>(seconds * 1e6)); }
 
-// SIGTERM gets a handler, so it no longer kills the process; the handler
-// queues the termination behind the commands already posted.
+// The end runs as soon as the work running now returns, not behind the
+// commands still queued: the host asked us to go.
 void GlibMainLoop::onTerminationSignal(std::function<void()> fn) {
-  termination_ = std::move(fn);
-  if (signalSource_ == 0) signalSource_ = g_unix_signal_add(SIGTERM, &GlibMainLoop::terminationSignal, this);
-}
-
-gboolean GlibMainLoop::terminationSignal(gpointer data) {
-  auto* self = static_cast<GlibMainLoop*>(data);
-  self->post(self->termination_);
-  return G_SOURCE_CONTINUE;
+  if (signals_ != nullptr) signals_->onSignal([this, fn = std::move(fn)] { postFirst(fn); });
 }
 
 void GlibMainLoop::run() { g_main_loop_run(loop_); }
+
+void GlibMainLoop::quit() { g_main_loop_quit(loop_); }
 
 bool GlibMainLoop::runUntil(const std::function<bool()>& done, double timeoutSeconds) {
   if (done()) return true;

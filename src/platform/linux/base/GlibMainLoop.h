@@ -13,9 +13,16 @@
 
 namespace linuxdesktop {
 
+class TerminationSignals;
+
 class GlibMainLoop final : public platform::MainLoop {
  public:
-  GlibMainLoop();
+  // The termination signals reach onTerminationSignal's fn through signals;
+  // without them, no signal is taken.
+  explicit GlibMainLoop(TerminationSignals* signals = nullptr);
+  // A loop of its own, for a thread that serves it (run, then quit from any thread).
+  struct OwnContext {};
+  explicit GlibMainLoop(OwnContext);
   ~GlibMainLoop() override;
   GlibMainLoop(const GlibMainLoop&) = delete;
   GlibMainLoop& operator=(const GlibMainLoop&) = delete;
@@ -26,23 +33,28 @@ class GlibMainLoop final : public platform::MainLoop {
   void pause(double seconds) override;
   void onTerminationSignal(std::function<void()> fn) override;
   void run() override;
+  // From any thread: run returns.
+  void quit();
+  GMainContext* context() const { return context_; }
 
   // Serves the loop until done() holds or the time is up; for tests and for
   // backends that must wait for an answer. False on timeout.
   bool runUntil(const std::function<bool()>& done, double timeoutSeconds);
 
  private:
+  GlibMainLoop(GMainContext* context, TerminationSignals* signals);  // takes the reference
   static gboolean drain(gint fd, GIOCondition condition, gpointer self);
-  static gboolean terminationSignal(gpointer self);
+  // From any thread: fn runs next, ahead of everything still waiting.
+  void postFirst(std::function<void()> fn);
 
   GMainContext* context_;
   GMainLoop* loop_;
   int wakeup_;  // eventfd
-  guint wakeupSource_ = 0;
-  guint signalSource_ = 0;
+  GSource* wakeupSource_ = nullptr;
+  TerminationSignals* signals_;
   std::mutex lock_;
   std::deque<std::function<void()>> posted_;
-  std::function<void()> termination_;
+  std::size_t ahead_ = 0;  // how many at the front of posted_ came from postFirst
 };
 
 }  // namespace linuxdesktop

@@ -1,6 +1,5 @@
 #include "platform/linux/base/X11Connection.h"
 
-#include <cstring>
 #include <utility>
 
 #include <X11/Xatom.h>
@@ -26,12 +25,12 @@ int ignoreIOError(Display*) { return 0; }
 
 }  // namespace
 
-std::unique_ptr<X11Connection> X11Connection::open() {
+std::unique_ptr<X11Connection> X11Connection::open(GMainContext* context) {
   XSetErrorHandler(&recordError);
   XSetIOErrorHandler(&ignoreIOError);
   Display* display = XOpenDisplay(nullptr);
   if (display == nullptr) return nullptr;
-  return std::unique_ptr<X11Connection>(new X11Connection(display));
+  return std::unique_ptr<X11Connection>(new X11Connection(display, context));
 }
 
 // Xlib reads events off the socket whenever a call waits for a reply, and
@@ -73,18 +72,19 @@ struct X11Connection::Source {
 GSourceFuncs X11Connection::Source::functions = {&Source::prepare, &Source::check, &Source::dispatch, nullptr,
                                                  nullptr, nullptr};
 
-X11Connection::Source* X11Connection::makeSource(X11Connection* connection) {
+X11Connection::Source* X11Connection::makeSource(X11Connection* connection, GMainContext* context) {
   auto* source = reinterpret_cast<Source*>(g_source_new(&Source::functions, sizeof(Source)));
   source->connection = connection;
   source->tag = g_source_add_unix_fd(&source->base, ConnectionNumber(connection->display_), G_IO_IN);
-  g_source_attach(&source->base, nullptr);
+  g_source_attach(&source->base, context);
   return source;
 }
 
-X11Connection::X11Connection(Display* display) : display_(display), root_(DefaultRootWindow(display)) {
+X11Connection::X11Connection(Display* display, GMainContext* context)
+    : display_(display), root_(DefaultRootWindow(display)) {
   XSetIOErrorExitHandler(
       display_, [](Display*, void* self) { static_cast<X11Connection*>(self)->markBroken(); }, this);
-  source_ = makeSource(this);
+  source_ = makeSource(this, context);
 }
 
 X11Connection::~X11Connection() {
@@ -140,15 +140,18 @@ int X11Connection::trapReplyErrors(const std::function<void()>& fn) {
 
 std::optional<std::vector<unsigned long>> X11Connection::cardinals(::Window window, std::string_view property,
                                                                    Atom type) {
-  std::optional<std::string> raw = bytes(window, property, type);
-  if (!raw) return std::nullopt;
-  // Xlib hands 32-bit items back as longs.
-  std::vector<unsigned long> values(raw->size() / sizeof(unsigned long));
-  if (!values.empty()) std::memcpy(values.data(), raw->data(), values.size() * sizeof(unsigned long));
-  return values;
+  std::optional<WindowProperty> value = read(window, property, type);
+  if (!value) return std::nullopt;
+  return longsOf(*value);
 }
 
 std::optional<std::string> X11Connection::bytes(::Window window, std::string_view property, Atom type) {
+  std::optional<WindowProperty> value = read(window, property, type);
+  if (!value) return std::nullopt;
+  return std::move(value->bytes);
+}
+
+std::optional<WindowProperty> X11Connection::read(::Window window, std::string_view property, Atom type) {
   if (!alive_) return std::nullopt;
   Atom actualType = None;
   int format = 0;
@@ -159,14 +162,11 @@ std::optional<std::string> X11Connection::bytes(::Window window, std::string_vie
     status = XGetWindowProperty(display_, window, atom(property), 0, 1 << 24, False, type, &actualType, &format,
                                 &count, &after, &data);
   });
-  if (error != 0 || status != Success || actualType == None || data == nullptr) {
-    if (data != nullptr) XFree(data);
-    return std::nullopt;
-  }
-  std::size_t unit = format == 32 ? sizeof(unsigned long) : static_cast<std::size_t>(format / 8);
-  std::string out(reinterpret_cast<const char*>(data), count * unit);
-  XFree(data);
-  return out;
+  std::optional<WindowProperty> value;
+  if (error == 0 && status == Success && actualType != None && data != nullptr)
+    value = windowProperty(actualType, format, data, count);
+  if (data != nullptr) XFree(data);
+  return value;
 }
 
 }  // namespace linuxdesktop

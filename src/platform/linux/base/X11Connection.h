@@ -13,12 +13,15 @@
 #include <X11/Xlib.h>
 #include <glib.h>
 
+#include "platform/linux/base/WindowProperty.h"
+
 namespace linuxdesktop {
 
 class X11Connection {
  public:
-  // Absent when there is no display to connect to.
-  static std::unique_ptr<X11Connection> open();
+  // Absent when there is no display to connect to. Its events are read on
+  // context (the default main context unless given), by the thread that serves it.
+  static std::unique_ptr<X11Connection> open(GMainContext* context = nullptr);
   ~X11Connection();
   X11Connection(const X11Connection&) = delete;
   X11Connection& operator=(const X11Connection&) = delete;
@@ -45,15 +48,17 @@ class X11Connection {
   // errors before they return: no round trips of its own.
   int trapReplyErrors(const std::function<void()>& fn);
 
-  // Window properties; absent when the window has no such property (or is gone).
+  // Window properties; absent when the window has no such property (or is
+  // gone). Cardinals are the 32-bit items: none in a property of another format.
   std::optional<std::vector<unsigned long>> cardinals(::Window window, std::string_view property, Atom type);
   std::optional<std::string> bytes(::Window window, std::string_view property, Atom type);
+  std::optional<WindowProperty> read(::Window window, std::string_view property, Atom type);
 
  private:
-  explicit X11Connection(Display* display);
+  X11Connection(Display* display, GMainContext* context);
   void markBroken();
   struct Source;
-  static Source* makeSource(X11Connection* connection);
+  static Source* makeSource(X11Connection* connection, GMainContext* context);
 
   Display* display_;
   ::Window root_;

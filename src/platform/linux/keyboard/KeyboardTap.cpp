@@ -13,13 +13,13 @@ constexpr std::size_t kRemembered = 32;
 }  // namespace
 
 KeyboardTap::KeyboardTap(X11Connection& x11, Keymap& keymap, GlibMainLoop& loop, int xiOpcode,
-                         std::function<bool(KeyCode)> borrowed, platform::EventServices::TapCallback callback)
+                         std::function<bool(KeyCode)> borrowed, TapDecisions& decisions)
     : x11_(x11),
       keymap_(keymap),
       loop_(loop),
       xiOpcode_(xiOpcode),
       borrowed_(std::move(borrowed)),
-      callback_(std::move(callback)),
+      decisions_(decisions),
       windows_(x11),
       grabs_(x11) {}
 
@@ -51,6 +51,20 @@ void KeyboardTap::disable() {
   if (!enabled_) return;
   enabled_ = false;
   if (x11_.alive()) grabs_.releaseAll();
+  publishGrabs();
+}
+
+bool KeyboardTap::grabs(KeyCode code) const {
+  std::lock_guard guard(grabbedLock_);
+  return grabbed_.contains(code);
+}
+
+void KeyboardTap::publishGrabs() {
+  std::set<KeyCode> held;
+  for (int code = 0; code < 256; ++code)
+    if (grabs_.holdsKey(static_cast<KeyCode>(code))) held.insert(static_cast<KeyCode>(code));
+  std::lock_guard guard(grabbedLock_);
+  grabbed_ = std::move(held);
 }
 
 void KeyboardTap::setSwallowable(const std::vector<std::int64_t>& keyCodes, bool everything) {
@@ -66,12 +80,7 @@ void KeyboardTap::regrab() {
 void KeyboardTap::lose(std::uint32_t type) {
   if (!enabled_) return;
   disable();
-  loop_.post([this, alive = std::weak_ptr<bool>(alive_), type] {
-    if (alive.expired()) return;
-    platform::KeyboardEvent event;
-    event.type = type;
-    callback_(type, event);
-  });
+  decisions_.tell(type);
 }
 
 // A window that opens gets the grabs as soon as the loop is free to hear of
@@ -88,6 +97,7 @@ void KeyboardTap::regrabSoon() {
 
 bool KeyboardTap::applyGrabs() {
   bool keys = grabs_.grabKeys(swallowableKeycodes(), windows_.current());
+  publishGrabs();
   if (!everything_) {
     grabs_.ungrabKeyboard();
     return keys;
@@ -106,33 +116,23 @@ std::set<KeyCode> KeyboardTap::swallowableKeycodes() const {
   return codes;
 }
 
-// Events are read whenever somebody dispatches the X connection, which a
-// service waiting for an answer does from inside other work (a clipboard
-// conversion in the middle of a paste, say). The callback belongs to the
-// main loop's top level, as a tap's does, so each key goes there in order;
-// a grabbed key keeps the keyboard frozen until it is answered there.
+// The connection is the tap thread's own, so every key is answered as it
+// comes, in order, whatever the main loop is doing.
 void KeyboardTap::handle(const XEvent& event) {
-  if (!enabled_) return;
+  if (!enabled_) {
+    // Lost meanwhile: a press that froze the keyboard still needs letting go.
+    if (event.type == KeyPress && x11_.alive()) replay();
+    return;
+  }
   if (windows_.changedBy(event)) return regrabSoon();
-  auto later = [this](KeyCode code, bool down, Time time, bool repeat, bool grabbed) {
-    loop_.post([this, alive = std::weak_ptr<bool>(alive_), code, down, time, repeat, grabbed] {
-      if (alive.expired()) return;
-      if (enabled_) return onKey(code, down, time, repeat, grabbed);
-      // Lost meanwhile: a press that froze the keyboard still needs letting go.
-      if (grabbed && down && x11_.alive()) {
-        XAllowEvents(x11_.display(), ReplayKeyboard, CurrentTime);
-        XFlush(x11_.display());
-      }
-    });
-  };
   if (event.type == GenericEvent && event.xcookie.extension == xiOpcode_ && event.xcookie.data != nullptr &&
       (event.xcookie.evtype == XI_RawKeyPress || event.xcookie.evtype == XI_RawKeyRelease)) {
     const auto* raw = static_cast<const XIRawEvent*>(event.xcookie.data);
-    later(static_cast<KeyCode>(raw->detail), event.xcookie.evtype == XI_RawKeyPress, raw->time,
+    onKey(static_cast<KeyCode>(raw->detail), event.xcookie.evtype == XI_RawKeyPress, raw->time,
           (raw->flags & XIKeyRepeat) != 0, false);
   } else if (event.type == KeyPress || event.type == KeyRelease) {
     // The connection selects no key events: these come through a grab of ours.
-    later(static_cast<KeyCode>(event.xkey.keycode), event.type == KeyPress, event.xkey.time, false, true);
+    onKey(static_cast<KeyCode>(event.xkey.keycode), event.type == KeyPress, event.xkey.time, false, true);
   }
 }
 
@@ -145,10 +145,22 @@ void KeyboardTap::onKey(KeyCode code, bool down, Time time, bool repeat, bool gr
     swallow = twin->swallowed;
     seen_.erase(twin);
   } else {
-    if (auto delivered = state_.update(code, keymap_.name(code), down, repeat))
-      swallow = callback_(delivered->type, *delivered) || everything_;
+    bool late = false;
+    if (auto delivered = state_.update(code, keymap_.name(code), down, repeat)) {
+      std::optional<bool> answer = decisions_.ask(*delivered);
+      late = !answer;
+      swallow = answer.value_or(false) || (everything_ && !late);
+    }
     seen_.push_back({code, down, time, grabbed, swallow});
     if (seen_.size() > kRemembered) seen_.pop_front();
+    // As the tap this stands for is treated: a callback too slow to answer
+    // gets the tap disabled and told so, and the keys flow meanwhile.
+    // Whichever way this event came, its grabbed twin may be frozen by now:
+    // it is let go before the grabs are.
+    if (late) {
+      if (x11_.alive()) replay();
+      return lose(platform::kCGEventTapDisabledByTimeout);
+    }
   }
   // A press that activated a passive grab holds the whole keyboard until it
   // is answered: swallowed, it stays with us until its release; otherwise the
@@ -158,6 +170,12 @@ void KeyboardTap::onKey(KeyCode code, bool down, Time time, bool repeat, bool gr
     XAllowEvents(x11_.display(), swallow ? AsyncKeyboard : ReplayKeyboard, CurrentTime);
     XFlush(x11_.display());
   }
+}
+
+// Without a frozen press, this does nothing.
+void KeyboardTap::replay() {
+  XAllowEvents(x11_.display(), ReplayKeyboard, CurrentTime);
+  XFlush(x11_.display());
 }
 
 }  // namespace linuxdesktop

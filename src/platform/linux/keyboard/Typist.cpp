@@ -113,6 +113,7 @@ void Typist::remap(const std::vector<std::pair<KeyCode, Levels>>& changes) {
   // Spare keycodes are rarely adjacent; a change is one keycode each, and
   // the wait covers them all. Both levels are always given: a letter alone
   // would get its capital on the second.
+  publishBorrowed();
   for (auto [code, levels] : changes) XChangeKeyboardMapping(x11_.display(), code, 2, levels.data(), 1);
   catchUp(kUnansweredSettleSeconds);
   loop_.pause(kSettleSeconds);
@@ -138,6 +139,20 @@ void Typist::restore() {
       spare.keysyms = {NoSymbol, NoSymbol};
     }
   });
+  publishBorrowed();
+}
+
+bool Typist::borrowedNow(KeyCode code) const {
+  std::lock_guard guard(borrowedLock_);
+  return borrowedNow_.test(code);
+}
+
+void Typist::publishBorrowed() {
+  std::bitset<256> now;
+  for (const SpareKey& spare : spares_)
+    if (borrowed(spare.code)) now.set(spare.code);
+  std::lock_guard guard(borrowedLock_);
+  borrowedNow_ = now;
 }
 
 }  // namespace linuxdesktop

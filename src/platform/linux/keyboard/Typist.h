@@ -3,8 +3,10 @@
 // keys it is asked to hold, and borrows spare keycodes for the keysyms the
 // keymap lacks. What it borrowed is given back once typing has paused.
 
+#include <bitset>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <vector>
@@ -30,6 +32,9 @@ class Typist {
   void type(const std::vector<KeySym>& keysyms, const std::vector<KeySym>& modifiers);
   // Whether code holds a keysym only because this typist put it there.
   bool borrowed(KeyCode code) const;
+  // The same from any thread, as it stands once a remap has been sent (the
+  // tap, on its own thread, must know before it hears of the remap).
+  bool borrowedNow(KeyCode code) const;
 
   // The focused application is asked to catch up (CatchUp) before a keycode
   // that typed keys is remapped, since it looks keycodes up as it handles
@@ -55,6 +60,7 @@ class Typist {
   void catchUp(double unansweredPause);
   void stroke(KeyCode code, bool down);
   void restore();
+  void publishBorrowed();
 
   X11Connection& x11_;
   Keymap& keymap_;
@@ -65,6 +71,8 @@ class Typist {
   std::vector<SpareKey> spares_;   // as this typist left them
   std::set<KeyCode> unconfirmed_;  // spare keycodes typed with since the application last caught up
   std::shared_ptr<platform::Cancellable> restoreTimer_;
+  mutable std::mutex borrowedLock_;
+  std::bitset<256> borrowedNow_;
 };
 
 }  // namespace linuxdesktop

@@ -1,33 +1,20 @@
 #include "platform/linux/keyboard/X11EventServices.h"
 
 #include <X11/XKBlib.h>
-#include <X11/extensions/XInput2.h>
 #include <X11/extensions/XTest.h>
 
 #include "core/logging/Log.h"
+#include "platform/linux/keyboard/KeyboardExtensions.h"
 #include "platform/linux/keyboard/KeyboardState.h"
 #include "platform/linux/keyboard/KeyboardTap.h"
 #include "platform/linux/keyboard/Keymap.h"
+#include "platform/linux/keyboard/TapThread.h"
 #include "platform/linux/keyboard/ModifierKeys.h"
 #include "platform/linux/keyboard/TextKeysyms.h"
 #include "platform/linux/keyboard/Typist.h"
 #include "platform/linux/keyboard/VirtualKeyCodes.h"
 
 namespace linuxdesktop {
-
-namespace {
-
-// XInput 2.2: raw events reach us while other clients grab the keyboard.
-int xinputOpcode(X11Connection& x11) {
-  int opcode = 0, event = 0, error = 0;
-  if (!XQueryExtension(x11.display(), "XInputExtension", &opcode, &event, &error)) return -1;
-  int major = 2, minor = 2;
-  Status status = BadRequest;
-  x11.trapReplyErrors([&] { status = XIQueryVersion(x11.display(), &major, &minor); });
-  return status == Success && major == 2 && minor >= 2 ? opcode : -1;
-}
-
-}  // namespace
 
 X11EventServices::X11EventServices(X11Connection* x11, GlibMainLoop& loop,
                                    std::function<std::optional<platform::Pid>()> frontmostPid,
@@ -38,24 +25,12 @@ X11EventServices::X11EventServices(X11Connection* x11, GlibMainLoop& loop,
   int event = 0, error = 0, major = 0, minor = 0;
   xtest_ = XTestQueryExtension(display, &event, &error, &major, &minor);
   xiOpcode_ = xinputOpcode(*x11_);
-  int opcode = 0;
-  major = XkbMajorVersion;
-  minor = XkbMinorVersion;
-  if (XkbQueryExtension(display, &opcode, &xkbEventBase_, &error, &major, &minor)) {
-    constexpr unsigned kKeymapChanges = XkbMapNotifyMask | XkbNewKeyboardNotifyMask;
-    XkbSelectEvents(display, XkbUseCoreKbd, kKeymapChanges, kKeymapChanges);
-    // Repeats of a grabbed key then come as presses only, not as release and press.
-    Bool detectable = False;
-    XkbSetDetectableAutoRepeat(display, True, &detectable);
-  }
+  xkbEventBase_ = selectKeymapChanges(*x11_);  // the typist's keymap follows them
   keymap_ = std::make_unique<Keymap>(display);
   typist_ =
       std::make_unique<Typist>(*x11_, *keymap_, loop_, [this](KeyCode code) { return !tap_ || !tap_->grabs(code); });
   x11_->addHandler([this, alive = std::weak_ptr<bool>(alive_)](XEvent& e) {
     if (!alive.expired()) onEvent(e);
-  });
-  x11_->onBroken([this, alive = std::weak_ptr<bool>(alive_)] {
-    if (!alive.expired() && tap_) tap_->lose(platform::kCGEventTapDisabledByTimeout);
   });
 }
 
@@ -110,51 +85,73 @@ std::uint64_t X11EventServices::sourceFlagsState(int) {
 
 std::optional<platform::EventTap> X11EventServices::createTap(TapCallback callback) {
   if (!canListen()) return std::nullopt;
-  tap_.reset();
+  std::unique_ptr<TapThread> previous;
+  {
+    std::lock_guard guard(tapLock_);
+    previous = std::move(tap_);
+  }
+  previous.reset();  // outside the lock: its callback may be asking for the tap
   tapLost_ = false;
   // The tap tells its callback when it is lost; the log hears of it first.
   auto told = [this, callback = std::move(callback)](std::uint32_t type, const platform::KeyboardEvent& event) {
     if (type == platform::kCGEventTapDisabledByTimeout || type == platform::kCGEventTapDisabledByUserInput) {
       tapLost_ = true;
       core::logging::warning(type == platform::kCGEventTapDisabledByTimeout
-                                 ? "keyboard tap lost: the X connection broke; shortcuts stop until a restart"
+                                 ? "keyboard tap lost: a key was not decided in time, or the tap's X connection "
+                                   "broke; it is switched on again"
                                  : "keyboard tap lost: a shortcut key could not be grabbed (another program holds "
                                    "it); shortcuts pause until the grab succeeds");
     }
     return callback(type, event);
   };
-  tap_ = std::make_unique<KeyboardTap>(
-      *x11_, *keymap_, loop_, xiOpcode_, [this](KeyCode code) { return typist_->borrowed(code); }, std::move(told));
-  if (!tap_->enable()) core::logging::warning("keyboard tap: the shortcut keys could not be grabbed");
+  auto created = std::make_unique<TapThread>([typist = typist_.get()](KeyCode code) { return typist->borrowedNow(code); },
+                                             std::move(told));
+  if (!created->opened()) return std::nullopt;
+  if (!created->call([](KeyboardTap& tap) { return tap.enable(); })) {
+    core::logging::warning("keyboard tap: the shortcut keys could not be grabbed");
+  }
+  std::lock_guard guard(tapLock_);
+  tap_ = std::move(created);
   return platform::EventTap{++tapId_};
 }
 
-KeyboardTap* X11EventServices::tap(platform::EventTap handle) const {
+TapThread* X11EventServices::tap(platform::EventTap handle) const {
+  std::lock_guard guard(tapLock_);
   return handle.id == tapId_ ? tap_.get() : nullptr;
 }
 
 bool X11EventServices::tapIsEnabled(platform::EventTap handle) {
-  KeyboardTap* found = tap(handle);
+  TapThread* found = tap(handle);
   return found != nullptr && found->enabled();
 }
 
 void X11EventServices::tapEnable(platform::EventTap handle, bool enable) {
-  KeyboardTap* found = tap(handle);
+  TapThread* found = tap(handle);
   if (found == nullptr) return;
-  if (!enable) return found->disable();
-  if (found->enable() && tapLost_) {
-    tapLost_ = false;
-    core::logging::info("keyboard tap regained: shortcuts work again");
-  }
+  bool enabled = found->call([enable](KeyboardTap& tap) {
+    if (!enable) tap.disable();
+    return enable ? tap.enable() : true;
+  });
+  if (enable && enabled && tapLost_.exchange(false)) core::logging::info("keyboard tap regained: shortcuts work again");
 }
 
+// From the callback's own thread, the tap's thread may be waiting for that
+// callback's answer: the change is made behind it.
 void X11EventServices::setSwallowableKeys(platform::EventTap handle, const std::vector<std::int64_t>& keyCodes,
                                           bool everything) {
-  if (KeyboardTap* found = tap(handle)) found->setSwallowable(keyCodes, everything);
+  TapThread* found = tap(handle);
+  if (found == nullptr) return;
+  auto apply = [keyCodes, everything](KeyboardTap& tap) {
+    tap.setSwallowable(keyCodes, everything);
+    return true;
+  };
+  if (found->onCallbackThread())
+    found->post(apply);
+  else
+    found->call(apply);
 }
 
 void X11EventServices::onEvent(const XEvent& event) {
-  if (tap_) tap_->handle(event);
   if (event.type == xkbEventBase_) {
     int kind = reinterpret_cast<const XkbEvent&>(event).any.xkb_type;
     if (kind == XkbMapNotify || kind == XkbNewKeyboardNotify) refreshKeymapSoon();
@@ -170,7 +167,6 @@ void X11EventServices::refreshKeymapSoon() {
     keymapRefreshQueued_ = false;
     if (!connected()) return;
     keymap_->reload();
-    if (tap_) tap_->regrab();
   });
 }
 

@@ -11,9 +11,11 @@
 // Modifiers the user holds meanwhile still count (X has one keyboard state):
 // Shift and Caps Lock do not change typed characters, Control or Alt would.
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 
 #include "platform/EventServices.h"
@@ -24,7 +26,7 @@ namespace linuxdesktop {
 
 class Keymap;
 class Typist;
-class KeyboardTap;
+class TapThread;
 
 class X11EventServices final : public platform::EventServices {
  public:
@@ -47,7 +49,9 @@ class X11EventServices final : public platform::EventServices {
   void postToPid(platform::Pid pid, const platform::KeyboardEvent& event) override;
   std::uint64_t sourceFlagsState(int state) override;
 
-  // One tap at a time: creating another replaces the first, which then stays disabled.
+  // One tap at a time: creating another replaces the first, which then stays
+  // disabled. The callback runs on a thread of the tap's own (TapThread);
+  // setSwallowableKeys may be called from it.
   std::optional<platform::EventTap> createTap(TapCallback callback) override;
   bool tapIsEnabled(platform::EventTap tap) override;
   void tapEnable(platform::EventTap tap, bool enable) override;
@@ -56,7 +60,7 @@ class X11EventServices final : public platform::EventServices {
  private:
   bool connected() const;
   bool canListen() const;
-  KeyboardTap* tap(platform::EventTap handle) const;
+  TapThread* tap(platform::EventTap handle) const;
   void onEvent(const XEvent& event);
   void refreshKeymapSoon();
 
@@ -69,9 +73,11 @@ class X11EventServices final : public platform::EventServices {
   int xkbEventBase_ = -1;
   std::unique_ptr<Keymap> keymap_;
   std::unique_ptr<Typist> typist_;
-  std::unique_ptr<KeyboardTap> tap_;
+  mutable std::mutex tapLock_;  // the callback's thread asks for the tap too
+  std::unique_ptr<TapThread> tap_;
   std::uint64_t tapId_ = 0;
-  bool tapLost_ = false;  // since the tap was last disabled under the session, for the log
+  // Since the tap was lost (told on the callback's thread), for the log.
+  std::atomic<bool> tapLost_ = false;
   bool keymapRefreshQueued_ = false;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // for handlers and posted work
 };

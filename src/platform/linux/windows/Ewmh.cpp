@@ -1,7 +1,6 @@
 #include "platform/linux/windows/Ewmh.h"
 
 #include <algorithm>
-#include <cstring>
 #include <iterator>
 
 #include <X11/Xatom.h>
@@ -37,29 +36,29 @@ Ewmh::Ewmh(Display* display) : display_(display), atoms_(atomCount, None) {
 
 Atom Ewmh::activeWindowAtom() const { return atom(Name::activeWindow); }
 
-std::optional<std::string> Ewmh::bytes(::Window window, Atom property, Atom type) const {
+std::optional<WindowProperty> Ewmh::read(::Window window, Atom property, Atom type) const {
   Atom actualType = None;
   int format = 0;
   unsigned long count = 0, after = 0;
   unsigned char* data = nullptr;
   int status = XGetWindowProperty(display_, window, property, 0, 1 << 20, False, type, &actualType, &format, &count,
                                   &after, &data);
-  std::optional<std::string> out;
-  if (status == Success && actualType != None && data != nullptr) {
-    // Xlib hands 32-bit items back as longs.
-    std::size_t unit = format == 32 ? sizeof(long) : static_cast<std::size_t>(format / 8);
-    out.emplace(reinterpret_cast<const char*>(data), count * unit);
-  }
+  std::optional<WindowProperty> out;
+  if (status == Success && actualType != None && data != nullptr) out = windowProperty(actualType, format, data, count);
   if (data != nullptr) XFree(data);
   return out;
 }
 
+std::optional<std::string> Ewmh::bytes(::Window window, Atom property, Atom type) const {
+  std::optional<WindowProperty> value = read(window, property, type);
+  if (!value) return std::nullopt;
+  return std::move(value->bytes);
+}
+
 std::optional<std::vector<unsigned long>> Ewmh::longs(::Window window, Name property, Atom type) const {
-  auto raw = bytes(window, atom(property), type);
-  if (!raw) return std::nullopt;
-  std::vector<unsigned long> values(raw->size() / sizeof(unsigned long));
-  if (!values.empty()) std::memcpy(values.data(), raw->data(), values.size() * sizeof(unsigned long));
-  return values;
+  std::optional<WindowProperty> value = read(window, atom(property), type);
+  if (!value) return std::nullopt;
+  return longsOf(*value);
 }
 
 std::optional<::Window> Ewmh::activeWindow() const {
@@ -76,20 +75,33 @@ std::optional<std::vector<::Window>> Ewmh::clientStacking() const {
   return longs(DefaultRootWindow(display_), Name::clientListStacking, XA_WINDOW);
 }
 
+std::optional<platform::Pid> pidOf(const std::vector<unsigned long>& values) {
+  if (values.empty() || values.front() == 0 || values.front() > 0x7fffffff) return std::nullopt;
+  return static_cast<platform::Pid>(values.front());
+}
+
+WmClass wmClassOf(std::string_view bytes) {
+  // Two NUL-terminated strings: the instance, then the class.
+  std::size_t end = bytes.find('\0');
+  WmClass out{std::string(bytes.substr(0, end)), {}};
+  if (end != std::string_view::npos) out.className = bytes.substr(end + 1, bytes.find('\0', end + 1) - end - 1);
+  return out;
+}
+
+FrameExtents frameExtentsOf(const std::vector<unsigned long>& values) {
+  FrameExtents out{};
+  if (values.size() == out.size()) std::copy(values.begin(), values.end(), out.begin());
+  return out;
+}
+
 std::optional<platform::Pid> Ewmh::pid(::Window window) const {
-  auto values = longs(window, Name::pid, XA_CARDINAL);
-  if (!values || values->empty() || values->front() == 0 || values->front() > 0x7fffffff) return std::nullopt;
-  return static_cast<platform::Pid>(values->front());
+  return pidOf(longs(window, Name::pid, XA_CARDINAL).value_or(std::vector<unsigned long>{}));
 }
 
 std::optional<WmClass> Ewmh::wmClass(::Window window) const {
-  // Two NUL-terminated strings: the instance, then the class.
   auto raw = bytes(window, XA_WM_CLASS, XA_STRING);
   if (!raw) return std::nullopt;
-  std::size_t end = raw->find('\0');
-  WmClass out{raw->substr(0, end), {}};
-  if (end != std::string::npos) out.className = raw->substr(end + 1, raw->find('\0', end + 1) - end - 1);
-  return out;
+  return wmClassOf(*raw);
 }
 
 std::optional<std::string> Ewmh::gtkApplicationId(::Window window) const {
@@ -118,10 +130,7 @@ WindowState Ewmh::state(::Window window) const {
 }
 
 FrameExtents Ewmh::frameExtents(::Window window) const {
-  FrameExtents out{};
-  auto values = longs(window, Name::frameExtents, XA_CARDINAL);
-  if (values && values->size() == out.size()) std::copy(values->begin(), values->end(), out.begin());
-  return out;
+  return frameExtentsOf(longs(window, Name::frameExtents, XA_CARDINAL).value_or(std::vector<unsigned long>{}));
 }
 
 }  // namespace linuxdesktop

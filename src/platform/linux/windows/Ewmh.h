@@ -7,11 +7,13 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <X11/Xlib.h>
 
 #include "platform/Accessibility.h"
+#include "platform/linux/base/WindowProperty.h"
 #include "platform/linux/windows/WindowLayer.h"
 
 namespace linuxdesktop {
@@ -23,6 +25,14 @@ struct WmClass {
 
 // Left, right, top, bottom: what the window manager's frame adds around the client.
 using FrameExtents = std::array<long, 4>;
+
+// The readings of the properties, as any client may have set them.
+// _NET_WM_PID: absent unless a process id.
+std::optional<platform::Pid> pidOf(const std::vector<unsigned long>& values);
+// WM_CLASS: the instance and the class, each up to its NUL.
+WmClass wmClassOf(std::string_view bytes);
+// _NET_FRAME_EXTENTS: no frame unless all four are there.
+FrameExtents frameExtentsOf(const std::vector<unsigned long>& values);
 
 class Ewmh {
  public:
@@ -52,6 +62,7 @@ class Ewmh {
   Atom atom(Name name) const { return atoms_[static_cast<std::size_t>(name)]; }
   std::optional<std::vector<unsigned long>> longs(::Window window, Name property, Atom type) const;
   std::optional<std::string> bytes(::Window window, Atom property, Atom type) const;
+  std::optional<WindowProperty> read(::Window window, Atom property, Atom type) const;
 
   Display* display_;
   std::vector<Atom> atoms_;
