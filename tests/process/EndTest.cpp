@@ -54,8 +54,17 @@ std::thread flood(Subprocess& p, int lines) {
   });
 }
 
-TEST(End, EveryEndingSignalAtAnyMomentEndsWithStatusZero) {
+// GCC says so with __SANITIZE_THREAD__, clang 16 only through __has_feature.
 #if defined(__SANITIZE_THREAD__)
+#define UNDER_THREAD_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define UNDER_THREAD_SANITIZER 1
+#endif
+#endif
+
+TEST(End, EveryEndingSignalAtAnyMomentEndsWithStatusZero) {
+#if defined(UNDER_THREAD_SANITIZER)
   // ThreadSanitizer's own thread, which starts before any code of the
   // program, may take a signal sent to the process; it hands it on only at
   // a call that it intercepts, which that thread never makes.
