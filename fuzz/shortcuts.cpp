@@ -82,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     auto result = engine->update(code, flags, kind, repeated, hasTarget);
     check(!repeated || !result.action, "an auto-repeat fired an action");
-    bool askedAbout = code == ShortcutEngine::escape || code == engine->hold().keyCode() ||
+    bool askedAbout = code == keys::code::escape || code == engine->hold().keyCode() ||
                       code == engine->handsfree().keyCode() || code == engine->paste().keyCode();
     check(!result.consumed || askedAbout, "the engine swallowed a key no chord names");
     if (auto outcome = recorder.update(code, flags, kind, repeated)) {

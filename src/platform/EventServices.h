@@ -1,7 +1,6 @@
 #pragma once
 // Keyboard events: the session-wide event tap, synthesised key events, and
-// the keyboard permissions. Key codes are the virtual key codes of the ANSI
-// layout's key positions; the flags word carries side-specific modifier bits.
+// the keyboard permissions. Key codes and the flags word are base/keys' own.
 
 #include <cstdint>
 #include <functional>
@@ -9,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "base/keys/Keys.h"
 #include "platform/Accessibility.h"
 
 namespace platform {
@@ -22,26 +22,6 @@ inline constexpr std::uint32_t kCGEventTapDisabledByUserInput = 0xFFFFFFFF;
 inline constexpr int kCGEventSourceStateCombinedSessionState = 0;
 inline constexpr int kCGEventSourceStateHIDSystemState = 1;
 inline constexpr std::uint32_t kCGHIDEventTap = 0;
-
-// Flags word bits.
-inline constexpr std::uint64_t kDeviceLeftControl = 0x1;
-inline constexpr std::uint64_t kDeviceLeftShift = 0x2;
-inline constexpr std::uint64_t kDeviceRightShift = 0x4;
-inline constexpr std::uint64_t kDeviceLeftCommand = 0x8;
-inline constexpr std::uint64_t kDeviceRightCommand = 0x10;
-inline constexpr std::uint64_t kDeviceLeftOption = 0x20;
-inline constexpr std::uint64_t kDeviceRightOption = 0x40;
-inline constexpr std::uint64_t kDeviceRightControl = 0x2000;
-inline constexpr std::uint64_t kCGEventFlagMaskAlphaShift = 0x10000;
-inline constexpr std::uint64_t kCGEventFlagMaskShift = 0x20000;
-inline constexpr std::uint64_t kCGEventFlagMaskControl = 0x40000;
-inline constexpr std::uint64_t kCGEventFlagMaskAlternate = 0x80000;
-inline constexpr std::uint64_t kCGEventFlagMaskCommand = 0x100000;
-inline constexpr std::uint64_t kCGEventFlagMaskSecondaryFn = 0x800000;
-
-inline constexpr std::int64_t kVK_ANSI_V = 9;
-inline constexpr std::int64_t kVK_Return = 36;
-inline constexpr std::int64_t kVK_Escape = 53;
 
 // One keyboard event: what the tap delivers, and what is posted.
 struct KeyboardEvent {

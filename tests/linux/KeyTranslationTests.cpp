@@ -97,14 +97,14 @@ TEST(ModifierKeysTest, PostedFlagsPressLinuxModifiers) {
   };
   const Case cases[] = {
       {0, {}},
-      {platform::kCGEventFlagMaskCommand, {XK_Control_L}},
-      {platform::kCGEventFlagMaskShift, {XK_Shift_L}},
-      {platform::kDeviceRightShift | platform::kCGEventFlagMaskShift, {XK_Shift_R}},
-      {platform::kDeviceLeftShift | platform::kDeviceRightShift, {XK_Shift_R, XK_Shift_L}},
-      {platform::kCGEventFlagMaskCommand | platform::kCGEventFlagMaskShift, {XK_Shift_L, XK_Control_L}},
-      {platform::kCGEventFlagMaskCommand | platform::kCGEventFlagMaskControl, {XK_Control_L}},
-      {platform::kCGEventFlagMaskAlternate, {XK_Alt_L}},
-      {platform::kCGEventFlagMaskSecondaryFn, {}},
+      {keys::flag::anyCommand, {XK_Control_L}},
+      {keys::flag::anyShift, {XK_Shift_L}},
+      {keys::flag::rightShift | keys::flag::anyShift, {XK_Shift_R}},
+      {keys::flag::leftShift | keys::flag::rightShift, {XK_Shift_R, XK_Shift_L}},
+      {keys::flag::anyCommand | keys::flag::anyShift, {XK_Shift_L, XK_Control_L}},
+      {keys::flag::anyCommand | keys::flag::anyControl, {XK_Control_L}},
+      {keys::flag::anyOption, {XK_Alt_L}},
+      {keys::flag::fn, {}},
   };
   for (const Case& c : cases) EXPECT_EQ(modifierKeysymsFor(c.flags), c.keysyms) << std::hex << c.flags;
 }

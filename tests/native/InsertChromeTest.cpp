@@ -20,7 +20,7 @@ class InsertChromeTest : public nativetest::InsertionTest {};
 // How the text reached the field, told from what was posted.
 std::string delivery(const std::vector<sim::SimEvents::Posted>& posted) {
   if (posted.empty()) return "menu";
-  if (posted.front().pid && posted.front().event.flags == platform::kCGEventFlagMaskCommand) return "chord";
+  if (posted.front().pid && posted.front().event.flags == keys::flag::anyCommand) return "chord";
   return posted.front().event.unicode.empty() ? "other" : "typed";
 }
 
@@ -72,7 +72,7 @@ TEST(InsertChromeTextArea, PastesMultiLineTextByKeyboardWithoutReadingTheMenuBar
   EXPECT_EQ(menuBarReads, 0);
   ASSERT_EQ(s.h.desk.events.posted.size(), 2u);
   EXPECT_EQ(s.h.desk.events.posted[0].pid, 200);
-  EXPECT_EQ(s.h.desk.events.posted[0].event.keyCode, platform::kVK_ANSI_V);
+  EXPECT_EQ(s.h.desk.events.posted[0].event.keyCode, keys::code::v);
   s.expectUserClipboard();
 }
 
@@ -101,7 +101,7 @@ TEST(InsertChromeQuill, IsJudgedByTheTextItShows) {
     std::vector<Text> typed;
     for (std::size_t i = 0; i < s.h.desk.events.posted.size(); i += 2) {
       const platform::KeyboardEvent& down = s.h.desk.events.posted[i].event;
-      typed.push_back(down.keyCode == platform::kVK_Return ? Text(u"<Return>") : down.unicode);
+      typed.push_back(down.keyCode == keys::code::returnKey ? Text(u"<Return>") : down.unicode);
     }
     EXPECT_EQ(typed, c.typed);
     EXPECT_EQ(field.value, c.shownAfter);

@@ -52,8 +52,8 @@ TEST_F(InsertPasteTest, WithoutAPasteMenuTheChordGoesToTheTargetProcessOnly) {
   ASSERT_EQ(posted.size(), 2u);
   for (std::size_t i = 0; i < 2; ++i) {
     EXPECT_EQ(posted[i].pid, 100);
-    EXPECT_EQ(posted[i].event.keyCode, platform::kVK_ANSI_V);
-    EXPECT_EQ(posted[i].event.flags, platform::kCGEventFlagMaskCommand);
+    EXPECT_EQ(posted[i].event.keyCode, keys::code::v);
+    EXPECT_EQ(posted[i].event.flags, keys::flag::anyCommand);
   }
   EXPECT_EQ(posted[0].event.type, platform::kCGEventKeyDown);
   EXPECT_EQ(posted[1].event.type, platform::kCGEventKeyUp);

@@ -14,7 +14,7 @@ using nativetest::replyTo;
 constexpr std::uint32_t down = platform::kCGEventKeyDown;
 constexpr std::uint32_t up = platform::kCGEventKeyUp;
 constexpr std::uint32_t flagsChanged = platform::kCGEventFlagsChanged;
-constexpr std::uint64_t fn = platform::kCGEventFlagMaskSecondaryFn;
+constexpr std::uint64_t fn = keys::flag::fn;
 constexpr std::int64_t fnKey = 63, space = 49, escape = 53, vKey = 9, commandKey = 55, controlKey = 59;
 
 class ShortcutListenerTest : public testing::Test {

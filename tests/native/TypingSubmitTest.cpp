@@ -25,7 +25,7 @@ TEST_F(TypingSubmitTest, PressesOneReturnWithoutModifiersAfterTheProof) {
   ASSERT_EQ(posted.size(), 4u) << "the paste chord, then Return";
   for (std::size_t i : {2u, 3u}) {
     EXPECT_FALSE(posted[i].pid);
-    EXPECT_EQ(posted[i].event.keyCode, platform::kVK_Return);
+    EXPECT_EQ(posted[i].event.keyCode, keys::code::returnKey);
     EXPECT_EQ(posted[i].event.flags, 0u);
   }
   EXPECT_EQ(posted[2].event.type, platform::kCGEventKeyDown);

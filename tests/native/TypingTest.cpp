@@ -38,9 +38,9 @@ std::vector<Text> typedPairs(const std::vector<sim::SimEvents::Posted>& posted) 
     EXPECT_EQ(down.keyCode, up.keyCode);
     EXPECT_EQ(down.flags, up.flags);
     EXPECT_EQ(down.unicode, up.unicode);
-    pairs.push_back(down.keyCode == platform::kVK_Return ? Text(u"<Shift+Return>") : down.unicode);
-    if (down.keyCode == platform::kVK_Return) {
-      EXPECT_EQ(down.flags, platform::kCGEventFlagMaskShift);
+    pairs.push_back(down.keyCode == keys::code::returnKey ? Text(u"<Shift+Return>") : down.unicode);
+    if (down.keyCode == keys::code::returnKey) {
+      EXPECT_EQ(down.flags, keys::flag::anyShift);
     } else {
       EXPECT_EQ(down.keyCode, 0);
       EXPECT_EQ(down.flags, 0u);

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/keys/Keys.h"
 #include "core/shortcuts/KeySet.h"
 
 namespace core {
@@ -18,17 +19,11 @@ class KeyChord {
   static std::string_view text(Failure failure);
 
   // The side-specific modifier bits and Fn; every other flag bit is ignored.
-  static constexpr std::uint64_t modifierMask = 0x80207F;
-  static constexpr std::uint64_t fn = 0x800000;
+  static constexpr std::uint64_t modifierMask = keys::modifierMask;
+  static constexpr std::uint64_t fn = keys::flag::fn;
 
-  // A modifier family: both sides' bits (Fn has one bit).
-  struct Family {
-    std::string_view name;
-    std::uint64_t left;
-    std::uint64_t right;
-  };
-  // Control, Shift, Option, Command, Fn, in that order.
-  static const std::vector<Family>& families();
+  // The names of the grammar, read off keys::families and keys::namedKeys:
+  // a family's name stands for both sides, a side's name for that side.
   static const std::map<std::string_view, std::uint64_t>& modifiers();
   static const std::map<std::string_view, std::int64_t>& keyCodes();
 

@@ -54,7 +54,7 @@ ShortcutEngine::Result ShortcutEngine::update(std::int64_t code, std::uint64_t f
   if (repeated) return result;
 
   if (!hasTarget) handsfreeSession_ = false;
-  if (hasTarget && isDown && code == escape && escapeCancels_) {
+  if (hasTarget && isDown && code == keys::code::escape && escapeCancels_) {
     result = {Action::cancel, true};
   } else if (handsfreeEdge) {
     handsfreeSession_ = true;

@@ -22,7 +22,6 @@ class ShortcutEngine {
     friend bool operator==(const Result&, const Result&) = default;
   };
 
-  static constexpr std::int64_t escape = 53;
 
   static std::expected<ShortcutEngine, KeyChord::Failure> make(std::string_view hold, std::string_view handsfree,
                                                                std::string_view paste, bool escapeCancels);

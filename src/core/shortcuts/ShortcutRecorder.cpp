@@ -1,20 +1,9 @@
 #include "core/shortcuts/ShortcutRecorder.h"
 
-#include <algorithm>
 #include <bit>
 #include <utility>
 
 namespace core {
-
-namespace {
-
-// The one-sided name ("LeftShift", "RightCommand", ...) of a single side's bit.
-std::string_view sideName(std::uint64_t bit) {
-  auto named = std::ranges::find(KeyChord::modifiers(), bit, [](const auto& entry) { return entry.second; });
-  return named->first;
-}
-
-}  // namespace
 
 std::string_view ShortcutRecorder::text(Rejection rejection) {
   switch (rejection) {
@@ -27,7 +16,7 @@ std::string_view ShortcutRecorder::text(Rejection rejection) {
 const std::map<std::int64_t, std::string_view>& ShortcutRecorder::keyNames() {
   static const std::map<std::int64_t, std::string_view> table = [] {
     std::map<std::int64_t, std::string_view> names;
-    for (const auto& [name, code] : KeyChord::keyCodes()) names.emplace(code, name);
+    for (const keys::NamedKey& key : keys::namedKeys) names.emplace(key.code, key.name);
     return names;
   }();
   return table;
@@ -35,12 +24,11 @@ const std::map<std::int64_t, std::string_view>& ShortcutRecorder::keyNames() {
 
 std::string ShortcutRecorder::name(std::uint64_t mask) {
   std::string out;
-  for (const KeyChord::Family& family : KeyChord::families()) {
-    std::uint64_t both = family.left | family.right;
-    std::uint64_t down = mask & both;
+  for (const keys::Family& family : keys::families) {
+    std::uint64_t down = mask & family.both();
     if (!down) continue;
     if (!out.empty()) out += '+';
-    out += down == both ? family.name : sideName(down);
+    out += down == family.both() ? family.name : down == family.left ? family.leftName : family.rightName;
   }
   return out;
 }
@@ -62,7 +50,7 @@ std::optional<ShortcutRecorder::Outcome> ShortcutRecorder::update(std::int64_t c
     case ShortcutEngine::Kind::down:
       if (repeated) return std::nullopt;
       if (held_ == 0) {
-        if (code == ShortcutEngine::escape) return Cancelled{};
+        if (code == keys::code::escape) return Cancelled{};
         return Rejected{Rejection::modifierRequired};
       }
       // The key's own flags are not read: modifiers come from flags events and the start state.

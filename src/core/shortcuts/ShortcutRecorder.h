@@ -31,7 +31,7 @@ class ShortcutRecorder {
   using Outcome = std::variant<Recorded, Rejected, Cancelled>;
 
   static constexpr std::uint64_t sides = KeyChord::modifierMask;
-  // Key code to name: the inverse of KeyChord::keyCodes.
+  // Key code to name: keys::namedKeys read the other way.
   static const std::map<std::int64_t, std::string_view>& keyNames();
   // The modifier part of a shortcut string.
   static std::string name(std::uint64_t mask);

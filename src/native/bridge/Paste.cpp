@@ -101,8 +101,8 @@ Result<std::shared_ptr<core::TemporaryPasteboard>> Bridge::beginPaste(const Text
   auto source = events.createSource(platform::kCGEventSourceStateHIDSystemState);
   std::optional<platform::KeyboardEvent> down, up;
   if (source) {
-    down = events.createKeyboardEvent(*source, platform::kVK_ANSI_V, true);
-    up = events.createKeyboardEvent(*source, platform::kVK_ANSI_V, false);
+    down = events.createKeyboardEvent(*source, keys::code::v, true);
+    up = events.createKeyboardEvent(*source, keys::code::v, false);
   }
   if (!down || !up) return std::unexpected(Error(Failure::permissionRequired));
 
@@ -134,7 +134,7 @@ Result<std::shared_ptr<core::TemporaryPasteboard>> Bridge::beginPaste(const Text
     return board;
   }
   if (requireMenuAcknowledgement) return giveBack(Failure::unsupportedInput);
-  down->flags = up->flags = platform::kCGEventFlagMaskCommand;
+  down->flags = up->flags = keys::flag::anyCommand;
   events.postToPid(targetPID, *down);
   events.postToPid(targetPID, *up);
   board->sentTo(targetPID, keepSeconds);

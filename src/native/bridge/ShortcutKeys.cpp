@@ -53,11 +53,11 @@ void ShortcutKeys::reset() {
 
 std::vector<std::int64_t> ShortcutKeys::swallowableKeys() const {
   std::lock_guard guard(lock_);
-  std::vector<std::int64_t> keys{ShortcutEngine::escape};
+  std::vector<std::int64_t> swallowable{keys::code::escape};
   for (const core::KeyChord* chord : {&engine_.hold(), &engine_.handsfree(), &engine_.paste()}) {
-    if (chord->keyCode()) keys.push_back(*chord->keyCode());
+    if (chord->keyCode()) swallowable.push_back(*chord->keyCode());
   }
-  return keys;
+  return swallowable;
 }
 
 std::uint64_t ShortcutKeys::startRecording(core::ShortcutRecorder recorder) {

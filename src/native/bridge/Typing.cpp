@@ -61,11 +61,11 @@ Result<void> Bridge::insertChromeText(const Text& text, const std::string& token
   for (const Browser::TextAction& action : *actions) {
     if (!typingTarget(token, target_)) return typingRefusal("typingFocus");
     bool lineBreak = action.kind == Browser::TextAction::Kind::lineBreak;
-    std::int64_t keyCode = lineBreak ? platform::kVK_Return : characterKey;
+    std::int64_t keyCode = lineBreak ? keys::code::returnKey : characterKey;
     auto down = events.createKeyboardEvent(*source, keyCode, true);
     auto up = events.createKeyboardEvent(*source, keyCode, false);
     if (!down || !up) return std::unexpected(Error(Failure::permissionRequired));
-    down->flags = lineBreak ? platform::kCGEventFlagMaskShift : 0;
+    down->flags = lineBreak ? keys::flag::anyShift : 0;
     up->flags = down->flags;
     if (!lineBreak) down->unicode = up->unicode = action.units;
     events.post(platform::kCGHIDEventTap, *down);
@@ -89,8 +89,8 @@ Result<void> Bridge::submitVerified(const std::string& token, const std::optiona
   std::optional<platform::EventSource> source;
   if (events.preflightPostEventAccess()) source = events.createSource(platform::kCGEventSourceStateHIDSystemState);
   if (!source) return std::unexpected(Error(Failure::permissionRequired));
-  auto down = events.createKeyboardEvent(*source, platform::kVK_Return, true);
-  auto up = events.createKeyboardEvent(*source, platform::kVK_Return, false);
+  auto down = events.createKeyboardEvent(*source, keys::code::returnKey, true);
+  auto up = events.createKeyboardEvent(*source, keys::code::returnKey, false);
   if (!down || !up) return std::unexpected(Error(Failure::permissionRequired));
   down->flags = up->flags = 0;
   events.post(platform::kCGHIDEventTap, *down);

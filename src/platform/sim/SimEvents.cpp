@@ -35,11 +35,11 @@ void SimEvents::deliver(std::optional<platform::Pid> pid, const platform::Keyboa
   SimApplication* app = desktop_.application(*pid);
   SimTextField* field = app == nullptr ? nullptr : app->focusedField();
   if (field == nullptr) return;
-  bool command = (event.flags & platform::kCGEventFlagMaskCommand) != 0;
-  bool shift = (event.flags & platform::kCGEventFlagMaskShift) != 0;
-  if (event.keyCode == platform::kVK_ANSI_V && command) {
+  bool command = (event.flags & keys::flag::anyCommand) != 0;
+  bool shift = (event.flags & keys::flag::anyShift) != 0;
+  if (event.keyCode == keys::code::v && command) {
     field->paste([this, reader = *pid] { return desktop_.pasteboard.stringFor(reader); });
-  } else if (event.keyCode == platform::kVK_Return) {
+  } else if (event.keyCode == keys::code::returnKey) {
     field->pressReturn(shift);
   } else if (!event.unicode.empty()) {
     field->type(event.unicode);

@@ -108,9 +108,9 @@ TEST(KeyChordTest, MatchesNamedModifiersAndKeyIgnoringOtherBitsAndKeys) {
 }
 
 TEST(KeyChordTest, FamilyNamesStandForBothSides) {
-  for (const KeyChord::Family& family : KeyChord::families()) {
+  for (const keys::Family& family : keys::families) {
     SCOPED_TRACE(family.name);
-    EXPECT_EQ(KeyChord::modifiers().at(family.name), family.left | family.right);
+    EXPECT_EQ(KeyChord::modifiers().at(family.name), family.both());
   }
   EXPECT_EQ(KeyChord::modifiers().size(), 13u);
   EXPECT_EQ(KeyChord::keyCodes().size(), 51u);

@@ -153,12 +153,11 @@ TEST(ShortcutRecorderTest, RejectionsHaveWireText) {
 // Every modifier set a user can hold: none, left, right or both sides of each
 // family, and Fn up or down. Its name must parse back to exactly that set.
 TEST(ShortcutRecorderTest, EveryModifierSetNameParsesBackToItself) {
-  const std::vector<KeyChord::Family>& families = KeyChord::families();
   std::set<std::uint64_t> seen;
   for (int choice = 0; choice < 4 * 4 * 4 * 4 * 2; ++choice) {
     std::uint64_t mask = 0;
     int rest = choice;
-    for (const KeyChord::Family& family : families) {
+    for (const keys::Family& family : keys::families) {
       int sides = family.left == family.right ? 2 : 4;
       int pick = rest % sides;
       rest /= sides;

@@ -105,10 +105,10 @@ TEST_F(PostingTest, ReturnAndShiftReturnBreakTheLineInATextView) {
   FieldsApp app("textview");
   ASSERT_TRUE(app.ready());
   typeText(u"a");
-  pressKey(platform::kVK_Return, platform::kCGEventFlagMaskShift);
+  pressKey(keys::code::returnKey, keys::flag::anyShift);
   EXPECT_EQ(keysDown(), 0);
   typeText(u"b");
-  pressKey(platform::kVK_Return, 0);
+  pressKey(keys::code::returnKey, 0);
   typeText(u"c");
   EXPECT_EQ(readBack(app, "textview", "a\nb\nc"), "a\nb\nc");
 }
@@ -121,8 +121,8 @@ struct KeyCase {
 
 TEST_F(PostingTest, KeyCodesPressTheirKeysWithTheModifiersOfTheFlags) {
   const KeyCase cases[] = {
-      {0, 0, "a"},  {0, platform::kCGEventFlagMaskShift, "A"},  {0, platform::kDeviceRightShift, "A"},
-      {29, 0, "0"}, {50, platform::kCGEventFlagMaskShift, "~"}, {49, 0, " "},
+      {0, 0, "a"},  {0, keys::flag::anyShift, "A"},  {0, keys::flag::rightShift, "A"},
+      {29, 0, "0"}, {50, keys::flag::anyShift, "~"}, {49, 0, " "},
   };
   FieldsApp app("entry");
   ASSERT_TRUE(app.ready());
@@ -142,9 +142,9 @@ TEST_F(PostingTest, CommandVPastesIntoTheFrontProcess) {
   auto source = events->createSource(platform::kCGEventSourceStateHIDSystemState);
   ASSERT_TRUE(source);
   for (bool down : {true, false}) {
-    auto event = events->createKeyboardEvent(*source, platform::kVK_ANSI_V, down);
+    auto event = events->createKeyboardEvent(*source, keys::code::v, down);
     ASSERT_TRUE(event);
-    event->flags = platform::kCGEventFlagMaskCommand;
+    event->flags = keys::flag::anyCommand;
     events->postToPid(app.pid(), *event);
   }
   EXPECT_EQ(readBack(app, "entry", "pasted ✓ text"), "pasted ✓ text");
@@ -157,9 +157,9 @@ TEST_F(PostingTest, PostsNothingToAProcessThatIsNotInFront) {
   putOnClipboard("must not arrive");
   auto source = events->createSource(platform::kCGEventSourceStateHIDSystemState);
   ASSERT_TRUE(source);
-  auto paste = events->createKeyboardEvent(*source, platform::kVK_ANSI_V, true);
+  auto paste = events->createKeyboardEvent(*source, keys::code::v, true);
   ASSERT_TRUE(paste);
-  paste->flags = platform::kCGEventFlagMaskCommand;
+  paste->flags = keys::flag::anyCommand;
   events->postToPid(getpid(), *paste);
   auto text = *paste;
   text.flags = 0;
@@ -175,7 +175,7 @@ TEST(NoDisplayTest, OffersNothing) {
   EXPECT_FALSE(events.preflightPostEventAccess());
   EXPECT_FALSE(events.preflightListenEventAccess());
   EXPECT_FALSE(events.createSource(platform::kCGEventSourceStateHIDSystemState));
-  EXPECT_FALSE(events.createKeyboardEvent(platform::EventSource{}, platform::kVK_Return, true));
+  EXPECT_FALSE(events.createKeyboardEvent(platform::EventSource{}, keys::code::returnKey, true));
   EXPECT_FALSE(events.createTap([](std::uint32_t, const platform::KeyboardEvent&) { return false; }));
   EXPECT_EQ(events.sourceFlagsState(platform::kCGEventSourceStateCombinedSessionState), 0u);
   platform::KeyboardEvent event;

@@ -244,7 +244,7 @@ TEST_F(TapTest, PostedKeysGoAroundTheGrabbedOnes) {
   events->setSwallowableKeys(*tap, {9, 49}, false);
   setSwallow([](const platform::KeyboardEvent& event) { return event.keyCode == 9 || event.keyCode == 49; });
   typeText(u"v v");
-  pressKey(platform::kVK_ANSI_V, platform::kCGEventFlagMaskCommand);
+  pressKey(keys::code::v, keys::flag::anyCommand);
   EXPECT_EQ(readBack(app, "entry", "v vP"), "v vP");
   EXPECT_EQ(keysDown(), 0);
 }

@@ -75,7 +75,7 @@ TEST_F(ClipboardTest, AGtkFieldPastesOurTextAndTheClipboardComesBack) {
     ASSERT_TRUE(fields->ready());
     ClipboardTransaction paste(*clipboard_);
     ASSERT_TRUE(paste.begin("pasted text ✓", true).has_value());
-    ASSERT_TRUE(keyboard->pressKey(XKB_KEY_v, waylanddesktop::kControl));
+    ASSERT_TRUE(keyboard->pressKey(XKB_KEY_v, keys::flag::leftControl));
     EXPECT_TRUE(pumpUntil([&] { return waylandtest::focusedTextOverAtspi(fields->pid()) == "pasted text ✓"; }));
     EXPECT_TRUE(paste.restore());
     EXPECT_EQ(sorted(pastedContent()), before);

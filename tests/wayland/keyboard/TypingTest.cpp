@@ -94,7 +94,7 @@ TEST_P(TypingTest, ThePasteChordPastesTheClipboard) {
   auto app = fields();
   // wl-copy stays behind to serve: it must not hold the test's output open.
   ASSERT_EQ(std::system("printf 'pasted ünïcode' | wl-copy >/dev/null 2>&1"), 0);
-  ASSERT_TRUE(keyboard->pressKey(XKB_KEY_v, waylanddesktop::kControl));
+  ASSERT_TRUE(keyboard->pressKey(XKB_KEY_v, keys::flag::leftControl));
   EXPECT_TRUE(reads(*app, "pasted ünïcode"));
   // The chord leaves no modifier held: what is typed next is plain.
   ASSERT_TRUE(keyboard->typeText("a"));

@@ -50,13 +50,13 @@ TEST(SwayTreeTest, ToleratesNodesWithoutTheFieldsItReads) {
 }
 
 TEST(SwayTreeTest, ChordsAreNamedAsSwayNamesThem) {
-  using waylanddesktop::kAlt;
-  using waylanddesktop::kControl;
-  using waylanddesktop::kShift;
-  using waylanddesktop::kSuper;
+  using keys::flag::leftCommand;
+  using keys::flag::leftOption;
+  using keys::flag::leftShift;
+  using keys::flag::rightControl;
   EXPECT_EQ(combination({0, "F7"}), "F7");
-  EXPECT_EQ(combination({kSuper | kShift, "space"}), "Shift+Mod4+space");
-  EXPECT_EQ(combination({kControl | kAlt | kShift | kSuper, "d"}), "Ctrl+Shift+Mod1+Mod4+d");
+  EXPECT_EQ(combination({leftCommand | leftShift, "space"}), "Shift+Mod4+space");
+  EXPECT_EQ(combination({rightControl | leftOption | leftShift | leftCommand, "d"}), "Ctrl+Shift+Mod1+Mod4+d");
 }
 
 }  // namespace

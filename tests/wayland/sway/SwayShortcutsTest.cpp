@@ -57,7 +57,7 @@ TEST_F(SwayShortcutsTest, APressAndItsReleaseAreHeardOnceAndTheKeyNeverReachesTh
 }
 
 TEST_F(SwayShortcutsTest, AChordSwallowsItsKeyAndLetsTheModifiersPass) {
-  bind({{waylanddesktop::kSuper | waylanddesktop::kShift, "space"}});
+  bind({{keys::flag::leftCommand | keys::flag::leftShift, "space"}});
   ASSERT_TRUE(keys_.down("Super_L") && keys_.down("Shift_L") && keys_.tap("space"));
   ASSERT_TRUE(keys_.up("Shift_L") && keys_.up("Super_L"));
   EXPECT_EQ(heardAfter(), (std::vector<Heard>{{0, true}, {0, false}}));

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <array>
 
-#include "platform/EventServices.h"
+#include "base/keys/Keys.h"
 
 namespace linuxdesktop {
 
@@ -20,37 +20,39 @@ struct Named {
   ModifierKey key;
 };
 
+constexpr ModifierKey left(const keys::Family& family) { return {family.leftKey, family.left}; }
+constexpr ModifierKey right(const keys::Family& family) { return {family.rightKey, family.right}; }
+
 // Caps Lock changes the flags on macOS too, but holding it sets no bit.
 constexpr auto kModifiers = std::to_array<Named>({
-    {XK_Control_L, {59, platform::kDeviceLeftControl}},
-    {XK_Control_R, {62, platform::kDeviceRightControl}},
-    {XK_Shift_L, {56, platform::kDeviceLeftShift}},
-    {XK_Shift_R, {60, platform::kDeviceRightShift}},
-    {XK_Alt_L, {58, platform::kDeviceLeftOption}},
-    {XK_Meta_L, {58, platform::kDeviceLeftOption}},
-    {XK_Alt_R, {61, platform::kDeviceRightOption}},
-    {XK_Meta_R, {61, platform::kDeviceRightOption}},
-    {XK_ISO_Level3_Shift, {61, platform::kDeviceRightOption}},
-    {XK_Super_L, {55, platform::kDeviceLeftCommand}},
-    {XK_Super_R, {54, platform::kDeviceRightCommand}},
-    {kXF86Fn, {63, platform::kCGEventFlagMaskSecondaryFn}},
-    {XF86XK_WakeUp, {63, platform::kCGEventFlagMaskSecondaryFn}},
-    {XK_Caps_Lock, {57, 0}},
+    {XK_Control_L, left(keys::control)},
+    {XK_Control_R, right(keys::control)},
+    {XK_Shift_L, left(keys::shift)},
+    {XK_Shift_R, right(keys::shift)},
+    {XK_Alt_L, left(keys::option)},
+    {XK_Meta_L, left(keys::option)},
+    {XK_Alt_R, right(keys::option)},
+    {XK_Meta_R, right(keys::option)},
+    {XK_ISO_Level3_Shift, right(keys::option)},
+    {XK_Super_L, left(keys::command)},
+    {XK_Super_R, right(keys::command)},
+    {kXF86Fn, left(keys::function)},
+    {XF86XK_WakeUp, left(keys::function)},
+    {XK_Caps_Lock, {keys::code::capsLock, 0}},
 });
 
-struct Family {
-  std::uint64_t left, right, independent;
-  KeySym postLeft, postRight;
+// What posting presses for each family's sides.
+struct Posting {
+  const keys::Family& family;
+  KeySym left, right;
 };
 
-constexpr auto kFamilies = std::to_array<Family>({
-    {platform::kDeviceLeftControl, platform::kDeviceRightControl, platform::kCGEventFlagMaskControl, XK_Control_L,
-     XK_Control_R},
-    {platform::kDeviceLeftShift, platform::kDeviceRightShift, platform::kCGEventFlagMaskShift, XK_Shift_L, XK_Shift_R},
-    {platform::kDeviceLeftOption, platform::kDeviceRightOption, platform::kCGEventFlagMaskAlternate, XK_Alt_L,
-     XK_Alt_R},
-    {platform::kDeviceLeftCommand, platform::kDeviceRightCommand, platform::kCGEventFlagMaskCommand, XK_Control_L,
-     XK_Control_R},
+// Command presses Control too: the Linux shortcut modifier (Control+V pastes).
+constexpr auto kPosting = std::to_array<Posting>({
+    {keys::control, XK_Control_L, XK_Control_R},
+    {keys::shift, XK_Shift_L, XK_Shift_R},
+    {keys::option, XK_Alt_L, XK_Alt_R},
+    {keys::command, XK_Control_L, XK_Control_R},
 });
 
 }  // namespace
@@ -63,8 +65,8 @@ std::optional<ModifierKey> modifierKey(KeySym keysym) {
 
 std::uint64_t flagsWord(std::uint64_t sideBits) {
   std::uint64_t flags = sideBits;
-  for (const Family& family : kFamilies)
-    if (sideBits & (family.left | family.right)) flags |= family.independent;
+  for (const keys::Family& family : keys::families)
+    if (family.sided() && (sideBits & family.both())) flags |= family.independent;
   return flags;
 }
 
@@ -73,9 +75,10 @@ std::vector<KeySym> modifierKeysymsFor(std::uint64_t flags) {
   auto add = [&](KeySym keysym) {
     if (std::ranges::find(keysyms, keysym) == keysyms.end()) keysyms.push_back(keysym);
   };
-  for (const Family& family : kFamilies) {
-    if (flags & family.right) add(family.postRight);
-    if ((flags & family.left) || ((flags & family.independent) && !(flags & family.right))) add(family.postLeft);
+  for (const Posting& posting : kPosting) {
+    const keys::Family& family = posting.family;
+    if (flags & family.right) add(posting.right);
+    if ((flags & family.left) || ((flags & family.independent) && !(flags & family.right))) add(posting.left);
   }
   return keysyms;
 }

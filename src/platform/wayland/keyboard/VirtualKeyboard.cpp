@@ -139,14 +139,14 @@ bool VirtualKeyboard::typeText(std::string_view utf8) {
   return finish();
 }
 
-bool VirtualKeyboard::pressKey(xkb_keysym_t key, Modifiers modifiers) {
+bool VirtualKeyboard::pressKey(xkb_keysym_t key, keys::Flags modifiers) {
   auto own = keymap_->find(key);
   if (!own) return false;
   std::uint32_t mask = own->modifiers;
-  if (modifiers & kShift) mask |= keymap_->shift();
-  if (modifiers & kControl) mask |= keymap_->control();
-  if (modifiers & kAlt) mask |= keymap_->alt();
-  if (modifiers & kSuper) mask |= keymap_->super();
+  if (modifiers & keys::shift.both()) mask |= keymap_->shift();
+  if (modifiers & keys::control.both()) mask |= keymap_->control();
+  if (modifiers & keys::option.both()) mask |= keymap_->alt();
+  if (modifiers & keys::command.both()) mask |= keymap_->super();
   stroke(own->keycode, mask);
   return finish();
 }

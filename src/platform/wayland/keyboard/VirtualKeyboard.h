@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/wayland/Modifiers.h"
+#include "base/keys/Keys.h"
 #include "platform/wayland/connection/WaylandConnection.h"
 #include "platform/wayland/keyboard/Keymap.h"
 
@@ -46,8 +46,9 @@ class VirtualKeyboard {
   // compositor that does not answer.
   bool typeText(std::string_view utf8);
   // One press and release of a key of the layout (XKB_KEY_v, XKB_KEY_Return)
-  // with modifiers held; false when the layout has no such key.
-  bool pressKey(xkb_keysym_t key, Modifiers modifiers);
+  // with modifiers held (either side of a family presses the family's
+  // modifier; Command is Super); false when the layout has no such key.
+  bool pressKey(xkb_keysym_t key, keys::Flags modifiers);
 
  private:
   VirtualKeyboard(WaylandConnection& connection, std::unique_ptr<EventQueue> queue, std::unique_ptr<Keymap> keymap,

@@ -6,8 +6,9 @@ namespace waylanddesktop::sway {
 
 std::string combination(const Chord& chord) {
   std::string out;
-  for (auto [bit, name] : {std::pair{kControl, "Ctrl"}, {kShift, "Shift"}, {kAlt, "Mod1"}, {kSuper, "Mod4"}}) {
-    if (chord.modifiers & bit) out += std::string(name) + "+";
+  for (auto [family, name] : {std::pair{&keys::control, "Ctrl"}, {&keys::shift, "Shift"}, {&keys::option, "Mod1"},
+                               {&keys::command, "Mod4"}}) {
+    if (chord.modifiers & family->both()) out += std::string(name) + "+";
   }
   return out + chord.key;
 }

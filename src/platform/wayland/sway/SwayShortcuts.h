@@ -12,13 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/wayland/Modifiers.h"
+#include "base/keys/Keys.h"
 #include "platform/wayland/sway/SwayIpc.h"
 
 namespace waylanddesktop::sway {
 
 struct Chord {
-  Modifiers modifiers = 0;
+  keys::Flags modifiers = 0;  // either side of a family stands for the family
   std::string key;  // an XKB keysym name: F7, space, Control_L
   friend bool operator==(const Chord&, const Chord&) = default;
 };
