@@ -47,10 +47,7 @@ using core::ShortcutEngine;
 using Kind = ShortcutEngine::Kind;
 
 struct Event {
-  std::int64_t code;
-  std::uint64_t flags;
-  Kind kind;
-  bool repeated;
+  keys::KeyEvent key;
   bool hasTarget;
 };
 
@@ -63,11 +60,11 @@ class Session {
  public:
   std::vector<Event> events;
 
-  void flags(std::int64_t code, std::uint64_t word) { events.push_back({code, word, Kind::flags, false, target_}); }
+  void flags(std::int64_t code, std::uint64_t word) { events.push_back({{Kind::flags, code, word, false}, target_}); }
   void press(std::int64_t code, std::uint64_t word, int repeats = 0) {
-    events.push_back({code, word, Kind::down, false, target_});
-    for (int i = 0; i < repeats; ++i) events.push_back({code, word, Kind::down, true, target_});
-    events.push_back({code, word, Kind::up, false, target_});
+    events.push_back({{Kind::down, code, word, false}, target_});
+    for (int i = 0; i < repeats; ++i) events.push_back({{Kind::down, code, word, true}, target_});
+    events.push_back({{Kind::up, code, word, false}, target_});
   }
   void type(std::initializer_list<std::int64_t> codes) {
     for (std::int64_t code : codes) press(code, 0);
@@ -115,14 +112,14 @@ void updateSessionStream(benchmark::State& state) {
   std::size_t actionsPerRound = 0;  // shows that the stream reaches the rules
   for (const Event& event : stream) {
     actionsPerRound +=
-        engine.update(event.code, event.flags, event.kind, event.repeated, event.hasTarget).action ? 1 : 0;
+        engine.update(event.key, event.hasTarget).action ? 1 : 0;
   }
 
   std::size_t next = 0;
   std::size_t before = allocations.load(std::memory_order_relaxed);
   for ([[maybe_unused]] auto _ : state) {
     const Event& event = stream[next];
-    ShortcutEngine::Result result = engine.update(event.code, event.flags, event.kind, event.repeated, event.hasTarget);
+    ShortcutEngine::Result result = engine.update(event.key, event.hasTarget);
     benchmark::DoNotOptimize(result);
     if (++next == stream.size()) next = 0;
   }

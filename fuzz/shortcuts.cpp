@@ -80,12 +80,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       auto named = KeyChord::parse(ShortcutRecorder::name(mask));
       check(named && named->allowed() == mask, "the name of a modifier set does not parse back to it");
     }
-    auto result = engine->update(code, flags, kind, repeated, hasTarget);
+    keys::KeyEvent event{kind, code, flags, repeated};
+    auto result = engine->update(event, hasTarget);
     check(!repeated || !result.action, "an auto-repeat fired an action");
     bool askedAbout = code == keys::code::escape || code == engine->hold().keyCode() ||
                       code == engine->handsfree().keyCode() || code == engine->paste().keyCode();
     check(!result.consumed || askedAbout, "the engine swallowed a key no chord names");
-    if (auto outcome = recorder.update(code, flags, kind, repeated)) {
+    if (auto outcome = recorder.update(event)) {
       if (auto* recorded = std::get_if<ShortcutRecorder::Recorded>(&*outcome)) checkParses(recorded->shortcut);
       recorder = ShortcutRecorder(flags);
     }

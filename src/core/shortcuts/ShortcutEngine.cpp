@@ -21,8 +21,8 @@ ShortcutEngine::ShortcutEngine(KeyChord hold, KeyChord handsfree, KeyChord paste
       paste_(std::move(paste)),
       escapeCancels_(escapeCancels) {}
 
-ShortcutEngine::Result ShortcutEngine::update(std::int64_t code, std::uint64_t flags, Kind kind, bool repeated,
-                                              bool hasTarget) {
+ShortcutEngine::Result ShortcutEngine::update(const keys::KeyEvent& event, bool hasTarget) {
+  const auto [kind, code, flags, repeated] = event;
   std::uint64_t effective = flags;
   bool isDown = false;
   if (kind == Kind::flags) {

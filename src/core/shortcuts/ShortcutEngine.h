@@ -7,6 +7,7 @@
 #include <optional>
 #include <string_view>
 
+#include "base/keys/KeyEvent.h"
 #include "core/shortcuts/KeyChord.h"
 #include "core/shortcuts/KeySet.h"
 
@@ -14,7 +15,7 @@ namespace core {
 
 class ShortcutEngine {
  public:
-  enum class Kind { down, up, flags };
+  using Kind = keys::KeyEvent::Kind;
   enum class Action { pressed, released, handsfree, cancel, pasteLast };
   struct Result {
     std::optional<Action> action;  // every rule yields at most one
@@ -26,7 +27,8 @@ class ShortcutEngine {
   static std::expected<ShortcutEngine, KeyChord::Failure> make(std::string_view hold, std::string_view handsfree,
                                                                std::string_view paste, bool escapeCancels);
 
-  Result update(std::int64_t code, std::uint64_t flags, Kind kind, bool repeated, bool hasTarget);
+  // hasTarget: whether the session holds a captured target (a dictation runs).
+  Result update(const keys::KeyEvent& event, bool hasTarget);
   void reset();
 
   const KeyChord& hold() const { return hold_; }

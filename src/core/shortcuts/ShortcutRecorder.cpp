@@ -35,8 +35,8 @@ std::string ShortcutRecorder::name(std::uint64_t mask) {
 
 ShortcutRecorder::ShortcutRecorder(std::uint64_t flags) : held_(flags & sides) {}
 
-std::optional<ShortcutRecorder::Outcome> ShortcutRecorder::update(std::int64_t code, std::uint64_t flags,
-                                                                  ShortcutEngine::Kind kind, bool repeated) {
+std::optional<ShortcutRecorder::Outcome> ShortcutRecorder::update(const keys::KeyEvent& event) {
+  const auto [kind, code, flags, repeated] = event;
   switch (kind) {
     case ShortcutEngine::Kind::flags:
       held_ = flags & sides;

@@ -38,7 +38,7 @@ class ShortcutRecorder {
 
   explicit ShortcutRecorder(std::uint64_t flags);
   // Absent: keep recording.
-  std::optional<Outcome> update(std::int64_t code, std::uint64_t flags, ShortcutEngine::Kind kind, bool repeated);
+  std::optional<Outcome> update(const keys::KeyEvent& event);
 
   std::uint64_t held() const { return held_; }
   std::uint64_t peak() const { return peak_; }

@@ -9,10 +9,10 @@ using core::ShortcutEngine;
 ShortcutKeys::Decision ShortcutKeys::decide(std::uint32_t type, const platform::KeyboardEvent& event) {
   std::lock_guard guard(lock_);
   Decision decision;
-  ShortcutEngine::Kind kind = keyEventKind(type);
+  keys::KeyEvent key{keyEventKind(type), event.keyCode, event.flags, event.autorepeat};
   if (recorder_) {
     decision.swallow = true;
-    decision.recorded = recorder_->update(event.keyCode, event.flags, kind, event.autorepeat);
+    decision.recorded = recorder_->update(key);
     if (decision.recorded) {
       decision.recording = recordingNumber_;
       recorder_.reset();
@@ -21,7 +21,7 @@ ShortcutKeys::Decision ShortcutKeys::decide(std::uint32_t type, const platform::
     return decision;
   }
   bool held = target_.held();
-  ShortcutEngine::Result result = engine_.update(event.keyCode, event.flags, kind, event.autorepeat, held);
+  ShortcutEngine::Result result = engine_.update(key, held);
   decision.swallow = result.consumed;
   decision.action = result.action;
   if (result.action == ShortcutEngine::Action::pressed ||

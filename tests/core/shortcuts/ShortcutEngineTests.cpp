@@ -77,7 +77,7 @@ std::string describe(const Result& result) {
 void run(ShortcutEngine& engine, const std::vector<Step>& steps) {
   for (std::size_t i = 0; i < steps.size(); ++i) {
     const Event& e = steps[i].event;
-    Result got = engine.update(e.code, e.flags, e.kind, e.repeated, e.hasTarget);
+    Result got = engine.update({e.kind, e.code, e.flags, e.repeated}, e.hasTarget);
     EXPECT_EQ(describe(got), describe(steps[i].expected)) << "at step " << i;
   }
 }

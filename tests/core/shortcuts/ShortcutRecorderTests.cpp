@@ -54,7 +54,7 @@ TEST_P(ShortcutRecorderCase, EndsWithExpectedOutcome) {
   for (std::size_t i = 0; i < c.events.size(); ++i) {
     const Event& e = c.events[i];
     std::optional<Outcome> expected = i + 1 == c.events.size() ? c.outcome : std::nullopt;
-    EXPECT_EQ(describe(recorder.update(e.code, e.flags, e.kind, e.repeated)), describe(expected)) << "at event " << i;
+    EXPECT_EQ(describe(recorder.update({e.kind, e.code, e.flags, e.repeated})), describe(expected)) << "at event " << i;
   }
 }
 
