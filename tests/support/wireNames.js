@@ -53,6 +53,20 @@ function methods() {
   return matches([read('src/native/bridge/Dispatch.cpp')], new RegExp(`method == "${name}"`, 'g'));
 }
 
+// The names a core module's function returns, for every core::Type::function
+// the pattern finds in the texts (its two groups).
+function coreTexts(texts, pattern) {
+  const found = new Set();
+  for (const text of texts) {
+    for (const [, type, fn] of text.matchAll(pattern)) {
+      const core = sources('src/core').find((source) => source.file.endsWith(`${path.sep}${type}.cpp`));
+      if (!core) throw new Error(`no source of core::${type}`);
+      for (const code of matches([functionBody(core.text, fn)], new RegExp(`return "${name}"`, 'g'))) found.add(code);
+    }
+  }
+  return found;
+}
+
 // The names of the session's failures, the codes written as literals, and
 // the names of every other error an insertion can end with (the cases of
 // errorName, some of them named by a core module's own function).
@@ -63,15 +77,12 @@ function errorCodes() {
     ...matches([functionBody(failure, 'name')], new RegExp(`return "${name}"`, 'g')),
     ...matches(native, new RegExp(`failureReply\\([^;]*?"${name}"\\)`, 'g')),
     ...matches(native, new RegExp(`\\{"error", "${name}"\\}`, 'g')),
+    ...coreTexts(native, /failureReply\([^;]*?core::(\w+)::(\w+)\(/g),
   ]);
   const insertion = new Set();
   const errorName = failure.slice(failure.indexOf('struct ErrorName'));
   for (const match of errorName.matchAll(new RegExp(`return "${name}"`, 'g'))) insertion.add(match[1]);
-  for (const [, type, fn] of errorName.matchAll(/core::(\w+)::(\w+)\(failure\)/g)) {
-    const core = sources('src/core').find((source) => source.file.endsWith(`${path.sep}${type}.cpp`));
-    if (!core) throw new Error(`no source of core::${type}`);
-    for (const code of matches([functionBody(core.text, fn)], new RegExp(`return "${name}"`, 'g'))) insertion.add(code);
-  }
+  for (const code of coreTexts([errorName], /core::(\w+)::(\w+)\(failure\)/g)) insertion.add(code);
   for (const code of codes) insertion.delete(code);
   return { codes, insertion };
 }
@@ -89,16 +100,10 @@ function cancelReasons() {
   return matches(sources('src/native').map((source) => source.text), new RegExp(`\\{"reason", "${name}"\\}`, 'g'));
 }
 
-// Names given to a refusal, on the lines that raise one.
+// The names of the checks that refuse an insertion ("other" for an error
+// that is no refusal of its own).
 function checks() {
-  const raising = /refuse\(|Refusal\(|insertionError\(|InsertionError\{|finishVerification\(/;
-  const lines = sources('src/native/bridge').flatMap((source) => source.text.split('\n').filter((l) => raising.test(l)));
-  const found = matches(lines, quoted);
-  for (const fn of ['refuse', 'pasteRefusal', 'typingRefusal']) found.delete(fn);
-  for (const check of matches([read('src/native/bridge/FailureReport.cpp')], new RegExp(`\\{"check", "${name}"\\}`, 'g'))) {
-    found.add(check);
-  }
-  return found;
+  return matches([functionBody(read('src/native/bridge/Check.cpp'), 'name')], new RegExp(`return "${name}"`, 'g'));
 }
 
 // Keys of "detail": the failure report's, the dispatcher's additions and

@@ -176,7 +176,8 @@ class Bridge {
   struct Verification;
   void verify(const std::shared_ptr<Verification>& verification, int left);
   bool proves(const Verification& verification, const std::optional<Text>& observed);
-  void finishVerification(const std::shared_ptr<Verification>& verification, bool proven, const std::string& check);
+  // Proven unless a check refused.
+  void finishVerification(const std::shared_ptr<Verification>& verification, std::optional<Check> refusal);
   Result<void> insertIntoTerminal(const Text& text, const std::string& token, const Element& element,
                                   InsertCompletion completion);
   // Shortcuts: on the tap's thread, the decision for one event (true: swallow

@@ -65,7 +65,7 @@ void Bridge::configure(const Command& command) {
                         command.escapeCancels.value_or(shortcutConfig.escapeCancels)};
   if (wanted != shortcutConfig) {
     auto engine = core::ShortcutEngine::make(wanted.hold, wanted.handsfree, wanted.paste, wanted.escapeCancels);
-    if (!engine) return emit(failureReply(command.id, "invalidShortcut"));
+    if (!engine) return emit(failureReply(command.id, core::KeyChord::text(engine.error())));
     if (targetID) {
       clearTarget();
       emit(Message{{"event", "cancel"}, {"reason", "shortcut"}});
@@ -133,7 +133,7 @@ void Bridge::insertCommand(const Command& command) {
 void Bridge::screenCommand(const Command& command) {
   if (!command.target) return emit(failureReply(command.id, name(Failure::invalidCommand)));
   captureScreen(*command.target, [this, id = command.id](std::optional<Message> result) {
-    if (!result) return emit(failureReply(id, "screenUnavailable"));
+    if (!result) return emit(failureReply(id, name(Failure::screenUnavailable)));
     emit(successReply(id, std::move(*result)));
   });
 }
@@ -144,7 +144,7 @@ void Bridge::readingsCommand(const Command& command) {
   if (!readings) {
     core::logging::once("dictionary", core::logging::Level::warning,
                         "\"readings\" fails with dictionaryUnavailable: " + readings.error().why);
-    return emit(failureReply(command.id, "dictionaryUnavailable"));
+    return emit(failureReply(command.id, name(Failure::dictionaryUnavailable)));
   }
   emit(successReply(command.id, Message{{"readings", std::move(*readings)}}));
   // A long text leaves megabytes of freed words, reply and line in the

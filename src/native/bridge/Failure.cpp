@@ -12,6 +12,8 @@ std::string_view name(Failure failure) {
     case Failure::insertionFailed: return "insertionFailed";
     case Failure::eventTapUnavailable: return "eventTapUnavailable";
     case Failure::invalidCommand: return "invalidCommand";
+    case Failure::screenUnavailable: return "screenUnavailable";
+    case Failure::dictionaryUnavailable: return "dictionaryUnavailable";
   }
   return "invalidCommand";
 }

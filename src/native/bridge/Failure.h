@@ -14,6 +14,7 @@
 #include "core/insertion/InsertionProof.h"
 #include "core/insertion/SelectionDiagnostics.h"
 #include "core/insertion/SubmissionGuard.h"
+#include "native/bridge/Check.h"
 
 namespace native {
 
@@ -27,6 +28,9 @@ enum class Failure {
   insertionFailed,
   eventTapUnavailable,
   invalidCommand,
+  // The methods' own: no screenshot of the target, no dictionary for readings.
+  screenUnavailable,
+  dictionaryUnavailable,
 };
 std::string_view name(Failure failure);
 
@@ -42,7 +46,7 @@ struct InsertionError {
   };
 
   Failure failure = Failure::targetChanged;
-  std::string check;
+  Check check = Check::other;
   std::optional<Observation> observed;
   std::optional<core::SelectionDiagnostics> selection;
   // A paste that the target had not fetched when the insertion ended: it may
@@ -62,8 +66,8 @@ std::string_view errorName(const Error& error);
 template <class T>
 using Result = std::expected<T, Error>;
 
-inline InsertionError insertionError(Failure failure, std::string check) {
-  return InsertionError{failure, std::move(check), std::nullopt, std::nullopt, std::nullopt};
+inline InsertionError insertionError(Failure failure, Check check) {
+  return InsertionError{failure, check, std::nullopt, std::nullopt, std::nullopt};
 }
 
 }  // namespace native

@@ -18,9 +18,9 @@ std::optional<std::string_view> latePasteName(const std::optional<platform::Past
 Message Bridge::insertionFailure(const Error& error, const std::string& app, const std::string& role) {
   const auto* insertion = std::get_if<InsertionError>(&error);
   if (insertion == nullptr) {
-    return Message{{"error", errorName(error)}, {"detail", {{"check", "other"}, {"app", app}, {"role", role}}}};
+    return Message{{"error", errorName(error)}, {"detail", {{"check", name(Check::other)}, {"app", app}, {"role", role}}}};
   }
-  Message detail{{"check", insertion->check}};
+  Message detail{{"check", name(insertion->check)}};
   if (const auto& observed = insertion->observed) {
     detail["valueReadable"] = observed->valueReadable;
     detail["valueChanged"] = observed->valueChanged;

@@ -19,8 +19,8 @@ constexpr double laterCheckDelay = 0.05;
 constexpr int laterChecks = 20;
 constexpr double terminalAcknowledgement = 0.2;
 
-std::unexpected<Error> refuse(Failure failure, std::string check) {
-  return std::unexpected(Error(insertionError(failure, std::move(check))));
+std::unexpected<Error> refuse(Failure failure, Check check) {
+  return std::unexpected(Error(insertionError(failure, check)));
 }
 
 }  // namespace
@@ -40,10 +40,10 @@ struct Bridge::Verification {
 };
 
 Result<void> Bridge::insert(const Text& text, const std::string& token, bool submit, InsertCompletion completion) {
-  if (!targetID || *targetID != token || !target) return refuse(Failure::targetChanged, "focus");
+  if (!targetID || *targetID != token || !target) return refuse(Failure::targetChanged, Check::focus);
   std::optional<Element> current = focused();
-  if (!current) return refuse(Failure::targetChanged, "focus");
-  if (submit && targetReplaced) return refuse(Failure::unsupportedInput, "submitReplaced");
+  if (!current) return refuse(Failure::targetChanged, Check::focus);
+  if (submit && targetReplaced) return refuse(Failure::unsupportedInput, Check::submitReplaced);
   Element element = adoptRebuiltTarget(*target, *current, submit);
   platform::AXPid focusedOwner = ax_.getPid(*current);
   Pid pid = focusedOwner.error == platform::kAXErrorSuccess ? focusedOwner.pid : 0;
@@ -53,15 +53,15 @@ Result<void> Bridge::insert(const Text& text, const std::string& token, bool sub
   if (!selection) return std::unexpected(selection.error());
   if (auto valid = core::InsertionGuard::validate(text, targetPID, pid, element == *current); !valid) {
     if (valid.error() != core::InsertionGuard::Failure::targetChanged) return std::unexpected(Error(valid.error()));
-    return refuse(Failure::targetChanged, pid != targetPID ? "pid" : "element");
+    return refuse(Failure::targetChanged, pid != targetPID ? Check::pid : Check::element);
   }
   if (targetValue) {
     std::optional<Text> now = fieldValue(*current);
-    if (!now || !core::canonicallyEqual(*now, *targetValue)) return refuse(Failure::targetChanged, "value");
+    if (!now || !core::canonicallyEqual(*now, *targetValue)) return refuse(Failure::targetChanged, Check::value);
   }
   targetRange = *selection;
   if (targetIsTerminal) {
-    if (submit) return refuse(Failure::unsupportedInput, "terminalSubmit");
+    if (submit) return refuse(Failure::unsupportedInput, Check::terminalSubmit);
     return insertIntoTerminal(text, token, element, std::move(completion));
   }
 
@@ -74,17 +74,17 @@ Result<void> Bridge::insert(const Text& text, const std::string& token, bool sub
       return std::unexpected(early.error());
     }
   } else if (submit) {
-    return refuse(Failure::unsupportedInput, "submitUnverifiable");
+    return refuse(Failure::unsupportedInput, Check::submitUnverifiable);
   }
-  if (pasteboard) return refuse(Failure::unsupportedInput, "pasteboardBusy");
-  if (!targetValue) return refuse(Failure::unsupportedInput, "noValue");
-  if (!replaced) return refuse(Failure::unsupportedInput, "noRange");
+  if (pasteboard) return refuse(Failure::unsupportedInput, Check::pasteboardBusy);
+  if (!targetValue) return refuse(Failure::unsupportedInput, Check::noValue);
+  if (!replaced) return refuse(Failure::unsupportedInput, Check::noRange);
   platform::Range range = *replaced;
   Result<Text> expected = expectedInsertion(*targetValue, range, text, element);
   if (!expected) return std::unexpected(expected.error());
 
   std::optional<Text> now = fieldValue(element);
-  if (!now) return refuse(Failure::targetChanged, "value");
+  if (!now) return refuse(Failure::targetChanged, Check::value);
   if (core::canonicallyEqual(*now, *expected) && !core::canonicallyEqual(*expected, *targetValue)) {
     // Already there: nothing is delivered.
     if (submit) {
@@ -98,7 +98,7 @@ Result<void> Bridge::insert(const Text& text, const std::string& token, bool sub
     completion(InsertionReceipt::valueVerified, element);
     return {};
   }
-  if (!core::canonicallyEqual(*now, *targetValue)) return refuse(Failure::targetChanged, "value");
+  if (!core::canonicallyEqual(*now, *targetValue)) return refuse(Failure::targetChanged, Check::value);
 
   std::string bundleID = bundleIdentifier(targetPID).value_or("");
   Text role = read<Text>(element, "AXRole").value().value_or(Text());
@@ -128,10 +128,10 @@ Result<void> Bridge::insert(const Text& text, const std::string& token, bool sub
 // One check; `left` is the number of later checks still to come after it
 // (none yet scheduled for the first check).
 void Bridge::verify(const std::shared_ptr<Verification>& v, int left) {
-  if (!targetID || *targetID != v->token) return finishVerification(v, false, "released");
-  if (proves(*v, confirmationValue(v->element))) return finishVerification(v, true, "");
+  if (!targetID || *targetID != v->token) return finishVerification(v, Check::released);
+  if (proves(*v, confirmationValue(v->element))) return finishVerification(v, std::nullopt);
   int next = left == 0 ? laterChecks : left - 1;
-  if (left == 1) return finishVerification(v, false, "pasteUnconfirmed");
+  if (left == 1) return finishVerification(v, Check::pasteUnconfirmed);
   desktop_.loop.after(laterCheckDelay, [this, alive = std::weak_ptr<int>(lifetime_), v, next] {
     if (alive.lock()) verify(v, next);
   });
@@ -148,14 +148,14 @@ bool Bridge::proves(const Verification& v, const std::optional<Text>& observed) 
   return replacementConfirmsPaste(v.submit, v.expected, v.range, v.text);
 }
 
-void Bridge::finishVerification(const std::shared_ptr<Verification>& v, bool proven, const std::string& check) {
+void Bridge::finishVerification(const std::shared_ptr<Verification>& v, std::optional<Check> refusal) {
   std::optional<platform::PasteFetch> fetch;
   if (v->pasteboard) {
     v->pasteboard->restore();
     if (pasteboard == v->pasteboard) pasteboard.reset();
     fetch = v->pasteboard->fetch();
   }
-  if (proven) {
+  if (!refusal) {
     if (v->submit) {
       if (auto submitted = submitVerified(v->token, v->expected); !submitted) {
         clearTarget();
@@ -173,9 +173,9 @@ void Bridge::finishVerification(const std::shared_ptr<Verification>& v, bool pro
   observation.lengthDelta = static_cast<std::int64_t>(observed ? observed->size() : 0) -
                             static_cast<std::int64_t>(v->expected.size());
   observation.waitedMs = static_cast<std::int64_t>((desktop_.loop.now() - v->start) * 1000);
-  if (check == "pasteUnconfirmed") clearTarget();
+  if (refusal == Check::pasteUnconfirmed) clearTarget();
   v->completion(
-      std::unexpected(Error(InsertionError{Failure::insertionFailed, check, observation, std::nullopt, fetch})),
+      std::unexpected(Error(InsertionError{Failure::insertionFailed, *refusal, observation, std::nullopt, fetch})),
       v->element);
 }
 
@@ -193,7 +193,7 @@ Result<void> Bridge::insertIntoTerminal(const Text& text, const std::string& tok
       clearTarget();
       return completion(InsertionReceipt::pasteDispatched, element);
     }
-    InsertionError released = insertionError(Failure::targetChanged, "released");
+    InsertionError released = insertionError(Failure::targetChanged, Check::released);
     released.latePaste = board->fetch();
     completion(std::unexpected(Error(std::move(released))), element);
   });

@@ -25,8 +25,8 @@ constexpr double menuSearchSeconds = 0.5;
 // next paste there must get the user's clipboard.
 constexpr double fieldKeepSeconds = 60;
 
-std::unexpected<Error> pasteRefusal(Failure failure, std::string check) {
-  return std::unexpected(Error(insertionError(failure, std::move(check))));
+std::unexpected<Error> pasteRefusal(Failure failure, Check check) {
+  return std::unexpected(Error(insertionError(failure, check)));
 }
 
 bool isTextEqual(const platform::AXResult& result, std::u16string_view expected, bool ignoreCase = false) {
@@ -95,7 +95,7 @@ Result<std::shared_ptr<core::TemporaryPasteboard>> Bridge::beginPaste(const Text
                                                                       const Element& target_,
                                                                       bool requireMenuAcknowledgement,
                                                                       bool preferKeyboard) {
-  if (pasteboard) return pasteRefusal(Failure::targetChanged, "pasteBusy");
+  if (pasteboard) return pasteRefusal(Failure::targetChanged, Check::pasteBusy);
   platform::EventServices& events = desktop_.events;
   if (!events.preflightPostEventAccess()) return std::unexpected(Error(Failure::permissionRequired));
   auto source = events.createSource(platform::kCGEventSourceStateHIDSystemState);
@@ -118,13 +118,13 @@ Result<std::shared_ptr<core::TemporaryPasteboard>> Bridge::beginPaste(const Text
 
   std::optional<Element> current = focused();
   if (!current || !(*current == target_) || !targetID || *targetID != token) {
-    return giveBack(insertionError(Failure::targetChanged, "pasteFocus"));
+    return giveBack(insertionError(Failure::targetChanged, Check::pasteFocus));
   }
   if (auto selection = validateSelection(target_, target_, false); !selection) return giveBack(selection.error());
   if (targetValue) {
     std::optional<Text> now = fieldValue(target_);
     if (!now || !core::canonicallyEqual(*now, *targetValue)) {
-      return giveBack(insertionError(Failure::targetChanged, "pasteValue"));
+      return giveBack(insertionError(Failure::targetChanged, Check::pasteValue));
     }
   }
   std::optional<double> keepSeconds = targetIsTerminal ? std::nullopt : std::optional<double>(fieldKeepSeconds);
@@ -159,12 +159,12 @@ Result<std::shared_ptr<core::TemporaryPasteboard>> Bridge::pasteOrWrite(const Te
     if (canSetText && ax_.setAttributeValue(target_, "AXSelectedText", AXValue(text)) == platform::kAXErrorSuccess) {
       return nullptr;
     }
-    return pasteRefusal(Failure::unsupportedInput, "clipboardTooLarge");
+    return pasteRefusal(Failure::unsupportedInput, Check::clipboardTooLarge);
   }
   auto typed = insertChromeText(text, token, target_);
   if (typed) return nullptr;
   if (auto* failure = std::get_if<Failure>(&typed.error()); failure && *failure == Failure::unsupportedInput) {
-    return pasteRefusal(Failure::unsupportedInput, "clipboardTooLarge");
+    return pasteRefusal(Failure::unsupportedInput, Check::clipboardTooLarge);
   }
   return std::unexpected(typed.error());
 }

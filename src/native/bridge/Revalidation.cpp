@@ -51,7 +51,7 @@ Result<std::optional<AXValue>> Bridge::validateSelection(const Element& target_,
   diagnostics.current = diagnosticRange(currentRange);
   if (targetValue) diagnostics.capturedValueLength = static_cast<std::int64_t>(targetValue->size());
   if (auto value = fieldValue(current)) diagnostics.currentValueLength = static_cast<std::int64_t>(value->size());
-  return std::unexpected(Error(InsertionError{Failure::targetChanged, "selection", std::nullopt, diagnostics, std::nullopt}));
+  return std::unexpected(Error(InsertionError{Failure::targetChanged, Check::selection, std::nullopt, diagnostics, std::nullopt}));
 }
 
 Element Bridge::adoptRebuiltTarget(const Element& target_, const Element& current, bool submit) {

@@ -15,8 +15,8 @@ namespace {
 
 constexpr std::int64_t characterKey = 0;
 
-std::unexpected<Error> typingRefusal(std::string check) {
-  return std::unexpected(Error(insertionError(Failure::targetChanged, std::move(check))));
+std::unexpected<Error> typingRefusal(Check check) {
+  return std::unexpected(Error(insertionError(Failure::targetChanged, check)));
 }
 
 }  // namespace
@@ -49,17 +49,17 @@ Result<void> Bridge::insertChromeText(const Text& text, const std::string& token
   if (events.preflightPostEventAccess()) source = events.createSource(platform::kCGEventSourceStateHIDSystemState);
   if (!source) return std::unexpected(Error(Failure::permissionRequired));
   std::optional<Element> current = typingTarget(token, target_);
-  if (!current) return typingRefusal("typingFocus");
+  if (!current) return typingRefusal(Check::typingFocus);
   if (targetValue) {
     std::optional<Text> now = fieldValue(*current);
-    if (!now || !core::canonicallyEqual(*now, *targetValue)) return typingRefusal("typingValue");
+    if (!now || !core::canonicallyEqual(*now, *targetValue)) return typingRefusal(Check::typingValue);
   }
   if (auto selection = validateSelection(target_, *current, false); !selection) {
     return std::unexpected(selection.error());
   }
 
   for (const Browser::TextAction& action : *actions) {
-    if (!typingTarget(token, target_)) return typingRefusal("typingFocus");
+    if (!typingTarget(token, target_)) return typingRefusal(Check::typingFocus);
     bool lineBreak = action.kind == Browser::TextAction::Kind::lineBreak;
     std::int64_t keyCode = lineBreak ? keys::code::returnKey : characterKey;
     auto down = events.createKeyboardEvent(*source, keyCode, true);
