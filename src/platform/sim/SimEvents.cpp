@@ -1,5 +1,7 @@
 #include "platform/sim/SimEvents.h"
 
+#include <algorithm>
+
 #include "platform/sim/SimDesktop.h"
 
 namespace sim {
@@ -64,14 +66,35 @@ void SimEvents::setSwallowableKeys(platform::EventTap, const std::vector<std::in
   swallowsEverything = everything;
 }
 
+namespace {
+
+// What a key types when it reaches a field: the character of a letter or
+// digit key, unless a shortcut modifier is down.
+std::u16string typedBy(std::int64_t keyCode, std::uint64_t flags) {
+  if (flags & (keys::command.both() | keys::control.both() | keys::option.both())) return {};
+  auto named = std::ranges::find(keys::namedKeys, keyCode, &keys::NamedKey::code);
+  if (named == keys::namedKeys.end() || named->name.size() != 1) return {};
+  char16_t character = static_cast<char16_t>(named->name[0]);
+  if (character >= u'A' && character <= u'Z' && !(flags & keys::shift.both())) character += u'a' - u'A';
+  return std::u16string(1, character);
+}
+
+}  // namespace
+
+// A key the tap lets through reaches the frontmost application, as the
+// user's keys do; without a tap, or with the tap disabled, it does too.
 bool SimEvents::feed(std::uint32_t type, std::int64_t keyCode, std::uint64_t flags, bool autorepeat) {
-  if (!tap_ || !tapEnabled_) return false;
   platform::KeyboardEvent event;
   event.type = type;
   event.keyCode = keyCode;
   event.flags = flags;
   event.autorepeat = autorepeat;
-  return tap_(type, event);
+  bool swallowed = tap_ && tapEnabled_ && tap_(type, event);
+  if (!swallowed && type == platform::kCGEventKeyDown) {
+    event.unicode = typedBy(keyCode, flags);
+    deliver(desktop_.workspace.frontmost(), event);
+  }
+  return swallowed;
 }
 
 void SimEvents::disableTap(bool byUserInput) {

@@ -48,8 +48,10 @@ class SimEvents final : public platform::EventServices {
   };
   std::vector<Posted> posted;
 
-  // The tap: a key event as the user makes it; true when it was swallowed.
-  // Without a tap, or with the tap disabled, nothing is delivered (false).
+  // A key event as the user makes it; true when the tap swallowed it. What
+  // the tap lets through (all of it without a tap, or with the tap disabled)
+  // reaches the frontmost application's focused field: letters and digits
+  // type, Command+V pastes, Return is pressed.
   bool feed(std::uint32_t type, std::int64_t keyCode, std::uint64_t flags, bool autorepeat = false);
   // The system disables the tap (by timeout unless byUserInput).
   void disableTap(bool byUserInput = false);
