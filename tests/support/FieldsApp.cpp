@@ -44,4 +44,9 @@ void FieldsApp::select(const std::string& field, int start, int end) {
 
 void FieldsApp::focus(const std::string& field) { ask("focus " + field); }
 
+int FieldsApp::activations(const std::string& field) {
+  std::string answer = ask("activations " + field);
+  return answer.empty() ? -1 : std::stoi(answer);
+}
+
 }  // namespace testsupport

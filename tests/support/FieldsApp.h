@@ -24,6 +24,8 @@ class FieldsApp {
   void set(const std::string& field, const std::string& utf8);
   void select(const std::string& field, int start, int end);
   void focus(const std::string& field);
+  // How often Return activated a single-line field.
+  int activations(const std::string& field);
 
  private:
   std::string ask(const std::string& line);

@@ -18,6 +18,7 @@ and the field focused, then answers commands on standard input, one per line:
     set NAME JSON          -> replaces the text; answers "ok"
     select NAME START END  -> selects [START, END) in characters; answers "ok"
     focus NAME             -> gives the field the focus; answers "ok"
+    activations NAME       -> how often Return activated the entry NAME
     quit
 """
 import json
@@ -120,6 +121,15 @@ if busy_on_paste or stop_on_paste:
         widget.connect("key-press-event", on_key)
 window.connect("destroy", Gtk.main_quit)
 fields = {"entry": entry, "password": password, "textview": textview}
+activations = {"entry": 0, "password": 0}
+
+
+def activated(name):
+    activations[name] += 1
+
+
+entry.connect("activate", lambda _: activated("entry"))
+password.connect("activate", lambda _: activated("password"))
 
 
 def text_of(widget):
@@ -168,6 +178,8 @@ def command(source, condition):
         window.present()
         fields[parts[1]].grab_focus()
         answer("ok")
+    elif verb == "activations":
+        answer(str(activations[parts[1]]))
     elif verb == "quit":
         Gtk.main_quit()
         return False

@@ -4,7 +4,7 @@
 
 #include <set>
 
-#include "KeyboardDesktop.h"
+#include "support/KeyboardDesktop.h"
 #include "platform/linux/keyboard/Typist.h"
 
 namespace keyboardtest {

@@ -13,7 +13,7 @@
 #include <mutex>
 #include <thread>
 
-#include "KeyboardDesktop.h"
+#include "support/KeyboardDesktop.h"
 #include "support/Subprocess.h"
 
 #include <X11/extensions/XRes.h>  // after gtest, which X's None would break

@@ -1,4 +1,4 @@
-#include "KeyboardDesktop.h"
+#include "support/KeyboardDesktop.h"
 
 #include <X11/Xatom.h>
 #include <X11/extensions/XTest.h>
@@ -6,6 +6,7 @@
 
 #include <chrono>
 
+#include "support/Keystrokes.h"
 #include "support/Subprocess.h"
 
 namespace keyboardtest {
@@ -84,31 +85,10 @@ void KeyboardDesktop::putOnClipboard(const std::string& utf8) {
   ASSERT_EQ(xclip.wait(std::chrono::seconds(5)), 0);
 }
 
-void KeyboardDesktop::typeText(const std::u16string& text) {
-  auto source = events->createSource(platform::kCGEventSourceStateHIDSystemState);
-  ASSERT_TRUE(source);
-  for (std::size_t at = 0; at < text.size();) {
-    std::size_t end = std::min(text.size(), at + 20);
-    if (end < text.size() && text[end - 1] >= 0xD800 && text[end - 1] <= 0xDBFF) --end;
-    auto down = events->createKeyboardEvent(*source, 0, true);
-    auto up = events->createKeyboardEvent(*source, 0, false);
-    ASSERT_TRUE(down && up);
-    down->unicode = up->unicode = text.substr(at, end - at);
-    events->post(platform::kCGHIDEventTap, *down);
-    events->post(platform::kCGHIDEventTap, *up);
-    at = end;
-  }
-}
+void KeyboardDesktop::typeText(const std::u16string& text) { testsupport::typeText(*events, text); }
 
 void KeyboardDesktop::pressKey(std::int64_t keyCode, std::uint64_t flags) {
-  auto source = events->createSource(platform::kCGEventSourceStateHIDSystemState);
-  ASSERT_TRUE(source);
-  for (bool down : {true, false}) {
-    auto event = events->createKeyboardEvent(*source, keyCode, down);
-    ASSERT_TRUE(event);
-    event->flags = flags;
-    events->post(platform::kCGHIDEventTap, *event);
-  }
+  testsupport::pressKey(*events, keyCode, flags);
 }
 
 std::string KeyboardDesktop::readBack(testsupport::FieldsApp& app, const std::string& field,

@@ -1,0 +1,58 @@
+// The key tap contract on the simulated desktop: the test is the user.
+
+#include "contract/keytap/KeyTapContract.h"
+#include "core/text/Text.h"
+#include "platform/sim/SimDesktop.h"
+#include "platform/sim/VirtualLoop.h"
+
+namespace {
+
+constexpr platform::Pid notes = 100;
+
+class SimKeyTap : public testing::Test {
+ protected:
+  platform::EventServices& tap() { return desk.events; }
+  void openField() {
+    sim::SimApplication& app = desk.addApplication({notes, "com.example.Notes", std::nullopt});
+    field_ = &app.addWindow(1, {{50, 60}, {800, 600}}).addTextField();
+    app.focus(*field_);
+    desk.activate(notes);
+    loop.runUntilIdle();
+  }
+  std::string fieldText(const std::string&) {
+    loop.runUntilIdle();
+    return core::toUtf8(field_->value);
+  }
+  void userPresses(const std::vector<keys::KeyCode>& modifiers, keys::KeyCode key) {
+    keys::Flags held = 0;
+    for (keys::KeyCode modifier : modifiers) desk.events.feed(platform::kCGEventFlagsChanged, modifier, held |= bit(modifier));
+    desk.events.feed(platform::kCGEventKeyDown, key, held);
+    desk.events.feed(platform::kCGEventKeyUp, key, held);
+    for (keys::KeyCode modifier : modifiers) desk.events.feed(platform::kCGEventFlagsChanged, modifier, held &= ~bit(modifier));
+  }
+  bool waitFor(const std::function<bool()>& done) {
+    loop.runUntilIdle();
+    return done();
+  }
+  void settle() { loop.runUntilIdle(); }
+
+  sim::VirtualLoop loop;
+  sim::SimDesktop desk{loop};
+
+ private:
+  // The flags bits a modifier key sets: its side's bit and its family's.
+  static keys::Flags bit(keys::KeyCode modifier) {
+    for (const keys::Family& family : keys::families) {
+      if (modifier == family.leftKey) return family.left | family.independent;
+      if (modifier == family.rightKey) return family.right | family.independent;
+    }
+    return 0;
+  }
+  sim::SimTextField* field_ = nullptr;
+};
+
+}  // namespace
+
+namespace contract {
+INSTANTIATE_TYPED_TEST_SUITE_P(Sim, KeyTapContract, SimKeyTap);
+}  // namespace contract
