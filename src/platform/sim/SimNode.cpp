@@ -52,7 +52,10 @@ void SimNode::scriptSettable(platform::Attribute attribute, std::deque<AXError> 
 AXError SimNode::write(platform::Attribute attribute, const platform::AXValue& value) {
   if (vanished_) return platform::kAXErrorInvalidUIElement;
   auto found = writers_.find(attribute);
-  if (found == writers_.end()) return platform::kAXErrorAttributeUnsupported;
+  // An attribute that is there but cannot be written refuses the write.
+  if (found == writers_.end()) {
+    return readers_.contains(attribute) ? platform::kAXErrorFailure : platform::kAXErrorAttributeUnsupported;
+  }
   return found->second(value);
 }
 
