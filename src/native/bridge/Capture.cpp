@@ -107,26 +107,17 @@ std::expected<Message, Failure> Bridge::capture() {
 std::optional<core::InsertionDestination> Bridge::destination(const Element& element) {
   platform::AXPid owner = ax_.getPid(element);
   if (owner.error != platform::kAXErrorSuccess) return std::nullopt;
-  platform::AXResult role = ax_.copyAttributeValue(element, Attribute::role);
-  const std::u16string* roleText = role.error == platform::kAXErrorSuccess && role.value
-                                       ? role.value->get<std::u16string>()
-                                       : nullptr;
-  if (roleText == nullptr) return std::nullopt;
+  std::optional<Text> role = read<Text>(element, Attribute::role).value();
+  if (!role) return std::nullopt;
   std::optional<platform::Rect> frame;
   platform::AXResult position = ax_.copyAttributeValue(element, Attribute::position);
+  // The size is asked for only when the position gave a value, of whatever kind.
   if (position.error == platform::kAXErrorSuccess && position.value) {
-    platform::AXResult size = ax_.copyAttributeValue(element, Attribute::size);
-    const platform::Point* origin = position.value->get<platform::Point>();
-    const platform::Size* extent =
-        size.error == platform::kAXErrorSuccess && size.value ? size.value->get<platform::Size>() : nullptr;
-    if (origin != nullptr && extent != nullptr) frame = platform::Rect{*origin, *extent};
+    std::optional<platform::Size> extent = read<platform::Size>(element, Attribute::size).value();
+    std::optional<platform::Point> origin = decode<platform::Point>(position).value();
+    if (origin && extent) frame = platform::Rect{*origin, *extent};
   }
-  platform::AXResult identifier = ax_.copyAttributeValue(element, Attribute::identifier);
-  std::optional<Text> identifierText;
-  if (identifier.error == platform::kAXErrorSuccess && identifier.value) {
-    if (auto* text = identifier.value->get<std::u16string>()) identifierText = *text;
-  }
-  return core::InsertionDestination{owner.pid, *roleText, identifierText, frame};
+  return core::InsertionDestination{owner.pid, *role, read<Text>(element, Attribute::identifier).value(), frame};
 }
 
 std::optional<platform::Range> Bridge::selectionRange(const AXValue& value) {

@@ -77,10 +77,7 @@ Element Bridge::adoptRebuiltTarget(const Element& target_, const Element& curren
   replacement.capturedValue = targetKnownValue;
   replacement.currentValue = knownFieldValue(current);
   if (targetRange) replacement.capturedSelection = selectionRange(*targetRange);
-  platform::AXResult selection = ax_.copyAttributeValue(current, Attribute::selectedTextRange);
-  if (selection.error == platform::kAXErrorSuccess && selection.value) {
-    replacement.currentSelection = selectionRange(*selection.value);
-  }
+  replacement.currentSelection = read<platform::Range>(current, Attribute::selectedTextRange).value();
   if (!core::InsertionGuard::acceptsReplacedTarget(replacement)) return target_;
   target = current;
   targetReplaced = true;
@@ -133,10 +130,8 @@ bool Bridge::replacementConfirmsPaste(bool submit, const Text& expected, platfor
   if (!after) return false;
   auto window = elementWindow(*now);
   if (!window) return false;
-  platform::AXResult selection = ax_.copyAttributeValue(*now, Attribute::selectedTextRange);
-  if (selection.error != platform::kAXErrorSuccess || !selection.value) return false;
-  auto decoded = selectionRange(*selection.value);
-  if (!decoded) return false;
+  std::optional<platform::Range> selection = read<platform::Range>(*now, Attribute::selectedTextRange).value();
+  if (!selection) return false;
   return core::InsertionProof::confirmsReplacement({
       .expected = expected,
       .observed = fieldValue(*now),
@@ -144,7 +139,7 @@ bool Bridge::replacementConfirmsPaste(bool submit, const Text& expected, platfor
       .after = *after,
       .sameWindow = *targetWindow == *window,
       .expectedCaret = range.location + static_cast<std::int64_t>(text.size()),
-      .selection = decoded,
+      .selection = selection,
   });
 }
 
