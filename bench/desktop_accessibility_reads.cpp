@@ -16,6 +16,8 @@
 
 namespace {
 
+using platform::Attribute;
+
 using platform::Element;
 
 struct Desktop {
@@ -25,7 +27,7 @@ struct Desktop {
 
   Desktop() { app.set("entry", "a field with some text 😀 in it"); }
   std::optional<Element> focused() {
-    platform::AXResult result = ax.copyAttributeValue(ax.systemWide(), "AXFocusedUIElement");
+    platform::AXResult result = ax.copyAttributeValue(ax.systemWide(), Attribute::focusedElement);
     if (result.error != platform::kAXErrorSuccess || !result.value) return std::nullopt;
     const Element* element = result.value->get<Element>();
     return element != nullptr ? std::optional<Element>(*element) : std::nullopt;
@@ -39,36 +41,36 @@ Desktop& desktop() {
 
 // The reads capture makes of the focused field and its window.
 void captureReads(platform::Accessibility& ax, const Element& field) {
-  auto read = [&](const Element& element, std::string_view attribute) {
+  auto read = [&](const Element& element, platform::Attribute attribute) {
     benchmark::DoNotOptimize(ax.copyAttributeValue(element, attribute));
   };
   for (int round = 0; round < 2; ++round) {
-    read(field, "AXRole");
-    read(field, "AXSubrole");
-    read(field, "AXDescription");
-    if (round == 0) benchmark::DoNotOptimize(ax.isAttributeSettable(field, "AXSelectedText"));
+    read(field, Attribute::role);
+    read(field, Attribute::subrole);
+    read(field, Attribute::description);
+    if (round == 0) benchmark::DoNotOptimize(ax.isAttributeSettable(field, Attribute::selectedText));
   }
   benchmark::DoNotOptimize(ax.getPid(field));
-  read(field, "AXSelectedTextRange");
+  read(field, Attribute::selectedTextRange);
   for (int value = 0; value < 2; ++value) {  // the lenient value and the strict one
-    read(field, "AXValue");
-    read(field, "AXChildren");
-    read(field, "AXDOMClassList");
+    read(field, Attribute::value);
+    read(field, Attribute::children);
+    read(field, Attribute::classList);
   }
   for (int lookup = 0; lookup < 2; ++lookup) {  // the window's frame, then the window itself
-    platform::AXResult window = ax.copyAttributeValue(field, "AXWindow");
+    platform::AXResult window = ax.copyAttributeValue(field, Attribute::window);
     if (lookup == 0 && window.value && window.value->get<Element>() != nullptr) {
-      read(*window.value->get<Element>(), "AXPosition");
-      read(*window.value->get<Element>(), "AXSize");
+      read(*window.value->get<Element>(), Attribute::position);
+      read(*window.value->get<Element>(), Attribute::size);
     }
   }
   benchmark::DoNotOptimize(ax.getPid(field));
-  read(field, "AXRole");
-  read(field, "AXPosition");
-  read(field, "AXSize");
-  read(field, "AXIdentifier");
-  read(field, "AXDOMClassList");
-  read(field, "AXIdentifier");
+  read(field, Attribute::role);
+  read(field, Attribute::position);
+  read(field, Attribute::size);
+  read(field, Attribute::identifier);
+  read(field, Attribute::classList);
+  read(field, Attribute::identifier);
 }
 
 void reportPercentiles(benchmark::State& state, std::vector<double>& milliseconds) {
@@ -100,14 +102,14 @@ void requireField(benchmark::State& state, const std::optional<Element>& field) 
 void BM_ReadRole(benchmark::State& state) {
   std::optional<Element> field = desktop().focused();
   requireField(state, field);
-  if (field) timed(state, [&] { benchmark::DoNotOptimize(desktop().ax.copyAttributeValue(*field, "AXRole")); });
+  if (field) timed(state, [&] { benchmark::DoNotOptimize(desktop().ax.copyAttributeValue(*field, Attribute::role)); });
 }
 BENCHMARK(BM_ReadRole)->Unit(benchmark::kMicrosecond)->Iterations(2000);
 
 void BM_ReadValue(benchmark::State& state) {
   std::optional<Element> field = desktop().focused();
   requireField(state, field);
-  if (field) timed(state, [&] { benchmark::DoNotOptimize(desktop().ax.copyAttributeValue(*field, "AXValue")); });
+  if (field) timed(state, [&] { benchmark::DoNotOptimize(desktop().ax.copyAttributeValue(*field, Attribute::value)); });
 }
 BENCHMARK(BM_ReadValue)->Unit(benchmark::kMicrosecond)->Iterations(2000);
 
@@ -115,7 +117,7 @@ void BM_ReadSelectedTextRange(benchmark::State& state) {
   std::optional<Element> field = desktop().focused();
   requireField(state, field);
   if (field) {
-    timed(state, [&] { benchmark::DoNotOptimize(desktop().ax.copyAttributeValue(*field, "AXSelectedTextRange")); });
+    timed(state, [&] { benchmark::DoNotOptimize(desktop().ax.copyAttributeValue(*field, Attribute::selectedTextRange)); });
   }
 }
 BENCHMARK(BM_ReadSelectedTextRange)->Unit(benchmark::kMicrosecond)->Iterations(2000);

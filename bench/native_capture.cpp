@@ -13,6 +13,8 @@
 
 namespace {
 
+using platform::Attribute;
+
 constexpr double realReadMs = 0.13;
 
 struct Session {
@@ -46,11 +48,11 @@ void chromiumEditor(Session& s) {
   platform::AXList paragraphs;
   for (int i = 0; i < 3; ++i) {
     auto paragraph = s.desk.makeNode(200);
-    paragraph->set("AXRole", u"AXGroup");
-    paragraph->set("AXDOMClassList", platform::AXList{u"paragraph"});
+    paragraph->set(Attribute::role, u"AXGroup");
+    paragraph->set(Attribute::classList, platform::AXList{u"paragraph"});
     paragraphs.emplace_back(paragraph->element());
   }
-  field.node().set("AXChildren", std::move(paragraphs));
+  field.node().set(Attribute::children, std::move(paragraphs));
   app.focus(field);
   s.desk.activate(200);
 }

@@ -7,7 +7,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -104,17 +103,48 @@ struct AXPid {
   Pid pid = 0;
 };
 
+// The attributes the system reads, and writes where a backend allows it.
+enum class Attribute {
+  role,
+  subrole,
+  description,
+  identifier,
+  enabled,
+  children,
+  window,
+  position,
+  size,
+  classList,  // the CSS classes of a web page's element
+  value,
+  selectedText,
+  selectedTextRange,
+  menuItemKey,        // the character of a menu item's keyboard shortcut
+  menuItemModifiers,  // its modifiers, 0 for the command key alone
+  // An application's, or the system-wide element's, focused element.
+  focusedElement,
+  // An application's.
+  menuBar,
+  manualAccessibility,
+  enhancedUserInterface,
+};
+
+// The attributes that take a text range as their parameter.
+enum class RangeAttribute {
+  stringForRange,
+  boundsForRange,  // a rectangle in screen coordinates
+};
+
 class Accessibility {
  public:
   virtual ~Accessibility() = default;
   virtual Element systemWide() = 0;
   virtual Element application(Pid pid) = 0;
-  virtual AXResult copyAttributeValue(const Element& element, std::string_view attribute) = 0;
-  virtual AXResult copyParameterizedAttributeValue(const Element& element, std::string_view attribute,
-                                                   const AXValue& parameter) = 0;
-  virtual AXError setAttributeValue(const Element& element, std::string_view attribute, const AXValue& value) = 0;
-  virtual AXSettable isAttributeSettable(const Element& element, std::string_view attribute) = 0;
-  virtual AXError performAction(const Element& element, std::string_view action) = 0;
+  virtual AXResult copyAttributeValue(const Element& element, Attribute attribute) = 0;
+  virtual AXResult copyRangeAttributeValue(const Element& element, RangeAttribute attribute, Range range) = 0;
+  virtual AXError setAttributeValue(const Element& element, Attribute attribute, const AXValue& value) = 0;
+  virtual AXSettable isAttributeSettable(const Element& element, Attribute attribute) = 0;
+  // Presses a button or a menu item.
+  virtual AXError press(const Element& element) = 0;
   virtual AXPid getPid(const Element& element) = 0;
 };
 

@@ -16,6 +16,9 @@
 
 namespace {
 
+using platform::Attribute;
+using platform::RangeAttribute;
+
 // Unsets variables for the scope of a test and puts them back after.
 class WithoutVariables {
  public:
@@ -47,21 +50,23 @@ class WithoutVariables {
     std::cerr << "AT-SPI was started before it was used\n";
     ok = false;
   }
-  auto expectFailure = [&](const char* what, platform::AXError code) {
+  auto expectFailure = [&](const std::string& what, platform::AXError code) {
     if (code == platform::kAXErrorSuccess) {
       std::cerr << what << " succeeded\n";
       ok = false;
     }
   };
   for (const platform::Element& element : {ax.systemWide(), ax.application(getpid())}) {
-    for (const char* attribute : {"AXFocusedUIElement", "AXRole", "AXManualAccessibility", "AXMenuBar"}) {
-      expectFailure(attribute, ax.copyAttributeValue(element, attribute).error);
+    for (Attribute attribute :
+         {Attribute::focusedElement, Attribute::role, Attribute::manualAccessibility, Attribute::menuBar}) {
+      expectFailure("attribute " + std::to_string(static_cast<int>(attribute)),
+                    ax.copyAttributeValue(element, attribute).error);
     }
-    expectFailure("AXBoundsForRange",
-                  ax.copyParameterizedAttributeValue(element, "AXBoundsForRange", platform::Range{0, 0}).error);
-    expectFailure("set", ax.setAttributeValue(element, "AXEnhancedUserInterface", true));
-    expectFailure("settable", ax.isAttributeSettable(element, "AXSelectedText").error);
-    expectFailure("AXPress", ax.performAction(element, "AXPress"));
+    expectFailure("bounds for range",
+                  ax.copyRangeAttributeValue(element, RangeAttribute::boundsForRange, platform::Range{0, 0}).error);
+    expectFailure("set", ax.setAttributeValue(element, Attribute::enhancedUserInterface, true));
+    expectFailure("settable", ax.isAttributeSettable(element, Attribute::selectedText).error);
+    expectFailure("press", ax.press(element));
   }
   expectFailure("pid of the system-wide element", ax.getPid(ax.systemWide()).error);
   std::_Exit(ok ? 0 : 1);

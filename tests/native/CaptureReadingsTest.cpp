@@ -13,6 +13,8 @@
 
 namespace {
 
+using platform::Attribute;
+
 using nativetest::BridgeHarness;
 using nativetest::Json;
 using nativetest::replyTo;
@@ -34,7 +36,7 @@ struct Desk {
     if (classes) {
       AXList list;
       for (const auto& c : *classes) list.emplace_back(c);
-      node->set("AXDOMClassList", std::move(list));
+      node->set(Attribute::classList, std::move(list));
     }
     return node->element();
   }
@@ -54,7 +56,7 @@ TEST(CaptureReadings, OddAnswersLeaveOnlyTheirOwnFieldsAbsent) {
   };
   const Case cases[] = {
       {"AXRole is a number: accepted as settable, but no destination and no kind",
-       [](Desk& t) { t.field.node().set("AXRole", 3); },
+       [](Desk& t) { t.field.node().set(Attribute::role, 3); },
        [](const native::Bridge& b) {
          EXPECT_FALSE(b.targetDestination);
          EXPECT_FALSE(b.targetKind);
@@ -62,23 +64,23 @@ TEST(CaptureReadings, OddAnswersLeaveOnlyTheirOwnFieldsAbsent) {
          EXPECT_EQ(b.targetWindowID, 7u);
        }},
       {"AXWindow is text",
-       [](Desk& t) { t.field.node().set("AXWindow", u"window"); },
+       [](Desk& t) { t.field.node().set(Attribute::window, u"window"); },
        [](const native::Bridge& b) {
          EXPECT_FALSE(b.targetWindowID);
          EXPECT_FALSE(b.targetWindow);
          EXPECT_TRUE(b.targetKind);
        }},
       {"the window's AXPosition is an element",
-       [](Desk& t) { t.window.node().set("AXPosition", t.window.element()); },
+       [](Desk& t) { t.window.node().set(Attribute::position, t.window.element()); },
        [](const native::Bridge& b) {
          EXPECT_FALSE(b.targetWindowID);
          EXPECT_TRUE(b.targetWindow);
        }},
       {"the window's AXSize is a point",
-       [](Desk& t) { t.window.node().set("AXSize", platform::Point{800, 600}); },
+       [](Desk& t) { t.window.node().set(Attribute::size, platform::Point{800, 600}); },
        [](const native::Bridge& b) { EXPECT_FALSE(b.targetWindowID); }},
       {"the window's AXSize cannot be read",
-       [](Desk& t) { t.window.node().fail("AXSize", platform::kAXErrorNoValue); },
+       [](Desk& t) { t.window.node().fail(Attribute::size, platform::kAXErrorNoValue); },
        [](const native::Bridge& b) { EXPECT_FALSE(b.targetWindowID); }},
       {"the window's size is not a number",
        [](Desk& t) { t.window.frame.size.width = nan; },
@@ -90,20 +92,20 @@ TEST(CaptureReadings, OddAnswersLeaveOnlyTheirOwnFieldsAbsent) {
        [](Desk& t) { t.window.frame.origin.x = infinity; },
        [](const native::Bridge& b) { EXPECT_FALSE(b.targetWindowID); }},
       {"the field's AXPosition is an element: a destination without a frame",
-       [](Desk& t) { t.field.node().set("AXPosition", t.field.element()); },
+       [](Desk& t) { t.field.node().set(Attribute::position, t.field.element()); },
        [](const native::Bridge& b) {
          ASSERT_TRUE(b.targetDestination);
          EXPECT_FALSE(b.targetDestination->frame);
          EXPECT_EQ(b.targetDestination->role, u"AXTextField");
        }},
       {"the field's AXSize is a rectangle",
-       [](Desk& t) { t.field.node().set("AXSize", platform::Rect{{0, 0}, {1, 1}}); },
+       [](Desk& t) { t.field.node().set(Attribute::size, platform::Rect{{0, 0}, {1, 1}}); },
        [](const native::Bridge& b) {
          ASSERT_TRUE(b.targetDestination);
          EXPECT_FALSE(b.targetDestination->frame);
        }},
       {"the field's AXPosition fails: AXSize is not needed",
-       [](Desk& t) { t.field.node().fail("AXPosition", platform::kAXErrorFailure); },
+       [](Desk& t) { t.field.node().fail(Attribute::position, platform::kAXErrorFailure); },
        [](const native::Bridge& b) {
          ASSERT_TRUE(b.targetDestination);
          EXPECT_FALSE(b.targetDestination->frame);
@@ -116,46 +118,46 @@ TEST(CaptureReadings, OddAnswersLeaveOnlyTheirOwnFieldsAbsent) {
          EXPECT_TRUE(std::isinf(b.targetDestination->frame->size.width));
        }},
       {"AXIdentifier is a number: no identifier, and no kind",
-       [](Desk& t) { t.field.node().set("AXIdentifier", 12); },
+       [](Desk& t) { t.field.node().set(Attribute::identifier, 12); },
        [](const native::Bridge& b) {
          ASSERT_TRUE(b.targetDestination);
          EXPECT_FALSE(b.targetDestination->identifier);
          EXPECT_FALSE(b.targetKind);
        }},
       {"AXDescription is a list",
-       [](Desk& t) { t.field.node().set("AXDescription", AXList{u"terminal input"}); },
+       [](Desk& t) { t.field.node().set(Attribute::description, AXList{u"terminal input"}); },
        [](const native::Bridge& b) {
          EXPECT_FALSE(b.targetKind);
          EXPECT_FALSE(b.targetIsTerminal);
        }},
       {"AXDOMClassList holds a number: no trusted value",
-       [](Desk& t) { t.field.node().set("AXDOMClassList", AXList{u"ql-editor", 1}); },
+       [](Desk& t) { t.field.node().set(Attribute::classList, AXList{u"ql-editor", 1}); },
        [](const native::Bridge& b) {
          EXPECT_EQ(b.targetValue, u"text");
          EXPECT_FALSE(b.targetKnownValue);
          EXPECT_FALSE(b.targetKind);
        }},
       {"AXChildren holds text",
-       [](Desk& t) { t.field.node().set("AXChildren", AXList{t.child({}), u"child"}); },
+       [](Desk& t) { t.field.node().set(Attribute::children, AXList{t.child({}), u"child"}); },
        [](const native::Bridge& b) {
          EXPECT_EQ(b.targetValue, u"text");
          EXPECT_FALSE(b.targetKnownValue);
        }},
       // Only the first reads of role and description are tried again.
       {"the second role read fails once",
-       [](Desk& t) { t.field.node().script("AXRole", {std::nullopt, fails()}); },
+       [](Desk& t) { t.field.node().script(Attribute::role, {std::nullopt, fails()}); },
        [](const native::Bridge& b) {
          EXPECT_FALSE(b.targetKind);
          EXPECT_TRUE(b.targetDestination);
        }},
       {"the second description read fails once",
-       [](Desk& t) { t.field.node().script("AXDescription", {std::nullopt, fails()}); },
+       [](Desk& t) { t.field.node().script(Attribute::description, {std::nullopt, fails()}); },
        [](const native::Bridge& b) { EXPECT_FALSE(b.targetKind); }},
       {"the first description read fails once",
-       [](Desk& t) { t.field.node().script("AXDescription", {fails()}); },
+       [](Desk& t) { t.field.node().script(Attribute::description, {fails()}); },
        [](const native::Bridge& b) { EXPECT_TRUE(b.targetKind); }},
       {"AXValue is a number",
-       [](Desk& t) { t.field.node().set("AXValue", 5); },
+       [](Desk& t) { t.field.node().set(Attribute::value, 5); },
        [](const native::Bridge& b) {
          EXPECT_FALSE(b.targetValue);
          EXPECT_FALSE(b.targetKnownValue);
@@ -163,16 +165,16 @@ TEST(CaptureReadings, OddAnswersLeaveOnlyTheirOwnFieldsAbsent) {
          EXPECT_TRUE(b.targetDestination);
        }},
       {"AXValue has no value",
-       [](Desk& t) { t.field.node().fail("AXValue", platform::kAXErrorNoValue); },
+       [](Desk& t) { t.field.node().fail(Attribute::value, platform::kAXErrorNoValue); },
        [](const native::Bridge& b) {
          EXPECT_FALSE(b.targetValue);
          EXPECT_FALSE(b.targetKnownValue);
        }},
       {"AXSelectedTextRange is text: kept unchanged",
-       [](Desk& t) { t.field.node().set("AXSelectedTextRange", u"0,4"); },
+       [](Desk& t) { t.field.node().set(Attribute::selectedTextRange, u"0,4"); },
        [](const native::Bridge& b) { EXPECT_EQ(b.targetRange, AXValue(u"0,4")); }},
       {"AXSelectedTextRange fails",
-       [](Desk& t) { t.field.node().fail("AXSelectedTextRange", platform::kAXErrorFailure); },
+       [](Desk& t) { t.field.node().fail(Attribute::selectedTextRange, platform::kAXErrorFailure); },
        [](const native::Bridge& b) { EXPECT_FALSE(b.targetRange); }},
   };
   for (const Case& c : cases) {
@@ -196,16 +198,16 @@ TEST(CaptureReadings, WithoutATrustedValueTheKindIsAbsentAndItsReadsAreNotMade) 
   auto captureCounting = [](bool strictValueFails) {
     Desk t;
     Reads reads;
-    t.field.node().reader("AXDOMClassList", [&reads] {
+    t.field.node().reader(Attribute::classList, [&reads] {
       ++reads.classes;
       return AXResult{platform::kAXErrorSuccess, AXList{u"editor"}};
     });
-    t.field.node().reader("AXIdentifier", [&reads] {
+    t.field.node().reader(Attribute::identifier, [&reads] {
       ++reads.identifiers;
       return AXResult{platform::kAXErrorSuccess, u"body"};
     });
     // The lenient value reads "AXValue" first, the strict one second.
-    if (strictValueFails) t.field.node().script("AXValue", {std::nullopt, fails()});
+    if (strictValueFails) t.field.node().script(Attribute::value, {std::nullopt, fails()});
     EXPECT_EQ(t.capture()["ok"], true);
     EXPECT_EQ(t.h.bridge.targetValue.has_value(), true);
     EXPECT_EQ(t.h.bridge.targetKnownValue.has_value(), !strictValueFails);
@@ -263,7 +265,7 @@ TEST(CaptureReadings, PlaceholderEditorsReadAsEmpty) {
     t.field.classes = c.classes;
     AXList children;
     for (const Classes& classes : c.children) children.emplace_back(t.child(classes));
-    t.field.node().set("AXChildren", std::move(children));
+    t.field.node().set(Attribute::children, std::move(children));
     ASSERT_EQ(t.capture()["ok"], true);
     EXPECT_EQ(t.h.bridge.targetValue, c.seen);
     EXPECT_EQ(t.h.bridge.targetKnownValue, c.trusted);
@@ -279,8 +281,8 @@ TEST(CaptureReadings, AChildWhoseClassesFailSpoilsOnlyTheTrustedValue) {
     t.field.setValue(u"Type here");
     if (proseMirror) t.field.classes = std::vector<std::u16string>{u"ProseMirror"};
     auto paragraph = t.h.desk.makeNode(100);
-    paragraph->fail("AXDOMClassList", platform::kAXErrorFailure);
-    t.field.node().set("AXChildren", AXList{paragraph->element()});
+    paragraph->fail(Attribute::classList, platform::kAXErrorFailure);
+    t.field.node().set(Attribute::children, AXList{paragraph->element()});
     ASSERT_EQ(t.capture()["ok"], true);
     EXPECT_EQ(t.h.bridge.targetValue, u"Type here");
     EXPECT_FALSE(t.h.bridge.targetKnownValue);

@@ -11,6 +11,8 @@
 
 namespace {
 
+using platform::Attribute;
+
 using nativetest::BridgeHarness;
 using nativetest::Json;
 using nativetest::replyTo;
@@ -37,10 +39,10 @@ class CaptureTest : public testing::Test {
   // empty value, and "AXSelectedText" settable only when asked.
   sim::SimNode& element(std::optional<std::u16string> role, bool settable) {
     auto node = app.makeNode();
-    if (role) node->set("AXRole", *role);
-    node->set("AXValue", u"");
-    node->set("AXSelectedText", u"");
-    if (settable) node->writer("AXSelectedText", [](const AXValue&) { return platform::kAXErrorSuccess; });
+    if (role) node->set(Attribute::role, *role);
+    node->set(Attribute::value, u"");
+    node->set(Attribute::selectedText, u"");
+    if (settable) node->writer(Attribute::selectedText, [](const AXValue&) { return platform::kAXErrorSuccess; });
     app.focus(node);
     return *node;
   }
@@ -122,31 +124,31 @@ TEST_F(CaptureTest, TheRoleTestLetsOnlySettableFieldsThroughWhenTheRoleIsNotATex
     const char* notSettable;
     const char* settable;
   };
-  auto constant = [](AXValue value) { return [value](sim::SimNode& n) { n.set("AXRole", value); }; };
+  auto constant = [](AXValue value) { return [value](sim::SimNode& n) { n.set(Attribute::role, value); }; };
   const Case cases[] = {
       {"text field", constant(u"AXTextField"), "ok", "ok"},
       {"text area", constant(u"AXTextArea"), "ok", "ok"},
       {"button", constant(u"AXButton"), "unsupportedInput", "ok"},
       {"web area", constant(u"AXWebArea"), "unsupportedInput", "ok"},
       {"letter case differs", constant(u"AXtextfield"), "unsupportedInput", "ok"},
-      {"no role attribute", [](sim::SimNode& n) { n.remove("AXRole"); }, "unsupportedInput", "ok"},
-      {"no value", [](sim::SimNode& n) { n.fail("AXRole", platform::kAXErrorNoValue); }, "unsupportedInput", "ok"},
-      {"read fails", [](sim::SimNode& n) { n.fail("AXRole", platform::kAXErrorFailure); }, "unsupportedInput", "ok"},
-      {"element gone", [](sim::SimNode& n) { n.fail("AXRole", platform::kAXErrorInvalidUIElement); },
+      {"no role attribute", [](sim::SimNode& n) { n.remove(Attribute::role); }, "unsupportedInput", "ok"},
+      {"no value", [](sim::SimNode& n) { n.fail(Attribute::role, platform::kAXErrorNoValue); }, "unsupportedInput", "ok"},
+      {"read fails", [](sim::SimNode& n) { n.fail(Attribute::role, platform::kAXErrorFailure); }, "unsupportedInput", "ok"},
+      {"element gone", [](sim::SimNode& n) { n.fail(Attribute::role, platform::kAXErrorInvalidUIElement); },
        "unsupportedInput", "ok"},
       {"a number", constant(42), "unsupportedInput", "ok"},
       {"a list", constant(platform::AXList{u"AXTextField"}), "unsupportedInput", "ok"},
       // The first read is tried once more, and the second answer counts.
       {"first read fails once",
        [](sim::SimNode& n) {
-         n.set("AXRole", u"AXTextField");
-         n.script("AXRole", {fails()});
+         n.set(Attribute::role, u"AXTextField");
+         n.script(Attribute::role, {fails()});
        },
        "ok", "ok"},
       {"first read fails twice",
        [](sim::SimNode& n) {
-         n.set("AXRole", u"AXTextField");
-         n.script("AXRole", {fails(), fails()});
+         n.set(Attribute::role, u"AXTextField");
+         n.script(Attribute::role, {fails(), fails()});
        },
        "unsupportedInput", "ok"},
   };
@@ -189,7 +191,7 @@ TEST_F(CaptureTest, SubroleReadsRefuseSecureFieldsFirstThenFailedReads) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     sim::SimNode& node = element(u"AXTextField", true);
-    node.script("AXSubrole", c.reads);
+    node.script(Attribute::subrole, c.reads);
     EXPECT_EQ(outcome(), c.expected);
   }
 }
@@ -217,7 +219,7 @@ TEST_F(CaptureTest, CanSetTextIsStoredEvenWhenALaterStepFails) {
   EXPECT_FALSE(h.bridge.canSetText);
 
   // Refused before the settable test counts: the flag stays as it was.
-  element(u"AXTextField", true).set("AXSubrole", u"AXSecureTextField");
+  element(u"AXTextField", true).set(Attribute::subrole, u"AXSecureTextField");
   EXPECT_EQ(outcome(), "secureInput");
   EXPECT_FALSE(h.bridge.canSetText);
 }
@@ -241,7 +243,7 @@ TEST_F(CaptureTest, TheSettableTestIsRetriedOnceAfterAnError) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    element(u"AXTextField", true).scriptSettable("AXSelectedText", c.answers);
+    element(u"AXTextField", true).scriptSettable(Attribute::selectedText, c.answers);
     ASSERT_EQ(outcome(), "ok");
     EXPECT_EQ(h.bridge.canSetText, c.canSetText);
     ASSERT_EQ(h.bridge.targetKind.has_value(), c.kindSettable.has_value());
@@ -259,7 +261,7 @@ TEST_F(CaptureTest, TheApplicationIsUnknownWithoutABundleIdentifierOrARunningApp
 
   // An element whose process runs no application known to the workspace.
   auto stray = h.desk.makeNode(999);
-  stray->set("AXRole", u"AXTextField");
+  stray->set(Attribute::role, u"AXTextField");
   h.desk.application(300)->focus(stray);
   reply = capture();
   EXPECT_EQ(reply["result"]["app"], "unknown");
@@ -270,7 +272,7 @@ TEST_F(CaptureTest, TheApplicationIsUnknownWithoutABundleIdentifierOrARunningApp
 // any combination of them does; the kind needs both reads to agree.
 TEST_F(CaptureTest, ATerminalSeenInOneReadIsATerminalWithoutASteadyKind) {
   sim::SimTextField& field = h.focusedField(u"AXTextArea");
-  field.node().script("AXDescription", {std::nullopt, gives(u" Terminal Input\n")});
+  field.node().script(Attribute::description, {std::nullopt, gives(u" Terminal Input\n")});
   ASSERT_EQ(outcome(), "ok");
   EXPECT_TRUE(h.bridge.targetIsTerminal);
   EXPECT_FALSE(h.bridge.targetKind);
@@ -301,11 +303,11 @@ TEST_F(CaptureTest, SelectToEditHandsOverSelectionsUpTo16000CodeUnits) {
       {"16000 code units", selectAll(emoji), emoji},
       {"one character", selectAll(u"é"), u"é"},
       {"empty selection", [](sim::SimTextField& f) { f.setValue(u"hello"); }, std::nullopt},
-      {"the read fails", [](sim::SimTextField& f) { f.node().fail("AXSelectedText", platform::kAXErrorFailure); },
+      {"the read fails", [](sim::SimTextField& f) { f.node().fail(Attribute::selectedText, platform::kAXErrorFailure); },
        std::nullopt},
-      {"no value", [](sim::SimTextField& f) { f.node().fail("AXSelectedText", platform::kAXErrorNoValue); },
+      {"no value", [](sim::SimTextField& f) { f.node().fail(Attribute::selectedText, platform::kAXErrorNoValue); },
        std::nullopt},
-      {"not text", [](sim::SimTextField& f) { f.node().set("AXSelectedText", 5); }, std::nullopt},
+      {"not text", [](sim::SimTextField& f) { f.node().set(Attribute::selectedText, 5); }, std::nullopt},
   };
   configure({{"selectToEdit", true}});
   for (const Case& c : cases) {

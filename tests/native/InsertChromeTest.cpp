@@ -9,6 +9,8 @@
 
 namespace {
 
+using platform::Attribute;
+
 using nativetest::InsertionScenario;
 using nativetest::Json;
 using nativetest::makeQuill;
@@ -60,8 +62,8 @@ TEST(InsertChromeTextArea, PastesMultiLineTextByKeyboardWithoutReadingTheMenuBar
   sim::SimTextField& field = s.prepare(u"", 0, u"AXTextArea", 200, "com.google.Chrome");
   s.app(200).addPasteMenu();
   int menuBarReads = 0;
-  platform::AXResult bar = s.app(200).node().read("AXMenuBar");
-  s.app(200).node().reader("AXMenuBar", [&] {
+  platform::AXResult bar = s.app(200).node().read(Attribute::menuBar);
+  s.app(200).node().reader(Attribute::menuBar, [&] {
     ++menuBarReads;
     return bar;
   });

@@ -9,6 +9,8 @@
 
 namespace {
 
+using platform::Attribute;
+
 using nativetest::afterNextRead;
 using nativetest::InsertionScenario;
 using nativetest::Json;
@@ -143,14 +145,14 @@ TEST(InsertGuardText, IsRefusedWhenEmptyOrLongerThanOneHundredThousandCodeUnits)
 TEST(InsertGuardCaptured, AnInsertionNeedsTheCapturedValueAndRangeAndASubmitNeedsBoth) {
   struct Case {
     const char* name;
-    const char* unreadable;
+    Attribute unreadable;
     bool submit;
     const char* check;
   } cases[] = {
-      {"no value", "AXValue", false, "noValue"},
-      {"no value, submit", "AXValue", true, "submitUnverifiable"},
-      {"no range", "AXSelectedTextRange", false, "noRange"},
-      {"no range, submit", "AXSelectedTextRange", true, "submitUnverifiable"},
+      {"no value", Attribute::value, false, "noValue"},
+      {"no value, submit", Attribute::value, true, "submitUnverifiable"},
+      {"no range", Attribute::selectedTextRange, false, "noRange"},
+      {"no range, submit", Attribute::selectedTextRange, true, "submitUnverifiable"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -180,7 +182,7 @@ TEST(InsertGuardContext, ReportsTheRoleReadOfTheTargetAsItWasBeforeTheInsertion)
     InsertionScenario s;
     sim::SimTextField& field = s.prepare(u"hello", 5);
     s.capture();
-    if (c.roleRead != platform::kAXErrorSuccess) field.node().fail("AXRole", c.roleRead);
+    if (c.roleRead != platform::kAXErrorSuccess) field.node().fail(Attribute::role, c.roleRead);
     field.setValue(u"hello there");
     Json detail = replyTo(s.insert(u" world"), "i")["detail"];
     EXPECT_EQ(detail["check"], "value");
@@ -238,7 +240,7 @@ TEST(InsertAlreadyInserted, NothingIsDeliveredAndASubmitPressesReturnOnce) {
       {"the words landed", [](sim::SimTextField& f) { f.setValue(u"hello world"); }, false, nullptr},
       {"the words landed, submit", [](sim::SimTextField& f) { f.setValue(u"hello world"); }, true, nullptr},
       {"the user typed", [](sim::SimTextField& f) { f.setValue(u"hello!"); }, false, "value"},
-      {"the value became unreadable", [](sim::SimTextField& f) { f.node().fail("AXValue", -25204); }, false,
+      {"the value became unreadable", [](sim::SimTextField& f) { f.node().fail(Attribute::value, -25204); }, false,
        "value"},
   };
   for (const Case& c : cases) {

@@ -11,6 +11,9 @@
 
 namespace {
 
+using platform::Attribute;
+using platform::RangeAttribute;
+
 using nativetest::append;
 using nativetest::InsertionScenario;
 using nativetest::Json;
@@ -83,7 +86,7 @@ TEST(InsertPasteInsertionPoint, IsGivenOnlyWhileTheWrittenFieldHasTheFocusAndSho
       };
     }
     if (!c.boundsReadable) {
-      field.node().parameterized("AXBoundsForRange", [](const platform::AXValue&) {
+      field.node().rangeReader(RangeAttribute::boundsForRange, [](platform::Range) {
         return platform::AXResult{platform::kAXErrorFailure, std::nullopt};
       });
     }
@@ -211,7 +214,7 @@ TEST(InsertVerificationObservation, DescribesTheFinalRead) {
       {"only part arrived", [](sim::SimTextField& f) { f.setValue(u"hello wor"); }, false, true, true, false, -2},
       {"re-spaced, with submit", [](sim::SimTextField& f) { f.setValue(u"hello  world"); }, true, true, true, true, 1},
       {"the value became unreadable",
-       [](sim::SimTextField& f) { f.node().fail("AXValue", platform::kAXErrorCannotComplete); }, false, false,
+       [](sim::SimTextField& f) { f.node().fail(Attribute::value, platform::kAXErrorCannotComplete); }, false, false,
        false, false, -11},
   };
   for (const Case& c : cases) {

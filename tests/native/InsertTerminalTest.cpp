@@ -55,7 +55,7 @@ TEST_F(InsertTerminalTest, WithSubmitIsRefusedBeforeAnythingIsPasted) {
 TEST_F(InsertTerminalTest, WithoutAnAcceptedMenuPressIsRefusedAndTheClipboardPutBack) {
   sim::SimTextField& field = terminal();
   // A Paste item that refuses the press; no chord is posted instead.
-  app().addPasteMenu().action("AXPress", [] { return platform::kAXErrorFailure; });
+  app().addPasteMenu().onPress([] { return platform::kAXErrorFailure; });
   capture();
   Json reply = replyTo(insert(u"ls"), "i");
   EXPECT_EQ(reply["error"], "unsupportedInput");

@@ -21,6 +21,9 @@
 
 namespace nativetest {
 
+using platform::Attribute;
+using platform::RangeAttribute;
+
 using core::Text;
 using platform::PasteboardItemData;
 
@@ -59,7 +62,7 @@ inline void onFirstInput(sim::SimTextField& field, std::function<void()> react) 
 // application acting between two of our reads.
 inline void afterNextRead(sim::SimTextField& field, std::function<void()> change) {
   auto pending = std::make_shared<std::function<void()>>(std::move(change));
-  field.node().reader("AXValue", [&field, pending] {
+  field.node().reader(Attribute::value, [&field, pending] {
     platform::AXResult now{platform::kAXErrorSuccess, field.value};
     if (*pending) std::exchange(*pending, nullptr)();
     return now;
@@ -73,13 +76,11 @@ inline void makeQuill(sim::SimTextField& field, bool blank) {
   field.classes = blank ? std::vector<std::u16string>{u"ql-editor", u"ql-blank"}
                         : std::vector<std::u16string>{u"ql-editor"};
   auto isBlank = [&field] { return std::ranges::find(*field.classes, u"ql-blank") != field.classes->end(); };
-  field.node().parameterized("AXStringForRange", [&field, isBlank](const platform::AXValue& parameter) {
-    auto* range = parameter.get<platform::Range>();
-    if (range == nullptr) return platform::AXResult{platform::kAXErrorFailure, std::nullopt};
+  field.node().rangeReader(RangeAttribute::stringForRange, [&field, isBlank](platform::Range range) {
     Text shown;
     if (!isBlank()) std::ranges::copy_if(field.value, std::back_inserter(shown), [](char16_t c) { return c != u'\n'; });
-    auto start = std::clamp<std::int64_t>(range->location, 0, static_cast<std::int64_t>(shown.size()));
-    auto length = std::clamp<std::int64_t>(range->length, 0, static_cast<std::int64_t>(shown.size()) - start);
+    auto start = std::clamp<std::int64_t>(range.location, 0, static_cast<std::int64_t>(shown.size()));
+    auto length = std::clamp<std::int64_t>(range.length, 0, static_cast<std::int64_t>(shown.size()) - start);
     return platform::AXResult{platform::kAXErrorSuccess,
                               shown.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(length))};
   });

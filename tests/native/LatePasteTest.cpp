@@ -143,7 +143,7 @@ TEST_F(LatePasteTest, AnUnansweredMenuPressIsNotFollowedByTheChord) {
     sim::SimTextField& field = prepareTarget(s, terminal, false);
     sim::SimApplication& app = s.app();
     // The item pastes a little later and its press times out meanwhile.
-    app.addPasteMenu().action("AXPress", [&s, &field, &app] {
+    app.addPasteMenu().onPress([&s, &field, &app] {
       s.h.loop.schedule(0.3, [&s, &field, &app] {
         field.paste([&s, &app] { return s.h.desk.pasteboard.stringFor(app.pid()); });
       });

@@ -9,6 +9,8 @@
 
 namespace {
 
+using platform::Attribute;
+
 using nativetest::InsertionScenario;
 using nativetest::Json;
 using nativetest::replyTo;
@@ -51,24 +53,24 @@ TEST(PasteItem, CarriesTheHistoryMarkersUnlessTheHostAllowsHistory) {
 // pastes into the focused field and is counted.
 struct Menus {
   explicit Menus(InsertionScenario& s) : scenario(s), bar(s.app().makeNode()) {
-    bar->set("AXRole", u"AXMenuBar");
-    s.app().node().set("AXMenuBar", bar->element());
+    bar->set(Attribute::role, u"AXMenuBar");
+    s.app().node().set(Attribute::menuBar, bar->element());
   }
   std::shared_ptr<sim::SimNode> node(std::u16string role, std::vector<std::shared_ptr<sim::SimNode>> children = {}) {
     auto made = scenario.app().makeNode();
-    made->set("AXRole", std::move(role));
+    made->set(Attribute::role, std::move(role));
     platform::AXList list;
     for (const auto& child : children) list.emplace_back(child->element());
-    made->set("AXChildren", std::move(list));
+    made->set(Attribute::children, std::move(list));
     return made;
   }
   std::shared_ptr<sim::SimNode> item(std::u16string key, std::int64_t modifiers, bool enabled) {
     auto made = node(u"AXMenuItem");
-    made->set("AXMenuItemCmdChar", std::move(key));
-    made->set("AXMenuItemCmdModifiers", modifiers);
-    made->set("AXEnabled", enabled);
+    made->set(Attribute::menuItemKey, std::move(key));
+    made->set(Attribute::menuItemModifiers, modifiers);
+    made->set(Attribute::enabled, enabled);
     int index = static_cast<int>(items.size());
-    made->action("AXPress", [this, index] {
+    made->onPress([this, index] {
       pressed.push_back(index);
       if (sim::SimTextField* field = scenario.app().focusedField()) {
         field->paste([this] { return scenario.h.desk.pasteboard.stringFor(scenario.app().pid()); });
@@ -80,7 +82,7 @@ struct Menus {
   }
   // The bar's one menu title holding these menu entries.
   void edit(std::vector<std::shared_ptr<sim::SimNode>> entries) {
-    bar->set("AXChildren", platform::AXList{node(u"AXMenuBarItem", {node(u"AXMenu", std::move(entries))})->element()});
+    bar->set(Attribute::children, platform::AXList{node(u"AXMenuBarItem", {node(u"AXMenu", std::move(entries))})->element()});
   }
 
   InsertionScenario& scenario;
@@ -155,7 +157,7 @@ TEST(PasteMenu, ASlowMenuBarIsSearchedForHalfASecondAtMost) {
       for (int i = 0; i < 100; ++i) {
         bool paste = m == c.pasteMenu && i == c.pasteItem;
         auto entry = menus.item(paste ? u"V" : u"X", 0, true);
-        entry->reader("AXRole", [&s, role = platform::AXResult{platform::kAXErrorSuccess, Text(u"AXMenuItem")}] {
+        entry->reader(Attribute::role, [&s, role = platform::AXResult{platform::kAXErrorSuccess, Text(u"AXMenuItem")}] {
           s.h.loop.pause(0.0025);
           return role;
         });
@@ -164,7 +166,7 @@ TEST(PasteMenu, ASlowMenuBarIsSearchedForHalfASecondAtMost) {
       titles.push_back(menus.node(u"AXMenuBarItem", {menus.node(u"AXMenu", std::move(entries))}));
     }
     menus.bar = menus.node(u"AXMenuBar", std::move(titles));
-    s.app().node().set("AXMenuBar", menus.bar->element());
+    s.app().node().set(Attribute::menuBar, menus.bar->element());
     s.capture();
     double before = s.h.loop.now();
     std::vector<Json> lines = s.insert(u"text");
@@ -299,7 +301,7 @@ TEST(PasteTooLarge, DeliversTheTextDirectlyOrNotAtAll) {
     sim::SimTextField& field = s.prepare(u"hello", 5, u"AXTextField", 100, c.bundle);
     s.app().frameworks = c.frameworks;
     s.h.desk.pasteboard.externalWrite({huge});
-    if (!c.settable) field.node().scriptSettable("AXSelectedText", {platform::kAXErrorAttributeUnsupported});
+    if (!c.settable) field.node().scriptSettable(Attribute::selectedText, {platform::kAXErrorAttributeUnsupported});
     field.acceptsSelectedTextWrites = c.writable;
     s.capture();
     std::int64_t changes = s.h.desk.pasteboard.changeCount();

@@ -9,6 +9,8 @@
 
 namespace {
 
+using platform::Attribute;
+
 using nativetest::InsertionScenario;
 using nativetest::Json;
 using nativetest::onFirstInput;
@@ -46,7 +48,7 @@ TEST(RevalidationSelection, IsFollowedOnlyAsACaretInTheSameFieldAndOtherwiseRepo
         {"capturedSelectionLocation", 0}, {"capturedSelectionLength", 5}, {"currentSelectionLocation", 5},
         {"currentSelectionLength", 0}, {"capturedValueLength", 12}, {"currentValueLength", 12}}},
       {"the selection cannot be read", {5, 0},
-       [](sim::SimTextField& f) { f.node().fail("AXSelectedTextRange", platform::kAXErrorNoValue); }, false,
+       [](sim::SimTextField& f) { f.node().fail(Attribute::selectedTextRange, platform::kAXErrorNoValue); }, false,
        {{"sameElement", true}, {"samePID", true}, {"selectionAXError", platform::kAXErrorNoValue},
         {"selectionStatus", "unavailable"}, {"capturedSelectionLocation", 5}, {"capturedSelectionLength", 0},
         {"capturedValueLength", 12}, {"currentValueLength", 12}}},

@@ -9,6 +9,8 @@
 
 namespace {
 
+using platform::Attribute;
+
 using nativetest::BridgeHarness;
 using nativetest::Json;
 using nativetest::replyTo;
@@ -103,15 +105,15 @@ TEST_F(TreeTest, AFocusOfTheSystemIsUsedOnlyWhenItBelongsToTheFrontmostApplicati
   sim::SimTextField& field = unfocusedField(std::nullopt, std::nullopt);
   // The application answers with something that is not an element, while the
   // system-wide element names the field.
-  app().node().set("AXFocusedUIElement", u"field");
-  h.desk.systemWide->set("AXFocusedUIElement", field.element());
+  app().node().set(Attribute::focusedElement, u"field");
+  h.desk.systemWide->set(Attribute::focusedElement, field.element());
   Json reply = capture();
   ASSERT_EQ(reply["ok"], true) << reply.dump();
   EXPECT_EQ(h.bridge.target, field.element());
 
   sim::SimTextField& elsewhere = h.focusedField(u"AXTextField", otherPid, "com.example.Mail");
   activate(notesPid);
-  h.desk.systemWide->set("AXFocusedUIElement", elsewhere.element());
+  h.desk.systemWide->set(Attribute::focusedElement, elsewhere.element());
   EXPECT_EQ(capture()["error"], "noInput");
 }
 

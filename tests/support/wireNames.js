@@ -111,7 +111,7 @@ function checks() {
 function detailKeys() {
   const report = read('src/native/bridge/FailureReport.cpp');
   const dispatch = read('src/native/bridge/Dispatch.cpp');
-  const selection = read('src/core/insertion/SelectionDiagnostics.cpp');
+  const selection = read('src/native/protocol/SelectionDetail.cpp');
   return new Set([
     ...matches([report, dispatch], new RegExp(`detail\\["${name}"\\]`, 'g')),
     ...matches([braced(report, report.indexOf('{"detail", {') + 1)], new RegExp(`\\{"${name}",`, 'g')),

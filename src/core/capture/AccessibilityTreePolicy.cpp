@@ -1,7 +1,5 @@
 #include "core/capture/AccessibilityTreePolicy.h"
 
-#include <utility>
-
 namespace core::AccessibilityTreePolicy {
 
 namespace {
@@ -11,16 +9,6 @@ namespace {
 bool readsFalse(std::optional<bool> attribute) { return attribute == false; }
 
 }  // namespace
-
-std::string_view attribute(Setting setting) {
-  switch (setting) {
-    case Setting::manual:
-      return "AXManualAccessibility";
-    case Setting::enhanced:
-      return "AXEnhancedUserInterface";
-  }
-  std::unreachable();
-}
 
 const BundleSet& chromiumBrowsers() {
   static const BundleSet browsers = {

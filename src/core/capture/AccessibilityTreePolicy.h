@@ -11,9 +11,8 @@
 
 namespace core::AccessibilityTreePolicy {
 
+// The application's two switches: manual accessibility and the enhanced user interface.
 enum class Setting { manual, enhanced };
-// The application attribute a setting sets to true.
-std::string_view attribute(Setting setting);
 
 using BundleSet = std::set<std::string, std::less<>>;
 // The twelve Chromium browsers.

@@ -27,7 +27,7 @@ std::optional<InsertionFieldKind> InsertionFieldKind::read(const AXRead<Text>& r
       .role = role.value(),
       .terminal = InsertionTargetPolicy::isTerminalInput(role.value().value_or(Text()), subrole.value(),
                                                          description.value()),
-      .secure = subrole.value() == u"AXSecureTextField",
+      .secure = InsertionTargetPolicy::isSecure(subrole.value()),
       .settable = settable.value().value_or(false),
       .classes = classes.value().value_or(std::vector<Text>()),
       .identifier = identifier.value(),

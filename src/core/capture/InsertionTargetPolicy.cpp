@@ -7,6 +7,9 @@
 #include <algorithm>
 #include <set>
 
+#include "core/capture/EditorClasses.h"
+#include "core/capture/Roles.h"
+
 namespace core::InsertionTargetPolicy {
 
 namespace {
@@ -55,11 +58,17 @@ std::optional<T> trustedList(const AXRead<T>& read) {
 
 }  // namespace
 
+bool isSecure(const std::optional<Text>& subrole) { return subrole == roles::secureTextField; }
+
+bool acceptsRole(const std::optional<Text>& role, bool canSetText) {
+  return canSetText || role == roles::textArea || role == roles::textField;
+}
+
 bool isTerminalInput(const Text& role, const std::optional<Text>& subrole, const std::optional<Text>& description) {
-  if (role != u"AXTextField" && role != u"AXTextArea") return false;
+  if (role != roles::textField && role != roles::textArea) return false;
   if (subrole) {
-    if (*subrole == u"AXSecureTextField") return false;
-    if (*subrole == u"AXTerminalTextArea") return true;
+    if (isSecure(subrole)) return false;
+    if (*subrole == roles::terminalTextArea) return true;
   }
   if (!description) return false;
   return lowercased(trimmed(*description)) == u"terminal input";
@@ -70,8 +79,10 @@ bool isTerminalInput(const std::vector<std::optional<Text>>& roles, const std::v
   return std::ranges::any_of(pairings(roles, subroles, descriptions), std::identity());
 }
 
+bool mayShowPlaceholder(const std::vector<Text>& classes) { return contains(classes, editorClasses::proseMirror); }
+
 bool showsOnlyPlaceholder(const std::vector<Text>& classes, const std::vector<std::vector<Text>>& childClasses) {
-  if (!contains(classes, u"ProseMirror")) return false;
+  if (!mayShowPlaceholder(classes)) return false;
   if (childClasses.size() != 1) return false;
   return std::ranges::any_of(childClasses.front(),
                              [](const Text& member) { return emptyParagraphMarkers().contains(member); });
@@ -90,7 +101,7 @@ std::optional<Text> knownFieldValue(const AXRead<Text>& value, const AXRead<std:
     childLists.push_back(std::move(*list));
   }
   auto classList = *trustedList(classes);
-  if (contains(classList, u"ql-blank")) return Text();
+  if (contains(classList, editorClasses::quillBlank)) return Text();
   if (showsOnlyPlaceholder(classList, childLists)) return Text();
   return value.value();
 }

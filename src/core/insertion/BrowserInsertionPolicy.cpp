@@ -6,21 +6,22 @@
 #include <unicode/utf16.h>
 
 #include "core/capture/AccessibilityTreePolicy.h"
+#include "core/capture/EditorClasses.h"
+#include "core/capture/Roles.h"
 
 namespace core::BrowserInsertionPolicy {
 
 namespace {
 
-constexpr std::u16string_view textArea = u"AXTextArea";
-constexpr std::u16string_view quillEditor = u"ql-editor";
-constexpr std::u16string_view quillBlank = u"ql-blank";
+using editorClasses::quillBlank;
+using editorClasses::quillEditor;
 
 bool contains(const std::vector<Text>& classes, std::u16string_view name) {
   return std::ranges::find(classes, name) != classes.end();
 }
 
 bool isChromeTextArea(std::string_view bundleID, const Text& role) {
-  return bundleID == googleChrome && role == textArea;
+  return bundleID == googleChrome && role == roles::textArea;
 }
 
 // Every control character lies in the Basic Multilingual Plane and outside
@@ -38,6 +39,16 @@ DirectInsertion direct(std::string_view bundleID, const std::vector<std::string>
 }
 
 bool usesKeyboardPaste(std::string_view bundleID) { return bundleID == googleChrome; }
+
+bool isQuillEditor(const Text& role, const std::vector<Text>& classes) {
+  return role == roles::textArea && contains(classes, quillEditor);
+}
+
+bool isQuillBlank(const std::vector<Text>& classes) { return contains(classes, quillBlank); }
+
+bool isChromeQuill(std::string_view bundleID, const Text& role, const std::vector<Text>& classes) {
+  return bundleID == googleChrome && isQuillEditor(role, classes);
+}
 
 bool usesClipboardPaste(const Text& text, std::string_view bundleID, const Text& role,
                         const std::vector<Text>& classes) {
@@ -82,12 +93,19 @@ Text editableText(const Text& value, bool blank) {
   return visible;
 }
 
+std::expected<Text, InsertionProof::Failure> expectedInQuill(const Text& visible, platform::Range range,
+                                                             const Text& text, bool blank) {
+  platform::Range clamped =
+      InsertionProof::clampedSelection(range.location, range.length, static_cast<std::int64_t>(visible.size()));
+  return InsertionProof::expected(visible, blank ? 0 : clamped.location, clamped.length, editableText(text, false));
+}
+
 std::expected<Text, InsertionProof::Failure> expected(const Text& value, platform::Range range, const Text& text,
                                                       std::string_view bundleID, const Text& role,
                                                       const std::vector<Text>& classes) {
   // An empty Quill editor holds only what is inserted, whatever placeholder
   // it reports as its value and wherever its caret was.
-  if (isChromeTextArea(bundleID, role) && contains(classes, quillEditor) && contains(classes, quillBlank) &&
+  if (isChromeQuill(bundleID, role, classes) && isQuillBlank(classes) &&
       range.length == 0)
     return text;
   return InsertionProof::expected(value, range.location, range.length, text);

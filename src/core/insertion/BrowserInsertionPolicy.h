@@ -34,12 +34,23 @@ inline constexpr std::size_t chunkSize = 20;
 
 DirectInsertion direct(std::string_view bundleID, const std::vector<std::string>& frameworks);
 bool usesKeyboardPaste(std::string_view bundleID);
+// A Quill editor's editable area, and one that is empty (it may then report
+// its placeholder as its value).
+bool isQuillEditor(const Text& role, const std::vector<Text>& classes);
+bool isQuillBlank(const std::vector<Text>& classes);
+bool isChromeQuill(std::string_view bundleID, const Text& role, const std::vector<Text>& classes);
 bool usesClipboardPaste(const Text& text, std::string_view bundleID, const Text& role,
                         const std::vector<Text>& classes);
 std::expected<void, Failure> validateText(const Text& text);
 std::expected<std::vector<TextAction>, Failure> inputActions(const Text& text);
 std::vector<std::u16string> unicodeChunks(std::u16string_view text);
 Text editableText(const Text& value, bool blank);
+// What a Quill editor in Google Chrome must show after the insertion, from
+// what it shows now (visible): the text goes in without its line feeds, at
+// the start of a blank editor whatever its caret, else over the range
+// clamped to the visible text.
+std::expected<Text, InsertionProof::Failure> expectedInQuill(const Text& visible, platform::Range range,
+                                                             const Text& text, bool blank);
 std::expected<Text, InsertionProof::Failure> expected(const Text& value, platform::Range range, const Text& text,
                                                       std::string_view bundleID, const Text& role,
                                                       const std::vector<Text>& classes);

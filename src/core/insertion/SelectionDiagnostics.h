@@ -4,8 +4,6 @@
 #include <cstdint>
 #include <optional>
 
-#include <nlohmann/json.hpp>
-
 namespace core {
 
 struct SelectionDiagnostics {
@@ -23,9 +21,6 @@ struct SelectionDiagnostics {
   std::optional<Range> current;
   std::optional<std::int64_t> capturedValueLength;
   std::optional<std::int64_t> currentValueLength;
-
-  // The entries reported to the host.
-  nlohmann::json detail() const;
 
   friend bool operator==(const SelectionDiagnostics&, const SelectionDiagnostics&) = default;
 };

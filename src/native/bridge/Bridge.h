@@ -31,6 +31,7 @@
 namespace native {
 
 using core::Text;
+using platform::Attribute;
 using platform::AXValue;
 using platform::Element;
 using platform::Pid;
@@ -105,7 +106,10 @@ class Bridge {
   // Field readers.
   std::optional<Element> focused();
   template <class T>
-  core::AXRead<T> read(const Element& element, std::string_view attribute);
+  core::AXRead<T> read(const Element& element, Attribute attribute);
+  core::AXRead<bool> settable(const Element& element, Attribute attribute);
+  // The element's CSS classes; none when they cannot be read.
+  std::vector<Text> classList(const Element& element);
   std::optional<Text> fieldValue(const Element& element);
   std::optional<Text> knownFieldValue(const Element& element);
 

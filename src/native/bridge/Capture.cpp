@@ -6,6 +6,7 @@
 #include "core/capture/CaretGeometry.h"
 #include "core/capture/InsertionTargetPolicy.h"
 #include "native/bridge/Bridge.h"
+#include "native/bridge/ElementReads.h"
 
 namespace native {
 
@@ -33,17 +34,6 @@ std::string newCaptureToken() {
 
 std::optional<Text> valueOrAbsent(const AXRead<Text>& read) { return read.value(); }
 
-// The settable test: a missing attribute is missing; success gives the flag.
-std::optional<AXRead<bool>> settableRead(const platform::AXSettable& answer) {
-  if (answer.error == platform::kAXErrorNoValue || answer.error == platform::kAXErrorAttributeUnsupported) {
-    return AXRead<bool>::missing();
-  }
-  if (answer.error == platform::kAXErrorSuccess) return AXRead<bool>::of(answer.settable);
-  return std::nullopt;
-}
-
-bool isSecure(const AXRead<Text>& subrole) { return subrole.value() == Text(u"AXSecureTextField"); }
-
 }  // namespace
 
 std::expected<Message, Failure> Bridge::capture() {
@@ -53,30 +43,26 @@ std::expected<Message, Failure> Bridge::capture() {
   if (!found) return std::unexpected(Failure::noInput);
   const Element& element = *found;
 
-  auto readRetrying = [&](std::string_view attribute) {
+  auto readRetrying = [&](Attribute attribute) {
     auto first = read<Text>(element, attribute);
     return first.isFailed() ? read<Text>(element, attribute) : first;
   };
-  AXRead<Text> role1 = readRetrying("AXRole");
-  AXRead<Text> subrole1 = readRetrying("AXSubrole");
-  AXRead<Text> description1 = readRetrying("AXDescription");
-  std::optional<AXRead<bool>> settable = settableRead(ax_.isAttributeSettable(element, "AXSelectedText"));
-  if (!settable) {
-    settable = settableRead(ax_.isAttributeSettable(element, "AXSelectedText")).value_or(AXRead<bool>::failed());
-  }
-  AXRead<Text> role2 = read<Text>(element, "AXRole");
-  AXRead<Text> subrole2 = readRetrying("AXSubrole");
-  AXRead<Text> description2 = read<Text>(element, "AXDescription");
+  AXRead<Text> role1 = readRetrying(Attribute::role);
+  AXRead<Text> subrole1 = readRetrying(Attribute::subrole);
+  AXRead<Text> description1 = readRetrying(Attribute::description);
+  AXRead<bool> settable = this->settable(element, Attribute::selectedText);
+  if (settable.isFailed()) settable = this->settable(element, Attribute::selectedText);
+  AXRead<Text> role2 = read<Text>(element, Attribute::role);
+  AXRead<Text> subrole2 = readRetrying(Attribute::subrole);
+  AXRead<Text> description2 = read<Text>(element, Attribute::description);
 
-  if (isSecure(subrole1) || isSecure(subrole2)) return std::unexpected(Failure::secureInput);
-  if (subrole1.isFailed() || subrole2.isFailed()) return std::unexpected(Failure::unsupportedInput);
-  canSetText = *settable == AXRead<bool>::of(true);
-  if (role1.isValue()) {
-    bool textRole = *role1.value() == u"AXTextArea" || *role1.value() == u"AXTextField";
-    if (!canSetText && !textRole) return std::unexpected(Failure::unsupportedInput);
-  } else if (!canSetText) {
-    return std::unexpected(Failure::unsupportedInput);
+  namespace Policy = core::InsertionTargetPolicy;
+  if (Policy::isSecure(subrole1.value()) || Policy::isSecure(subrole2.value())) {
+    return std::unexpected(Failure::secureInput);
   }
+  if (subrole1.isFailed() || subrole2.isFailed()) return std::unexpected(Failure::unsupportedInput);
+  canSetText = settable == AXRead<bool>::of(true);
+  if (!Policy::acceptsRole(role1.value(), canSetText)) return std::unexpected(Failure::unsupportedInput);
   platform::AXPid owner = ax_.getPid(element);
   if (owner.error != platform::kAXErrorSuccess) return std::unexpected(Failure::noInput);
 
@@ -84,7 +70,7 @@ std::expected<Message, Failure> Bridge::capture() {
   targetPID = owner.pid;
   targetID = newCaptureToken();
   shortcuts->publishTarget(true);
-  platform::AXResult range = ax_.copyAttributeValue(element, "AXSelectedTextRange");
+  platform::AXResult range = ax_.copyAttributeValue(element, Attribute::selectedTextRange);
   targetRange = range.error == platform::kAXErrorSuccess ? range.value : std::nullopt;
   targetValue = fieldValue(element);
   targetKnownValue = knownFieldValue(element);
@@ -94,24 +80,21 @@ std::expected<Message, Failure> Bridge::capture() {
   targetReplaced = false;
   treeChangedSinceCapture = false;
   if (targetKnownValue) {
-    auto classes = read<std::vector<Text>>(element, "AXDOMClassList");
-    auto identifier = read<Text>(element, "AXIdentifier");
+    auto classes = read<std::vector<Text>>(element, Attribute::classList);
+    auto identifier = read<Text>(element, Attribute::identifier);
     targetKind = core::InsertionFieldKind::readSteady({role1, role2}, {subrole1, subrole2},
-                                                      {description1, description2}, *settable, classes, identifier);
+                                                      {description1, description2}, settable, classes, identifier);
   } else {
     targetKind.reset();
   }
-  targetIsTerminal = core::InsertionTargetPolicy::isTerminalInput(
+  targetIsTerminal = Policy::isTerminalInput(
       {valueOrAbsent(role1), valueOrAbsent(role2)}, {valueOrAbsent(subrole1), valueOrAbsent(subrole2)},
       {valueOrAbsent(description1), valueOrAbsent(description2)});
 
   Message result{{"target", *targetID}, {"pid", targetPID}, {"app", appName(targetPID)}};
   if (selectToEdit) {
-    platform::AXResult selected = ax_.copyAttributeValue(element, "AXSelectedText");
-    const std::u16string* text = selected.error == platform::kAXErrorSuccess && selected.value
-                                     ? selected.value->get<std::u16string>()
-                                     : nullptr;
-    if (text == nullptr || text->empty()) return result;
+    std::optional<Text> text = read<Text>(element, Attribute::selectedText).value();
+    if (!text || text->empty()) return result;
     if (text->size() > maxSelectedText) {
       clearTarget();
       return std::unexpected(Failure::unsupportedInput);
@@ -124,26 +107,17 @@ std::expected<Message, Failure> Bridge::capture() {
 std::optional<core::InsertionDestination> Bridge::destination(const Element& element) {
   platform::AXPid owner = ax_.getPid(element);
   if (owner.error != platform::kAXErrorSuccess) return std::nullopt;
-  platform::AXResult role = ax_.copyAttributeValue(element, "AXRole");
-  const std::u16string* roleText = role.error == platform::kAXErrorSuccess && role.value
-                                       ? role.value->get<std::u16string>()
-                                       : nullptr;
-  if (roleText == nullptr) return std::nullopt;
+  std::optional<Text> role = read<Text>(element, Attribute::role).value();
+  if (!role) return std::nullopt;
   std::optional<platform::Rect> frame;
-  platform::AXResult position = ax_.copyAttributeValue(element, "AXPosition");
+  platform::AXResult position = ax_.copyAttributeValue(element, Attribute::position);
+  // The size is asked for only when the position gave a value, of whatever kind.
   if (position.error == platform::kAXErrorSuccess && position.value) {
-    platform::AXResult size = ax_.copyAttributeValue(element, "AXSize");
-    const platform::Point* origin = position.value->get<platform::Point>();
-    const platform::Size* extent =
-        size.error == platform::kAXErrorSuccess && size.value ? size.value->get<platform::Size>() : nullptr;
-    if (origin != nullptr && extent != nullptr) frame = platform::Rect{*origin, *extent};
+    std::optional<platform::Size> extent = read<platform::Size>(element, Attribute::size).value();
+    std::optional<platform::Point> origin = decode<platform::Point>(position).value();
+    if (origin && extent) frame = platform::Rect{*origin, *extent};
   }
-  platform::AXResult identifier = ax_.copyAttributeValue(element, "AXIdentifier");
-  std::optional<Text> identifierText;
-  if (identifier.error == platform::kAXErrorSuccess && identifier.value) {
-    if (auto* text = identifier.value->get<std::u16string>()) identifierText = *text;
-  }
-  return core::InsertionDestination{owner.pid, *roleText, identifierText, frame};
+  return core::InsertionDestination{owner.pid, *role, read<Text>(element, Attribute::identifier).value(), frame};
 }
 
 std::optional<platform::Range> Bridge::selectionRange(const AXValue& value) {
@@ -152,16 +126,12 @@ std::optional<platform::Range> Bridge::selectionRange(const AXValue& value) {
 }
 
 std::optional<platform::Point> Bridge::caretPoint(const Element& element) {
-  platform::AXResult selection = ax_.copyAttributeValue(element, "AXSelectedTextRange");
-  if (selection.error != platform::kAXErrorSuccess || !selection.value) return std::nullopt;
-  auto range = selectionRange(*selection.value);
+  std::optional<platform::Range> range = read<platform::Range>(element, Attribute::selectedTextRange).value();
   if (!range || range->location < 0) return std::nullopt;
-  platform::AXResult bounds =
-      ax_.copyParameterizedAttributeValue(element, "AXBoundsForRange", AXValue(platform::Range{range->location, 0}));
-  if (bounds.error != platform::kAXErrorSuccess || !bounds.value) return std::nullopt;
-  auto* rect = bounds.value->get<platform::Rect>();
-  if (rect == nullptr) return std::nullopt;
-  return core::CaretGeometry::point(*rect);
+  std::optional<platform::Rect> bounds = decode<platform::Rect>(
+      ax_.copyRangeAttributeValue(element, platform::RangeAttribute::boundsForRange, {range->location, 0})).value();
+  if (!bounds) return std::nullopt;
+  return core::CaretGeometry::point(*bounds);
 }
 
 }  // namespace native

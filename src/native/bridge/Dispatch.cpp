@@ -93,9 +93,9 @@ void Bridge::insertCommand(const Command& command) {
     if (targetDestination) {
       role = core::toUtf8(targetDestination->role);
     } else if (target) {
-      if (auto read = this->read<Text>(*target, "AXRole").value()) role = core::toUtf8(*read);
+      if (auto read = this->read<Text>(*target, Attribute::role).value()) role = core::toUtf8(*read);
     }
-    if (target) roleReadResult = ax_.copyAttributeValue(*target, "AXRole").error;
+    if (target) roleReadResult = ax_.copyAttributeValue(*target, Attribute::role).error;
     treeChanged = treeChangedSinceCapture;
   }
   auto fail = [this, id = command.id, app, role, roleReadResult, treeChanged](const Error& error) {

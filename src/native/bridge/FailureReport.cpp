@@ -2,6 +2,7 @@
 // naming the test that refused, with what was observed.
 
 #include "native/bridge/Bridge.h"
+#include "native/protocol/SelectionDetail.h"
 
 namespace native {
 
@@ -29,7 +30,7 @@ Message Bridge::insertionFailure(const Error& error, const std::string& app, con
     detail["waitedMs"] = observed->waitedMs;
   }
   if (insertion->selection) {
-    Message selection = insertion->selection->detail();
+    Message selection = selectionDetail(*insertion->selection);
     for (const auto& [key, value] : selection.items()) detail[key] = value;
   }
   if (auto late = latePasteName(insertion->latePaste)) detail["latePaste"] = *late;

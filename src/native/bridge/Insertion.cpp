@@ -101,8 +101,8 @@ Result<void> Bridge::insert(const Text& text, const std::string& token, bool sub
   if (!core::canonicallyEqual(*now, *targetValue)) return refuse(Failure::targetChanged, Check::value);
 
   std::string bundleID = bundleIdentifier(targetPID).value_or("");
-  Text role = read<Text>(element, "AXRole").value().value_or(Text());
-  auto classes = read<std::vector<Text>>(element, "AXDOMClassList").value().value_or(std::vector<Text>{});
+  Text role = read<Text>(element, Attribute::role).value().value_or(Text());
+  auto classes = read<std::vector<Text>>(element, Attribute::classList).value().value_or(std::vector<Text>{});
   Result<std::shared_ptr<core::TemporaryPasteboard>> delivered = nullptr;
   if (core::BrowserInsertionPolicy::usesClipboardPaste(text, bundleID, role, classes)) {
     if (auto valid = core::BrowserInsertionPolicy::validateText(text); !valid) {

@@ -54,15 +54,15 @@ std::optional<std::int64_t> number(const platform::AXResult& result) {
 std::optional<Element> findPasteItem(platform::Accessibility& ax, platform::MainLoop& clock, double deadline,
                                      const Element& element, int depth) {
   if (depth > menuDepthLimit || clock.now() >= deadline) return std::nullopt;
-  if (isTextEqual(ax.copyAttributeValue(element, "AXRole"), u"AXMenuItem") &&
-      isTextEqual(ax.copyAttributeValue(element, "AXMenuItemCmdChar"), u"v", true) &&
-      number(ax.copyAttributeValue(element, "AXMenuItemCmdModifiers")) == 0 &&
-      number(ax.copyAttributeValue(element, "AXEnabled")).value_or(0) != 0) {
+  if (isTextEqual(ax.copyAttributeValue(element, Attribute::role), u"AXMenuItem") &&
+      isTextEqual(ax.copyAttributeValue(element, Attribute::menuItemKey), u"v", true) &&
+      number(ax.copyAttributeValue(element, Attribute::menuItemModifiers)) == 0 &&
+      number(ax.copyAttributeValue(element, Attribute::enabled)).value_or(0) != 0) {
     return element;
   }
   // The children of the deepest elements would not be examined.
   if (depth == menuDepthLimit) return std::nullopt;
-  platform::AXResult children = ax.copyAttributeValue(element, "AXChildren");
+  platform::AXResult children = ax.copyAttributeValue(element, Attribute::children);
   if (children.error != platform::kAXErrorSuccess || !children.value) return std::nullopt;
   auto* list = children.value->get<platform::AXList>();
   if (list == nullptr) return std::nullopt;
@@ -79,13 +79,13 @@ std::optional<Element> findPasteItem(platform::Accessibility& ax, platform::Main
 }  // namespace
 
 Bridge::MenuPress Bridge::pasteUsingMenu() {
-  platform::AXResult menuBar = ax_.copyAttributeValue(ax_.application(targetPID), "AXMenuBar");
+  platform::AXResult menuBar = ax_.copyAttributeValue(ax_.application(targetPID), Attribute::menuBar);
   if (menuBar.error != platform::kAXErrorSuccess || !menuBar.value) return MenuPress::none;
   auto* bar = menuBar.value->get<Element>();
   if (bar == nullptr) return MenuPress::none;
   auto item = findPasteItem(ax_, desktop_.loop, desktop_.loop.now() + menuSearchSeconds, *bar, 0);
   if (!item) return MenuPress::none;
-  platform::AXError pressed = ax_.performAction(*item, "AXPress");
+  platform::AXError pressed = ax_.press(*item);
   if (pressed == platform::kAXErrorSuccess) return MenuPress::accepted;
   // The application did not answer in time: it may still paste.
   return pressed == platform::kAXErrorCannotComplete ? MenuPress::unanswered : MenuPress::none;
@@ -156,7 +156,7 @@ Result<std::shared_ptr<core::TemporaryPasteboard>> Bridge::pasteOrWrite(const Te
   if (application) frameworks = desktop_.workspace.bundleFrameworks(*application);
   auto direct = core::BrowserInsertionPolicy::direct(bundleID, frameworks);
   if (direct == core::BrowserInsertionPolicy::DirectInsertion::accessibilityWrite) {
-    if (canSetText && ax_.setAttributeValue(target_, "AXSelectedText", AXValue(text)) == platform::kAXErrorSuccess) {
+    if (canSetText && ax_.setAttributeValue(target_, Attribute::selectedText, AXValue(text)) == platform::kAXErrorSuccess) {
       return nullptr;
     }
     return pasteRefusal(Failure::unsupportedInput, Check::clipboardTooLarge);

@@ -2,12 +2,12 @@
 // the captured one, may a rebuilt field replace the captured one, which value
 // may serve as proof, and what must the field hold afterwards.
 
-#include <algorithm>
-
+#include "core/capture/Roles.h"
 #include "core/insertion/BrowserInsertionPolicy.h"
 #include "core/insertion/InsertionGuard.h"
 #include "core/insertion/InsertionProof.h"
 #include "native/bridge/Bridge.h"
+#include "native/bridge/ElementReads.h"
 
 namespace native {
 
@@ -21,16 +21,12 @@ std::optional<core::SelectionDiagnostics::Range> diagnosticRange(const std::opti
   return core::SelectionDiagnostics::Range{range->location, range->length};
 }
 
-bool contains(const std::vector<Text>& classes, std::u16string_view name) {
-  return std::find(classes.begin(), classes.end(), name) != classes.end();
-}
-
 }  // namespace
 
 Result<std::optional<AXValue>> Bridge::validateSelection(const Element& target_, const Element& current,
                                                          bool followCaret) {
   if (!targetRange) return std::optional<AXValue>();
-  platform::AXResult now = ax_.copyAttributeValue(current, "AXSelectedTextRange");
+  platform::AXResult now = ax_.copyAttributeValue(current, Attribute::selectedTextRange);
   bool gaveValue = now.error == platform::kAXErrorSuccess && now.value.has_value();
   if (gaveValue && *now.value == *targetRange) return now.value;
 
@@ -56,20 +52,13 @@ Result<std::optional<AXValue>> Bridge::validateSelection(const Element& target_,
 
 Element Bridge::adoptRebuiltTarget(const Element& target_, const Element& current, bool submit) {
   if (target_ == current || !targetKind) return target_;
-  auto readText = [&](std::string_view attribute) { return read<Text>(current, attribute); };
-  auto roles = std::vector{readText("AXRole"), readText("AXRole")};
-  auto subroles = std::vector{readText("AXSubrole"), readText("AXSubrole")};
-  auto descriptions = std::vector{readText("AXDescription"), readText("AXDescription")};
-  platform::AXSettable settableAnswer = ax_.isAttributeSettable(current, "AXSelectedText");
-  AXRead<bool> settable = AXRead<bool>::failed();
-  if (settableAnswer.error == platform::kAXErrorSuccess) {
-    settable = AXRead<bool>::of(settableAnswer.settable);
-  } else if (settableAnswer.error == platform::kAXErrorNoValue ||
-             settableAnswer.error == platform::kAXErrorAttributeUnsupported) {
-    settable = AXRead<bool>::missing();
-  }
-  auto classes = read<std::vector<Text>>(current, "AXDOMClassList");
-  auto identifier = readText("AXIdentifier");
+  auto readText = [&](Attribute attribute) { return read<Text>(current, attribute); };
+  auto roles = std::vector{readText(Attribute::role), readText(Attribute::role)};
+  auto subroles = std::vector{readText(Attribute::subrole), readText(Attribute::subrole)};
+  auto descriptions = std::vector{readText(Attribute::description), readText(Attribute::description)};
+  AXRead<bool> settable = this->settable(current, Attribute::selectedText);
+  auto classes = read<std::vector<Text>>(current, Attribute::classList);
+  auto identifier = readText(Attribute::identifier);
   auto currentKind = core::InsertionFieldKind::readSteady(roles, subroles, descriptions, settable, classes, identifier);
   if (!currentKind || !targetDestination || !targetWindow) return target_;
   auto after = destination(current);
@@ -78,7 +67,7 @@ Element Bridge::adoptRebuiltTarget(const Element& target_, const Element& curren
   if (!window) return target_;
 
   core::InsertionGuard::Replacement replacement;
-  replacement.originalGone = ax_.copyAttributeValue(target_, "AXRole").error == platform::kAXErrorInvalidUIElement;
+  replacement.originalGone = ax_.copyAttributeValue(target_, Attribute::role).error == platform::kAXErrorInvalidUIElement;
   replacement.submit = submit;
   replacement.capturedKind = *targetKind;
   replacement.currentKind = *currentKind;
@@ -88,10 +77,7 @@ Element Bridge::adoptRebuiltTarget(const Element& target_, const Element& curren
   replacement.capturedValue = targetKnownValue;
   replacement.currentValue = knownFieldValue(current);
   if (targetRange) replacement.capturedSelection = selectionRange(*targetRange);
-  platform::AXResult selection = ax_.copyAttributeValue(current, "AXSelectedTextRange");
-  if (selection.error == platform::kAXErrorSuccess && selection.value) {
-    replacement.currentSelection = selectionRange(*selection.value);
-  }
+  replacement.currentSelection = read<platform::Range>(current, Attribute::selectedTextRange).value();
   if (!core::InsertionGuard::acceptsReplacedTarget(replacement)) return target_;
   target = current;
   targetReplaced = true;
@@ -99,25 +85,24 @@ Element Bridge::adoptRebuiltTarget(const Element& target_, const Element& curren
 }
 
 bool Bridge::isChromeQuill(const Element& element) {
-  if (bundleIdentifier(targetPID) != std::optional<std::string>(Browser::googleChrome)) return false;
-  if (read<Text>(element, "AXRole").value() != Text(u"AXTextArea")) return false;
-  return contains(read<std::vector<Text>>(element, "AXDOMClassList").value().value_or(std::vector<Text>{}),
-                  u"ql-editor");
+  // Each read only when the test before it passed: this runs at every verification check.
+  std::string bundleID = bundleIdentifier(targetPID).value_or("");
+  if (bundleID != Browser::googleChrome) return false;
+  Text role = read<Text>(element, Attribute::role).value().value_or(Text());
+  if (role != core::roles::textArea) return false;
+  return Browser::isChromeQuill(bundleID, role, classList(element));
 }
 
 std::optional<Text> Bridge::confirmationValue(const Element& element) {
   std::optional<Text> value = fieldValue(element);
   if (!value || !isChromeQuill(element)) return value;
-  bool blank = contains(read<std::vector<Text>>(element, "AXDOMClassList").value().value_or(std::vector<Text>{}),
-                        u"ql-blank");
+  bool blank = Browser::isQuillBlank(classList(element));
   Text visible = Browser::editableText(*value, blank);
   // A Quill editor's raw value may differ from what it shows: trust it only
   // when the editor's own string for that range agrees.
-  platform::AXResult shown = ax_.copyParameterizedAttributeValue(
-      element, "AXStringForRange", AXValue(platform::Range{0, static_cast<std::int64_t>(visible.size())}));
-  if (shown.error != platform::kAXErrorSuccess || !shown.value) return std::nullopt;
-  auto* text = shown.value->get<std::u16string>();
-  if (text == nullptr || !core::canonicallyEqual(*text, visible)) return std::nullopt;
+  std::optional<Text> shown = decode<Text>(ax_.copyRangeAttributeValue(
+      element, platform::RangeAttribute::stringForRange, {0, static_cast<std::int64_t>(visible.size())})).value();
+  if (!shown || !core::canonicallyEqual(*shown, visible)) return std::nullopt;
   return visible;
 }
 
@@ -126,19 +111,13 @@ Result<Text> Bridge::expectedInsertion(const Text& original, platform::Range ran
   if (isChromeQuill(element)) {
     std::optional<Text> current = confirmationValue(element);
     if (!current) return std::unexpected(Error(Failure::unsupportedInput));
-    bool blank = contains(read<std::vector<Text>>(element, "AXDOMClassList").value().value_or(std::vector<Text>{}),
-                          u"ql-blank");
-    platform::Range clamped = core::InsertionProof::clampedSelection(range.location, range.length,
-                                                                     static_cast<std::int64_t>(current->size()));
-    auto expected = core::InsertionProof::expected(*current, blank ? 0 : clamped.location, clamped.length,
-                                                   Browser::editableText(text, false));
+    auto expected = Browser::expectedInQuill(*current, range, text, Browser::isQuillBlank(classList(element)));
     if (!expected) return std::unexpected(Error(expected.error()));
     return *expected;
   }
   std::string bundleID = bundleIdentifier(targetPID).value_or("");
-  Text role = read<Text>(element, "AXRole").value().value_or(Text());
-  auto classes = read<std::vector<Text>>(element, "AXDOMClassList").value().value_or(std::vector<Text>{});
-  auto expected = Browser::expected(original, range, text, bundleID, role, classes);
+  Text role = read<Text>(element, Attribute::role).value().value_or(Text());
+  auto expected = Browser::expected(original, range, text, bundleID, role, classList(element));
   if (!expected) return std::unexpected(Error(expected.error()));
   return *expected;
 }
@@ -151,10 +130,8 @@ bool Bridge::replacementConfirmsPaste(bool submit, const Text& expected, platfor
   if (!after) return false;
   auto window = elementWindow(*now);
   if (!window) return false;
-  platform::AXResult selection = ax_.copyAttributeValue(*now, "AXSelectedTextRange");
-  if (selection.error != platform::kAXErrorSuccess || !selection.value) return false;
-  auto decoded = selectionRange(*selection.value);
-  if (!decoded) return false;
+  std::optional<platform::Range> selection = read<platform::Range>(*now, Attribute::selectedTextRange).value();
+  if (!selection) return false;
   return core::InsertionProof::confirmsReplacement({
       .expected = expected,
       .observed = fieldValue(*now),
@@ -162,7 +139,7 @@ bool Bridge::replacementConfirmsPaste(bool submit, const Text& expected, platfor
       .after = *after,
       .sameWindow = *targetWindow == *window,
       .expectedCaret = range.location + static_cast<std::int64_t>(text.size()),
-      .selection = decoded,
+      .selection = selection,
   });
 }
 

@@ -12,9 +12,14 @@ namespace Tree = core::AccessibilityTreePolicy;
 
 namespace {
 
+// The application attribute a setting sets to true.
+Attribute switchOf(Tree::Setting setting) {
+  return setting == Tree::Setting::manual ? Attribute::manualAccessibility : Attribute::enhancedUserInterface;
+}
+
 // Any error, no value or a value of another type is absent.
 std::optional<bool> readSwitch(platform::Accessibility& ax, const Element& application, Tree::Setting setting) {
-  platform::AXResult result = ax.copyAttributeValue(application, Tree::attribute(setting));
+  platform::AXResult result = ax.copyAttributeValue(application, switchOf(setting));
   if (result.error != platform::kAXErrorSuccess || !result.value) return std::nullopt;
   auto* flag = result.value->get<bool>();
   return flag ? std::optional<bool>(*flag) : std::nullopt;
@@ -31,7 +36,7 @@ void Bridge::applyTreeSettings(const Element& application, const std::vector<Tre
     isTargets = owner.error == platform::kAXErrorSuccess && owner.pid == targetPID;
   }
   for (Tree::Setting setting : settings) {
-    platform::AXError error = ax_.setAttributeValue(application, Tree::attribute(setting), AXValue(true));
+    platform::AXError error = ax_.setAttributeValue(application, switchOf(setting), AXValue(true));
     if (error == platform::kAXErrorSuccess && isTargets) treeChangedSinceCapture = true;
   }
 }
@@ -49,12 +54,9 @@ std::optional<Element> Bridge::focusedInput() {
   auto front = desktop_.workspace.frontmostApplication();
   if (!front) return std::nullopt;
 
-  platform::AXResult systemFocus = ax_.copyAttributeValue(ax_.systemWide(), "AXFocusedUIElement");
-  if (systemFocus.error == platform::kAXErrorSuccess && systemFocus.value) {
-    if (auto* element = systemFocus.value->get<Element>()) {
-      platform::AXPid owner = ax_.getPid(*element);
-      if (owner.error == platform::kAXErrorSuccess && owner.pid == front->processIdentifier) return *element;
-    }
+  if (auto element = read<Element>(ax_.systemWide(), Attribute::focusedElement).value()) {
+    platform::AXPid owner = ax_.getPid(*element);
+    if (owner.error == platform::kAXErrorSuccess && owner.pid == front->processIdentifier) return element;
   }
 
   Element application = ax_.application(front->processIdentifier);
@@ -69,9 +71,9 @@ std::optional<Element> Bridge::focusedInput() {
     desktop_.loop.pause(wait);
     auto now = desktop_.workspace.frontmostApplication();
     if (!now) continue;
-    platform::AXResult result = ax_.copyAttributeValue(ax_.application(now->processIdentifier), "AXFocusedUIElement");
-    if (result.error != platform::kAXErrorSuccess || !result.value) continue;
-    if (auto* element = result.value->get<Element>()) return *element;
+    if (auto element = read<Element>(ax_.application(now->processIdentifier), Attribute::focusedElement).value()) {
+      return element;
+    }
   }
   std::string name = front->bundleIdentifier.value_or("pid " + std::to_string(front->processIdentifier));
   core::logging::once("empty tree " + name, core::logging::Level::warning,

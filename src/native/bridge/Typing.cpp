@@ -36,13 +36,8 @@ Result<void> Bridge::insertChromeText(const Text& text, const std::string& token
     return action.kind == Browser::TextAction::Kind::lineBreak;
   });
   if (breaksLines) {  // only a Quill editor takes typed line breaks
-    if (read<Text>(target_, "AXRole").value() != Text(u"AXTextArea")) {
-      return std::unexpected(Error(Failure::unsupportedInput));
-    }
-    auto classes = read<std::vector<Text>>(target_, "AXDOMClassList").value().value_or(std::vector<Text>{});
-    if (std::find(classes.begin(), classes.end(), u"ql-editor") == classes.end()) {
-      return std::unexpected(Error(Failure::unsupportedInput));
-    }
+    Text role = read<Text>(target_, Attribute::role).value().value_or(Text());
+    if (!Browser::isQuillEditor(role, classList(target_))) return std::unexpected(Error(Failure::unsupportedInput));
   }
   platform::EventServices& events = desktop_.events;
   std::optional<platform::EventSource> source;

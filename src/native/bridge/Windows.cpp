@@ -8,9 +8,9 @@ namespace native {
 std::optional<std::uint32_t> Bridge::matchingWindow(const Element& element, Pid pid) {
   std::optional<Element> window = elementWindow(element);
   if (!window) return std::nullopt;
-  platform::AXResult position = ax_.copyAttributeValue(*window, "AXPosition");
+  platform::AXResult position = ax_.copyAttributeValue(*window, Attribute::position);
   if (position.error != platform::kAXErrorSuccess || !position.value) return std::nullopt;
-  platform::AXResult size = ax_.copyAttributeValue(*window, "AXSize");
+  platform::AXResult size = ax_.copyAttributeValue(*window, Attribute::size);
   if (size.error != platform::kAXErrorSuccess || !size.value) return std::nullopt;
   auto* origin = position.value->get<platform::Point>();
   auto* extent = size.value->get<platform::Size>();
@@ -28,10 +28,7 @@ std::optional<std::uint32_t> Bridge::matchingWindow(const Element& element, Pid 
 }
 
 std::optional<Element> Bridge::elementWindow(const Element& element) {
-  platform::AXResult window = ax_.copyAttributeValue(element, "AXWindow");
-  if (window.error != platform::kAXErrorSuccess || !window.value) return std::nullopt;
-  auto* found = window.value->get<Element>();
-  return found ? std::optional<Element>(*found) : std::nullopt;
+  return read<Element>(element, Attribute::window).value();
 }
 
 }  // namespace native

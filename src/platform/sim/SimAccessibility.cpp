@@ -31,23 +31,22 @@ std::shared_ptr<SimNode> SimAccessibility::nodeOf(const platform::Element& eleme
   return ref == nullptr ? nullptr : ref->node();
 }
 
-AXResult SimAccessibility::copyAttributeValue(const platform::Element& element, std::string_view attribute) {
+AXResult SimAccessibility::copyAttributeValue(const platform::Element& element, platform::Attribute attribute) {
   count();
   auto node = nodeOf(element);
   if (!node) return {platform::kAXErrorInvalidUIElement, std::nullopt};
   return node->read(attribute);
 }
 
-AXResult SimAccessibility::copyParameterizedAttributeValue(const platform::Element& element,
-                                                           std::string_view attribute,
-                                                           const platform::AXValue& parameter) {
+AXResult SimAccessibility::copyRangeAttributeValue(const platform::Element& element,
+                                                   platform::RangeAttribute attribute, platform::Range range) {
   count();
   auto node = nodeOf(element);
   if (!node) return {platform::kAXErrorInvalidUIElement, std::nullopt};
-  return node->readParameterized(attribute, parameter);
+  return node->readRange(attribute, range);
 }
 
-AXError SimAccessibility::setAttributeValue(const platform::Element& element, std::string_view attribute,
+AXError SimAccessibility::setAttributeValue(const platform::Element& element, platform::Attribute attribute,
                                             const platform::AXValue& value) {
   count();
   auto node = nodeOf(element);
@@ -56,18 +55,18 @@ AXError SimAccessibility::setAttributeValue(const platform::Element& element, st
 }
 
 platform::AXSettable SimAccessibility::isAttributeSettable(const platform::Element& element,
-                                                           std::string_view attribute) {
+                                                           platform::Attribute attribute) {
   count();
   auto node = nodeOf(element);
   if (!node) return {platform::kAXErrorInvalidUIElement, false};
   return node->settable(attribute);
 }
 
-AXError SimAccessibility::performAction(const platform::Element& element, std::string_view action) {
+AXError SimAccessibility::press(const platform::Element& element) {
   count();
   auto node = nodeOf(element);
   if (!node) return platform::kAXErrorInvalidUIElement;
-  return node->perform(action);
+  return node->press();
 }
 
 platform::AXPid SimAccessibility::getPid(const platform::Element& element) {

@@ -20,13 +20,13 @@ class SimAccessibility final : public platform::Accessibility {
 
   platform::Element systemWide() override;
   platform::Element application(platform::Pid pid) override;
-  platform::AXResult copyAttributeValue(const platform::Element& element, std::string_view attribute) override;
-  platform::AXResult copyParameterizedAttributeValue(const platform::Element& element, std::string_view attribute,
-                                                     const platform::AXValue& parameter) override;
-  platform::AXError setAttributeValue(const platform::Element& element, std::string_view attribute,
+  platform::AXResult copyAttributeValue(const platform::Element& element, platform::Attribute attribute) override;
+  platform::AXResult copyRangeAttributeValue(const platform::Element& element, platform::RangeAttribute attribute,
+                                             platform::Range range) override;
+  platform::AXError setAttributeValue(const platform::Element& element, platform::Attribute attribute,
                                       const platform::AXValue& value) override;
-  platform::AXSettable isAttributeSettable(const platform::Element& element, std::string_view attribute) override;
-  platform::AXError performAction(const platform::Element& element, std::string_view action) override;
+  platform::AXSettable isAttributeSettable(const platform::Element& element, platform::Attribute attribute) override;
+  platform::AXError press(const platform::Element& element) override;
   platform::AXPid getPid(const platform::Element& element) override;
 
   std::size_t calls = 0;

@@ -4,6 +4,7 @@
 
 namespace sim {
 
+using platform::Attribute;
 using platform::AXResult;
 using platform::AXValue;
 
@@ -16,9 +17,9 @@ AXResult answer(AXValue v) { return {platform::kAXErrorSuccess, std::move(v)}; }
 SimWindow::SimWindow(SimApplication& app, std::shared_ptr<SimNode> node, std::uint32_t number_,
                      platform::Rect frame_)
     : number(number_), frame(frame_), app_(app), node_(std::move(node)) {
-  node_->set("AXRole", u"AXWindow");
-  node_->reader("AXPosition", [this] { return answer(frame.origin); });
-  node_->reader("AXSize", [this] { return answer(frame.size); });
+  node_->set(Attribute::role, u"AXWindow");
+  node_->reader(Attribute::position, [this] { return answer(frame.origin); });
+  node_->reader(Attribute::size, [this] { return answer(frame.size); });
 }
 
 SimTextField& SimWindow::addTextField(std::u16string role) {
@@ -32,13 +33,13 @@ SimTextField& SimWindow::addTextField(std::u16string role) {
 SimApplication::SimApplication(SimDesktop& desktop, platform::RunningApplication info_,
                                std::shared_ptr<SimNode> node)
     : info(std::move(info_)), desktop_(desktop), node_(std::move(node)) {
-  node_->set("AXRole", u"AXApplication");
-  node_->reader("AXFocusedUIElement", [this] {
+  node_->set(Attribute::role, u"AXApplication");
+  node_->reader(Attribute::focusedElement, [this] {
     if (!focused_) return AXResult{platform::kAXErrorNoValue, std::nullopt};
     return answer(focused_->element());
   });
-  for (auto [name, flag] : {std::pair{"AXManualAccessibility", &SimApplication::manualAccessibility},
-                            std::pair{"AXEnhancedUserInterface", &SimApplication::enhancedUserInterface}}) {
+  for (auto [name, flag] : {std::pair{Attribute::manualAccessibility, &SimApplication::manualAccessibility},
+                            std::pair{Attribute::enhancedUserInterface, &SimApplication::enhancedUserInterface}}) {
     node_->reader(name, [this, flag] {
       const std::optional<bool>& current = this->*flag;
       return current ? answer(*current) : AXResult{platform::kAXErrorAttributeUnsupported, std::nullopt};
@@ -52,7 +53,7 @@ SimApplication::SimApplication(SimDesktop& desktop, platform::RunningApplication
       return platform::kAXErrorSuccess;
     });
   }
-  node_->reader("AXMenuBar", [this] {
+  node_->reader(Attribute::menuBar, [this] {
     if (!menuBar_) return AXResult{platform::kAXErrorNoValue, std::nullopt};
     return answer(menuBar_->element());
   });
@@ -81,17 +82,17 @@ SimNode& SimApplication::addPasteMenu() {
   auto edit = makeNode();
   auto menu = makeNode();
   auto paste = makeNode();
-  menuBar_->set("AXRole", u"AXMenuBar");
-  menuBar_->set("AXChildren", platform::AXList{edit->element()});
-  edit->set("AXRole", u"AXMenuBarItem");
-  edit->set("AXChildren", platform::AXList{menu->element()});
-  menu->set("AXRole", u"AXMenu");
-  menu->set("AXChildren", platform::AXList{paste->element()});
-  paste->set("AXRole", u"AXMenuItem");
-  paste->set("AXMenuItemCmdChar", u"V");
-  paste->set("AXMenuItemCmdModifiers", 0);
-  paste->set("AXEnabled", true);
-  paste->action("AXPress", [this] {
+  menuBar_->set(Attribute::role, u"AXMenuBar");
+  menuBar_->set(Attribute::children, platform::AXList{edit->element()});
+  edit->set(Attribute::role, u"AXMenuBarItem");
+  edit->set(Attribute::children, platform::AXList{menu->element()});
+  menu->set(Attribute::role, u"AXMenu");
+  menu->set(Attribute::children, platform::AXList{paste->element()});
+  paste->set(Attribute::role, u"AXMenuItem");
+  paste->set(Attribute::menuItemKey, u"V");
+  paste->set(Attribute::menuItemModifiers, 0);
+  paste->set(Attribute::enabled, true);
+  paste->onPress([this] {
     if (SimTextField* field = focusedField()) field->paste([this] { return desktop_.pasteboard.stringFor(pid()); });
     return platform::kAXErrorSuccess;
   });

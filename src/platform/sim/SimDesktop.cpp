@@ -2,6 +2,8 @@
 
 namespace sim {
 
+using platform::Attribute;
+
 SimDesktop::SimDesktop(platform::MainLoop& loop_)
     : loop(loop_),
       systemWide(makeNode(0)),
@@ -17,7 +19,7 @@ SimDesktop::SimDesktop(platform::MainLoop& loop_)
       screenCapture(loop, applications),
       audio(loop) {
   // The system-wide element's focus is the frontmost application's.
-  systemWide->reader("AXFocusedUIElement", [this] {
+  systemWide->reader(Attribute::focusedElement, [this] {
     auto front = workspace.frontmost();
     SimApplication* app = front ? application(*front) : nullptr;
     if (app == nullptr || !app->focused()) return platform::AXResult{platform::kAXErrorNoValue, std::nullopt};

@@ -7,7 +7,7 @@ using platform::AXResult;
 
 platform::Element SimNode::element() { return platform::Element(std::make_shared<SimElementRef>(shared_from_this())); }
 
-AXResult SimNode::read(std::string_view attribute) {
+AXResult SimNode::read(platform::Attribute attribute) {
   if (vanished_) return {platform::kAXErrorInvalidUIElement, std::nullopt};
   auto scripted = scripted_.find(attribute);
   if (scripted != scripted_.end() && !scripted->second.empty()) {
@@ -20,7 +20,7 @@ AXResult SimNode::read(std::string_view attribute) {
   return found->second();
 }
 
-platform::AXSettable SimNode::settable(std::string_view attribute) {
+platform::AXSettable SimNode::settable(platform::Attribute attribute) {
   if (vanished_) return {platform::kAXErrorInvalidUIElement, false};
   auto scripted = settableScript_.find(attribute);
   if (scripted != settableScript_.end() && !scripted->second.empty()) {
@@ -33,41 +33,43 @@ platform::AXSettable SimNode::settable(std::string_view attribute) {
   return {platform::kAXErrorAttributeUnsupported, false};
 }
 
-void SimNode::set(std::string_view attribute, platform::AXValue value) {
+void SimNode::set(platform::Attribute attribute, platform::AXValue value) {
   reader(attribute, [value = std::move(value)] { return AXResult{platform::kAXErrorSuccess, value}; });
 }
 
-void SimNode::fail(std::string_view attribute, AXError code) {
+void SimNode::fail(platform::Attribute attribute, AXError code) {
   reader(attribute, [code] { return AXResult{code, std::nullopt}; });
 }
 
-void SimNode::script(std::string_view attribute, std::deque<std::optional<AXResult>> reads) {
-  scripted_[std::string(attribute)] = std::move(reads);
+void SimNode::script(platform::Attribute attribute, std::deque<std::optional<AXResult>> reads) {
+  scripted_[attribute] = std::move(reads);
 }
 
-void SimNode::scriptSettable(std::string_view attribute, std::deque<AXError> codes) {
-  settableScript_[std::string(attribute)] = std::move(codes);
+void SimNode::scriptSettable(platform::Attribute attribute, std::deque<AXError> codes) {
+  settableScript_[attribute] = std::move(codes);
 }
 
-AXError SimNode::write(std::string_view attribute, const platform::AXValue& value) {
+AXError SimNode::write(platform::Attribute attribute, const platform::AXValue& value) {
   if (vanished_) return platform::kAXErrorInvalidUIElement;
   auto found = writers_.find(attribute);
-  if (found == writers_.end()) return platform::kAXErrorAttributeUnsupported;
+  // An attribute that is there but cannot be written refuses the write.
+  if (found == writers_.end()) {
+    return readers_.contains(attribute) ? platform::kAXErrorFailure : platform::kAXErrorAttributeUnsupported;
+  }
   return found->second(value);
 }
 
-AXResult SimNode::readParameterized(std::string_view attribute, const platform::AXValue& parameter) {
+AXResult SimNode::readRange(platform::RangeAttribute attribute, platform::Range range) {
   if (vanished_) return {platform::kAXErrorInvalidUIElement, std::nullopt};
-  auto found = parameterized_.find(attribute);
-  if (found == parameterized_.end()) return {platform::kAXErrorAttributeUnsupported, std::nullopt};
-  return found->second(parameter);
+  auto found = rangeReaders_.find(attribute);
+  if (found == rangeReaders_.end()) return {platform::kAXErrorAttributeUnsupported, std::nullopt};
+  return found->second(range);
 }
 
-AXError SimNode::perform(std::string_view name) {
+AXError SimNode::press() {
   if (vanished_) return platform::kAXErrorInvalidUIElement;
-  auto found = actions_.find(name);
-  if (found == actions_.end()) return platform::kAXErrorCannotComplete;
-  return found->second();
+  if (!press_) return platform::kAXErrorCannotComplete;
+  return press_();
 }
 
 }  // namespace sim

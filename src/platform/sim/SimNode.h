@@ -1,7 +1,7 @@
 #pragma once
 // One interface object of a simulated application: attributes that answer
 // with values or result codes (per read, if a test scripts it), settable
-// attributes, parameterized attributes and actions. A vanished node answers
+// attributes, attributes of a text range, and a press. A vanished node answers
 // every call with -25202.
 
 #include <deque>
@@ -9,8 +9,6 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <string>
-#include <string_view>
 
 #include "platform/Accessibility.h"
 
@@ -20,8 +18,8 @@ class SimNode : public std::enable_shared_from_this<SimNode> {
  public:
   using Reader = std::function<platform::AXResult()>;
   using Writer = std::function<platform::AXError(const platform::AXValue&)>;
-  using Parameterized = std::function<platform::AXResult(const platform::AXValue& parameter)>;
-  using Action = std::function<platform::AXError()>;
+  using RangeReader = std::function<platform::AXResult(platform::Range range)>;
+  using Press = std::function<platform::AXError()>;
 
   SimNode(int id, platform::Pid pid) : id_(id), pid_(pid) {}
 
@@ -30,28 +28,27 @@ class SimNode : public std::enable_shared_from_this<SimNode> {
   platform::Element element();
 
   // What a read answers: the attribute's reader, unless the next read is scripted.
-  platform::AXResult read(std::string_view attribute);
-  platform::AXSettable settable(std::string_view attribute);
+  platform::AXResult read(platform::Attribute attribute);
+  platform::AXSettable settable(platform::Attribute attribute);
 
   // A fixed value, or a fixed result code.
-  void set(std::string_view attribute, platform::AXValue value);
-  void fail(std::string_view attribute, platform::AXError code);
-  void remove(std::string_view attribute) { readers_.erase(std::string(attribute)); }
-  void reader(std::string_view attribute, Reader read) { readers_[std::string(attribute)] = std::move(read); }
+  void set(platform::Attribute attribute, platform::AXValue value);
+  void fail(platform::Attribute attribute, platform::AXError code);
+  void remove(platform::Attribute attribute) { readers_.erase(attribute); }
+  void reader(platform::Attribute attribute, Reader read) { readers_[attribute] = std::move(read); }
   // The next reads of the attribute answer these, in order; an absent entry
   // is a normal read. "Only the second read fails": {std::nullopt, AXResult{code}}.
-  void script(std::string_view attribute, std::deque<std::optional<platform::AXResult>> reads);
-  void writer(std::string_view attribute, Writer write) { writers_[std::string(attribute)] = std::move(write); }
+  void script(platform::Attribute attribute, std::deque<std::optional<platform::AXResult>> reads);
+  void writer(platform::Attribute attribute, Writer write) { writers_[attribute] = std::move(write); }
   // The settable test answers this code instead (per test, in order; then normally).
-  void scriptSettable(std::string_view attribute, std::deque<platform::AXError> codes);
-  void parameterized(std::string_view attribute, Parameterized read) {
-    parameterized_[std::string(attribute)] = std::move(read);
-  }
-  void action(std::string_view name, Action perform) { actions_[std::string(name)] = std::move(perform); }
+  void scriptSettable(platform::Attribute attribute, std::deque<platform::AXError> codes);
+  void rangeReader(platform::RangeAttribute attribute, RangeReader read) { rangeReaders_[attribute] = std::move(read); }
+  // What a press does; a node without one cannot be pressed.
+  void onPress(Press press) { press_ = std::move(press); }
 
-  platform::AXError write(std::string_view attribute, const platform::AXValue& value);
-  platform::AXResult readParameterized(std::string_view attribute, const platform::AXValue& parameter);
-  platform::AXError perform(std::string_view action);
+  platform::AXError write(platform::Attribute attribute, const platform::AXValue& value);
+  platform::AXResult readRange(platform::RangeAttribute attribute, platform::Range range);
+  platform::AXError press();
 
   void vanish() { vanished_ = true; }
   bool vanished() const { return vanished_; }
@@ -62,12 +59,12 @@ class SimNode : public std::enable_shared_from_this<SimNode> {
   int id_;
   platform::Pid pid_;
   bool vanished_ = false;
-  std::map<std::string, Reader, std::less<>> readers_;
-  std::map<std::string, std::deque<std::optional<platform::AXResult>>, std::less<>> scripted_;
-  std::map<std::string, Writer, std::less<>> writers_;
-  std::map<std::string, std::deque<platform::AXError>, std::less<>> settableScript_;
-  std::map<std::string, Parameterized, std::less<>> parameterized_;
-  std::map<std::string, Action, std::less<>> actions_;
+  std::map<platform::Attribute, Reader> readers_;
+  std::map<platform::Attribute, std::deque<std::optional<platform::AXResult>>> scripted_;
+  std::map<platform::Attribute, Writer> writers_;
+  std::map<platform::Attribute, std::deque<platform::AXError>> settableScript_;
+  std::map<platform::RangeAttribute, RangeReader> rangeReaders_;
+  Press press_;
 };
 
 // The element handle of a node; equal when it names the same node.

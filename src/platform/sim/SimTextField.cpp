@@ -6,7 +6,9 @@
 
 namespace sim {
 
+using platform::Attribute;
 using platform::AXResult;
+using platform::RangeAttribute;
 using platform::AXValue;
 
 namespace {
@@ -34,45 +36,41 @@ SimTextField::SimTextField(std::shared_ptr<SimNode> node, std::u16string role)
 
 void SimTextField::install() {
   SimNode& n = *node_;
-  n.reader("AXRole", [this] { return answer(role_); });
-  n.reader("AXSubrole", [this] { return subrole ? answer(*subrole) : noValue(); });
-  n.reader("AXDescription", [this] { return description ? answer(*description) : noValue(); });
-  n.reader("AXIdentifier", [this] { return identifier ? answer(*identifier) : unsupported(); });
-  n.reader("AXValue", [this] { return answer(this->value); });
-  n.reader("AXSelectedTextRange", [this] { return answer(selection); });
-  n.reader("AXSelectedText", [this] {
+  n.reader(Attribute::role, [this] { return answer(role_); });
+  n.reader(Attribute::subrole, [this] { return subrole ? answer(*subrole) : noValue(); });
+  n.reader(Attribute::description, [this] { return description ? answer(*description) : noValue(); });
+  n.reader(Attribute::identifier, [this] { return identifier ? answer(*identifier) : unsupported(); });
+  n.reader(Attribute::value, [this] { return answer(this->value); });
+  n.reader(Attribute::selectedTextRange, [this] { return answer(selection); });
+  n.reader(Attribute::selectedText, [this] {
     auto [start, length] = bounds(selection, this->value.size());
     return answer(this->value.substr(start, length));
   });
-  n.reader("AXChildren", [] { return answer(platform::AXList{}); });
-  n.reader("AXDOMClassList", [this] {
+  n.reader(Attribute::children, [] { return answer(platform::AXList{}); });
+  n.reader(Attribute::classList, [this] {
     if (!classes) return unsupported();
     platform::AXList list;
     for (const auto& c : *classes) list.emplace_back(c);
     return answer(std::move(list));
   });
-  n.reader("AXWindow", [this] { return window ? answer(*window) : noValue(); });
-  n.reader("AXPosition", [this] { return answer(frame.origin); });
-  n.reader("AXSize", [this] { return answer(frame.size); });
-  n.reader("AXEnabled", [] { return answer(true); });
-  n.writer("AXSelectedText", [this](const AXValue& text) {
+  n.reader(Attribute::window, [this] { return window ? answer(*window) : noValue(); });
+  n.reader(Attribute::position, [this] { return answer(frame.origin); });
+  n.reader(Attribute::size, [this] { return answer(frame.size); });
+  n.reader(Attribute::enabled, [] { return answer(true); });
+  n.writer(Attribute::selectedText, [this](const AXValue& text) {
     auto* units = text.get<std::u16string>();
     if (!acceptsSelectedTextWrites || units == nullptr) return platform::kAXErrorFailure;
     if (!ignoresInput) replaceSelection(*units);
     return ok;
   });
   // A caret is eight points wide per character, one line high.
-  n.parameterized("AXBoundsForRange", [this](const AXValue& parameter) {
-    auto* range = parameter.get<platform::Range>();
-    if (range == nullptr) return AXResult{platform::kAXErrorFailure, std::nullopt};
-    auto [start, length] = bounds(*range, this->value.size());
+  n.rangeReader(RangeAttribute::boundsForRange, [this](platform::Range range) {
+    auto [start, length] = bounds(range, this->value.size());
     return answer(platform::Rect{{frame.origin.x + 8.0 * static_cast<double>(start), frame.origin.y + 3},
                                 {8.0 * static_cast<double>(length), 18}});
   });
-  n.parameterized("AXStringForRange", [this](const AXValue& parameter) {
-    auto* range = parameter.get<platform::Range>();
-    if (range == nullptr) return AXResult{platform::kAXErrorFailure, std::nullopt};
-    auto [start, length] = bounds(*range, this->value.size());
+  n.rangeReader(RangeAttribute::stringForRange, [this](platform::Range range) {
+    auto [start, length] = bounds(range, this->value.size());
     return answer(this->value.substr(start, length));
   });
 }

@@ -8,11 +8,6 @@ namespace {
 constexpr std::optional<bool> absent = std::nullopt;
 using Settings = std::vector<Setting>;
 
-TEST(AccessibilityTreePolicy, SettingsNameTheApplicationAttributes) {
-  EXPECT_EQ(attribute(Setting::manual), "AXManualAccessibility");
-  EXPECT_EQ(attribute(Setting::enhanced), "AXEnhancedUserInterface");
-}
-
 TEST(AccessibilityTreePolicy, EveryChromiumBrowserGetsTheEnhancedInterface) {
   const std::vector<std::string> browsers = {
       "com.google.Chrome",        "com.google.Chrome.beta", "com.google.Chrome.dev",      "com.google.Chrome.canary",

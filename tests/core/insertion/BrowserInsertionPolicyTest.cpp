@@ -189,5 +189,56 @@ TEST(BrowserInsertionPolicyExpected, AnEmptyQuillEditorHoldsOnlyTheText) {
   }
 }
 
+TEST(BrowserInsertionPolicyQuill, AChromeTextAreaWithTheEditorClass) {
+  struct Case {
+    const char* name;
+    const char* bundleID;
+    Text role;
+    std::vector<Text> classes;
+    bool quillEditor;
+    bool chromeQuill;
+  };
+  const std::vector<Case> cases = {
+      {"chrome quill", "com.google.Chrome", u"AXTextArea", {u"ql-editor", u"ql-blank"}, true, true},
+      {"another browser", "com.brave.Browser", u"AXTextArea", {u"ql-editor"}, true, false},
+      {"a channel of chrome", "com.google.Chrome.beta", u"AXTextArea", {u"ql-editor"}, true, false},
+      {"a text field", "com.google.Chrome", u"AXTextField", {u"ql-editor"}, false, false},
+      {"the blank class alone", "com.google.Chrome", u"AXTextArea", {u"ql-blank"}, false, false},
+      {"no classes", "com.google.Chrome", u"AXTextArea", {}, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(policy::isQuillEditor(c.role, c.classes), c.quillEditor);
+    EXPECT_EQ(policy::isChromeQuill(c.bundleID, c.role, c.classes), c.chromeQuill);
+  }
+  EXPECT_TRUE(policy::isQuillBlank({u"ql-editor", u"ql-blank"}));
+  EXPECT_FALSE(policy::isQuillBlank({u"ql-editor"}));
+}
+
+TEST(BrowserInsertionPolicyExpected, AQuillEditorTakesTheTextWithoutLineFeedsOverItsVisibleText) {
+  struct Case {
+    const char* name;
+    Text visible;
+    platform::Range range;
+    Text text;
+    bool blank;
+    Text expected;
+  };
+  const std::vector<Case> cases = {
+      {"blank editor, whatever the caret", u"", {7, 0}, u"x\ny", true, u"xy"},
+      {"at the caret", u"abc", {1, 0}, u"X", false, u"aXbc"},
+      {"over the selection", u"abc", {1, 1}, u"X", false, u"aXc"},
+      {"a caret past the end is clamped", u"abc", {9, 0}, u"d", false, u"abcd"},
+      {"a negative range is clamped", u"abc", {-3, 10}, u"d", false, u"d"},
+      {"line feeds go", u"ab", {2, 0}, u"\nc\n", false, u"abc"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto result = policy::expectedInQuill(c.visible, c.range, c.text, c.blank);
+    ASSERT_TRUE(result.has_value());
+    EXPECT_EQ(*result, c.expected);
+  }
+}
+
 }  // namespace
 }  // namespace core

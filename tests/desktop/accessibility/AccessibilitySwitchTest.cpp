@@ -1,4 +1,4 @@
-// An application's "AXManualAccessibility" and "AXEnhancedUserInterface" are
+// An application's manual accessibility and enhanced user interface switches are
 // the desktop's accessibility switch (org.a11y.Status IsEnabled): they read
 // it, and setting them to true switches it on.
 
@@ -9,6 +9,8 @@
 #include "support/Subprocess.h"
 
 namespace {
+
+using platform::Attribute;
 
 std::string gdbusStatus(const std::vector<std::string>& call) {
   std::vector<std::string> argv{"/usr/bin/gdbus", "call", "--session",     "-d",
@@ -35,21 +37,21 @@ TEST_F(AccessibilitySwitchTest, ApplicationSwitchesReadAndTurnOnTheDesktopSwitch
   ASSERT_EQ(isEnabled(), "(<false>,)");
   // Any process: the switch is the desktop's, whether the application is on the bus or not.
   platform::Element application = ax.application(getpid());
-  EXPECT_EQ(axtest::valueAs<bool>(read(application, "AXManualAccessibility")), false);
-  EXPECT_EQ(axtest::valueAs<bool>(read(application, "AXEnhancedUserInterface")), false);
-  for (const char* attribute : {"AXManualAccessibility", "AXEnhancedUserInterface"}) {
+  EXPECT_EQ(axtest::valueAs<bool>(read(application, Attribute::manualAccessibility)), false);
+  EXPECT_EQ(axtest::valueAs<bool>(read(application, Attribute::enhancedUserInterface)), false);
+  for (Attribute attribute : {Attribute::manualAccessibility, Attribute::enhancedUserInterface}) {
     platform::AXSettable settable = ax.isAttributeSettable(application, attribute);
     EXPECT_EQ(settable.error, platform::kAXErrorSuccess);
     EXPECT_TRUE(settable.settable);
   }
 
-  EXPECT_EQ(ax.setAttributeValue(application, "AXEnhancedUserInterface", true), platform::kAXErrorSuccess);
+  EXPECT_EQ(ax.setAttributeValue(application, Attribute::enhancedUserInterface, true), platform::kAXErrorSuccess);
   EXPECT_EQ(isEnabled(), "(<true>,)");
-  EXPECT_EQ(axtest::valueAs<bool>(read(application, "AXManualAccessibility")), true);
+  EXPECT_EQ(axtest::valueAs<bool>(read(application, Attribute::manualAccessibility)), true);
 
-  EXPECT_EQ(ax.setAttributeValue(application, "AXManualAccessibility", false), platform::kAXErrorFailure)
+  EXPECT_EQ(ax.setAttributeValue(application, Attribute::manualAccessibility, false), platform::kAXErrorFailure)
       << "switching it off would take the tree from every assistive technology";
-  EXPECT_EQ(ax.setAttributeValue(application, "AXManualAccessibility", u"yes"), platform::kAXErrorFailure);
+  EXPECT_EQ(ax.setAttributeValue(application, Attribute::manualAccessibility, u"yes"), platform::kAXErrorFailure);
   EXPECT_EQ(isEnabled(), "(<true>,)");
 }
 
@@ -59,8 +61,8 @@ TEST_F(AccessibilitySwitchTest, OnlyApplicationsHaveTheSwitch) {
   auto field = focusedOf(app.pid());
   ASSERT_TRUE(field);
   for (const platform::Element& element : {*field, ax.systemWide()}) {
-    EXPECT_EQ(read(element, "AXManualAccessibility").error, platform::kAXErrorAttributeUnsupported);
-    EXPECT_EQ(ax.setAttributeValue(element, "AXManualAccessibility", true), platform::kAXErrorAttributeUnsupported);
+    EXPECT_EQ(read(element, Attribute::manualAccessibility).error, platform::kAXErrorAttributeUnsupported);
+    EXPECT_EQ(ax.setAttributeValue(element, Attribute::manualAccessibility, true), platform::kAXErrorAttributeUnsupported);
   }
 }
 

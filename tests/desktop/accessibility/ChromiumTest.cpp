@@ -10,6 +10,9 @@
 
 namespace {
 
+using platform::Attribute;
+using platform::RangeAttribute;
+
 using platform::Element;
 using platform::Range;
 
@@ -24,8 +27,8 @@ class ChromiumTest : public axtest::AccessibilityTest {
     std::optional<Element> found;
     loop.runUntil(
         [&] {
-          found = element(application, "AXFocusedUIElement");
-          return found && text(*found, "AXValue") == u"Grüße 😀 from the page";
+          found = element(application, Attribute::focusedElement);
+          return found && text(*found, Attribute::value) == u"Grüße 😀 from the page";
         },
         30.0);
     return found;
@@ -39,11 +42,11 @@ std::unique_ptr<testsupport::ChromiumPage> ChromiumTest::page;
 TEST_F(ChromiumTest, TextareaIsATextAreaWithThePagesIdAndClasses) {
   auto field = textarea();
   ASSERT_TRUE(field) << "Chromium did not show the page";
-  EXPECT_EQ(text(*field, "AXRole"), u"AXTextArea");
-  EXPECT_EQ(read(*field, "AXSubrole").error, platform::kAXErrorNoValue);
-  EXPECT_EQ(text(*field, "AXIdentifier"), u"notes");
-  EXPECT_EQ(axtest::valueAs<platform::AXList>(read(*field, "AXDOMClassList")), (platform::AXList{u"editor", u"plain"}));
-  platform::AXSettable settable = ax.isAttributeSettable(*field, "AXSelectedText");
+  EXPECT_EQ(text(*field, Attribute::role), u"AXTextArea");
+  EXPECT_EQ(read(*field, Attribute::subrole).error, platform::kAXErrorNoValue);
+  EXPECT_EQ(text(*field, Attribute::identifier), u"notes");
+  EXPECT_EQ(axtest::valueAs<platform::AXList>(read(*field, Attribute::classList)), (platform::AXList{u"editor", u"plain"}));
+  platform::AXSettable settable = ax.isAttributeSettable(*field, Attribute::selectedText);
   EXPECT_EQ(settable.error, platform::kAXErrorSuccess);
   EXPECT_FALSE(settable.settable) << "Chromium gives its fields no EditableText";
 }
@@ -56,13 +59,13 @@ TEST_F(ChromiumTest, ValueAndSelectionAreInUtf16CodeUnits) {
   // the BMP before it, so this selection comes out collapsed, as (0, 0), while
   // its caret is right (character 7, after the emoji). Nothing explains such a
   // report for certain: the selection is refused rather than guessed.
-  EXPECT_EQ(read(*field, "AXSelectedTextRange").error, platform::kAXErrorFailure);
-  EXPECT_EQ(read(*field, "AXSelectedText").error, platform::kAXErrorFailure);
+  EXPECT_EQ(read(*field, Attribute::selectedTextRange).error, platform::kAXErrorFailure);
+  EXPECT_EQ(read(*field, Attribute::selectedText).error, platform::kAXErrorFailure);
   EXPECT_EQ(
-      axtest::valueAs<std::u16string>(ax.copyParameterizedAttributeValue(*field, "AXStringForRange", Range{0, 5})),
+      axtest::valueAs<std::u16string>(ax.copyRangeAttributeValue(*field, RangeAttribute::stringForRange, Range{0, 5})),
       u"Grüße");
   auto bounds =
-      axtest::valueAs<platform::Rect>(ax.copyParameterizedAttributeValue(*field, "AXBoundsForRange", Range{6, 0}));
+      axtest::valueAs<platform::Rect>(ax.copyRangeAttributeValue(*field, RangeAttribute::boundsForRange, Range{6, 0}));
   ASSERT_TRUE(bounds);
   EXPECT_GT(bounds->size.height, 0);
 }
@@ -71,16 +74,16 @@ TEST_F(ChromiumTest, TextareaIsTheSystemWideFocusAndLiesInTheBrowserWindow) {
   auto field = textarea();
   ASSERT_TRUE(field) << "Chromium did not show the page";
   EXPECT_EQ(axtest::frontmostPid(), page->pid());
-  auto systemFocus = element(ax.systemWide(), "AXFocusedUIElement");
+  auto systemFocus = element(ax.systemWide(), Attribute::focusedElement);
   ASSERT_TRUE(systemFocus);
   EXPECT_TRUE(*systemFocus == *field);
   EXPECT_EQ(ax.getPid(*field).pid, page->pid());
 
-  auto window = element(*field, "AXWindow");
+  auto window = element(*field, Attribute::window);
   ASSERT_TRUE(window);
-  EXPECT_EQ(text(*window, "AXRole"), u"AXWindow");
-  auto origin = axtest::valueAs<platform::Point>(read(*window, "AXPosition"));
-  auto size = axtest::valueAs<platform::Size>(read(*window, "AXSize"));
+  EXPECT_EQ(text(*window, Attribute::role), u"AXWindow");
+  auto origin = axtest::valueAs<platform::Point>(read(*window, Attribute::position));
+  auto size = axtest::valueAs<platform::Size>(read(*window, Attribute::size));
   ASSERT_TRUE(origin && size);
   std::optional<axtest::ActiveWindow> x11 = axtest::activeWindow();
   ASSERT_TRUE(x11);

@@ -9,6 +9,9 @@
 
 namespace {
 
+using platform::Attribute;
+using platform::RangeAttribute;
+
 using platform::Element;
 using platform::Range;
 using platform::Rect;
@@ -21,10 +24,10 @@ class GtkFieldsTest : public axtest::AccessibilityTest {
   }
   std::optional<Element> focused() { return focusedOf(app.pid()); }
   std::optional<Range> selection(const Element& field) {
-    return axtest::valueAs<Range>(read(field, "AXSelectedTextRange"));
+    return axtest::valueAs<Range>(read(field, Attribute::selectedTextRange));
   }
   std::optional<Rect> bounds(const Element& field, Range range) {
-    return axtest::valueAs<Rect>(ax.copyParameterizedAttributeValue(field, "AXBoundsForRange", range));
+    return axtest::valueAs<Rect>(ax.copyRangeAttributeValue(field, RangeAttribute::boundsForRange, range));
   }
 
   testsupport::FieldsApp app{"entry"};
@@ -35,27 +38,27 @@ TEST_F(GtkFieldsTest, FocusedEntryIsATextFieldWithItsValueAndSelection) {
   app.select("entry", 6, 11);
   auto field = focused();
   ASSERT_TRUE(field);
-  EXPECT_EQ(text(*field, "AXRole"), u"AXTextField");
-  EXPECT_EQ(read(*field, "AXSubrole").error, platform::kAXErrorNoValue);
-  EXPECT_EQ(read(*field, "AXDescription").error, platform::kAXErrorNoValue);
-  EXPECT_EQ(text(*field, "AXValue"), u"hello world");
+  EXPECT_EQ(text(*field, Attribute::role), u"AXTextField");
+  EXPECT_EQ(read(*field, Attribute::subrole).error, platform::kAXErrorNoValue);
+  EXPECT_EQ(read(*field, Attribute::description).error, platform::kAXErrorNoValue);
+  EXPECT_EQ(text(*field, Attribute::value), u"hello world");
   EXPECT_EQ(selection(*field), (Range{6, 5}));
-  EXPECT_EQ(text(*field, "AXSelectedText"), u"world");
+  EXPECT_EQ(text(*field, Attribute::selectedText), u"world");
   // GTK gives no page id or classes.
-  EXPECT_EQ(read(*field, "AXIdentifier").error, platform::kAXErrorAttributeUnsupported);
-  EXPECT_EQ(read(*field, "AXDOMClassList").error, platform::kAXErrorAttributeUnsupported);
-  EXPECT_EQ(axtest::valueAs<bool>(read(*field, "AXEnabled")), true);
+  EXPECT_EQ(read(*field, Attribute::identifier).error, platform::kAXErrorAttributeUnsupported);
+  EXPECT_EQ(read(*field, Attribute::classList).error, platform::kAXErrorAttributeUnsupported);
+  EXPECT_EQ(axtest::valueAs<bool>(read(*field, Attribute::enabled)), true);
   EXPECT_EQ(ax.getPid(*field).pid, app.pid());
 
   app.select("entry", 4, 4);
   EXPECT_EQ(selection(*field), (Range{4, 0})) << "the caret is an empty range";
-  EXPECT_EQ(text(*field, "AXSelectedText"), u"");
+  EXPECT_EQ(text(*field, Attribute::selectedText), u"");
 }
 
 TEST_F(GtkFieldsTest, SystemWideFocusIsTheFrontmostApplicationsAndHandlesCompareByObject) {
   auto field = focused();
   ASSERT_TRUE(field);
-  auto systemFocus = element(ax.systemWide(), "AXFocusedUIElement");
+  auto systemFocus = element(ax.systemWide(), Attribute::focusedElement);
   ASSERT_TRUE(systemFocus);
   EXPECT_TRUE(*systemFocus == *field);
 
@@ -63,7 +66,7 @@ TEST_F(GtkFieldsTest, SystemWideFocusIsTheFrontmostApplicationsAndHandlesCompare
   auto password = focused();
   ASSERT_TRUE(password);
   EXPECT_FALSE(*password == *field);
-  EXPECT_TRUE(*element(ax.systemWide(), "AXFocusedUIElement") == *password);
+  EXPECT_TRUE(*element(ax.systemWide(), Attribute::focusedElement) == *password);
 }
 
 TEST_F(GtkFieldsTest, EachKindOfFieldHasItsRole) {
@@ -79,8 +82,8 @@ TEST_F(GtkFieldsTest, EachKindOfFieldHasItsRole) {
     app.focus(c.field);
     auto field = focused();
     ASSERT_TRUE(field);
-    EXPECT_EQ(text(*field, "AXRole"), c.role);
-    EXPECT_EQ(text(*field, "AXSubrole"), c.subrole);
+    EXPECT_EQ(text(*field, Attribute::role), c.role);
+    EXPECT_EQ(text(*field, Attribute::subrole), c.subrole);
   }
 }
 
@@ -105,10 +108,10 @@ TEST_F(GtkFieldsTest, ValuesAndRangesAreInUtf16CodeUnits) {
     app.select(c.field, c.selectFrom, c.selectTo);
     auto field = focused();
     ASSERT_TRUE(field);
-    EXPECT_EQ(text(*field, "AXValue"), core::fromUtf8(c.utf8));
+    EXPECT_EQ(text(*field, Attribute::value), core::fromUtf8(c.utf8));
     EXPECT_EQ(selection(*field), c.units);
-    EXPECT_EQ(text(*field, "AXSelectedText"), c.selected);
-    EXPECT_EQ(axtest::valueAs<std::u16string>(ax.copyParameterizedAttributeValue(*field, "AXStringForRange", c.units)),
+    EXPECT_EQ(text(*field, Attribute::selectedText), c.selected);
+    EXPECT_EQ(axtest::valueAs<std::u16string>(ax.copyRangeAttributeValue(*field, RangeAttribute::stringForRange, c.units)),
               c.selected);
   }
 }
@@ -117,14 +120,12 @@ TEST_F(GtkFieldsTest, StringForRangeCutsAtCodeUnitsAndRefusesRangesPastTheText) 
   app.set("entry", "a😀b");
   auto field = focused();
   ASSERT_TRUE(field);
-  auto string = [&](Range range) { return ax.copyParameterizedAttributeValue(*field, "AXStringForRange", range); };
+  auto string = [&](Range range) { return ax.copyRangeAttributeValue(*field, RangeAttribute::stringForRange, range); };
   EXPECT_EQ(axtest::valueAs<std::u16string>(string({0, 4})), u"a😀b");
   EXPECT_EQ(axtest::valueAs<std::u16string>(string({3, 1})), u"b");
   EXPECT_EQ(axtest::valueAs<std::u16string>(string({4, 0})), u"");
   EXPECT_EQ(string({2, 3}).error, platform::kAXErrorFailure);
   EXPECT_EQ(string({-1, 1}).error, platform::kAXErrorFailure);
-  EXPECT_EQ(ax.copyParameterizedAttributeValue(*field, "AXStringForRange", u"not a range").error,
-            platform::kAXErrorFailure);
 }
 
 TEST_F(GtkFieldsTest, SettingSelectedTextReplacesTheSelectionAndTheAppHasIt) {
@@ -148,10 +149,10 @@ TEST_F(GtkFieldsTest, SettingSelectedTextReplacesTheSelectionAndTheAppHasIt) {
     app.select(c.field, c.selectFrom, c.selectTo);
     auto field = focused();
     ASSERT_TRUE(field);
-    platform::AXSettable settable = ax.isAttributeSettable(*field, "AXSelectedText");
+    platform::AXSettable settable = ax.isAttributeSettable(*field, Attribute::selectedText);
     EXPECT_EQ(settable.error, platform::kAXErrorSuccess);
     EXPECT_TRUE(settable.settable);
-    EXPECT_EQ(ax.setAttributeValue(*field, "AXSelectedText", c.inserted), platform::kAXErrorSuccess);
+    EXPECT_EQ(ax.setAttributeValue(*field, Attribute::selectedText, c.inserted), platform::kAXErrorSuccess);
     EXPECT_EQ(app.get(c.field), c.after);
     EXPECT_EQ(selection(*field), c.caret) << "the caret follows the inserted text";
   }
@@ -160,40 +161,40 @@ TEST_F(GtkFieldsTest, SettingSelectedTextReplacesTheSelectionAndTheAppHasIt) {
 TEST_F(GtkFieldsTest, OnlyTheSelectedTextOfATextCanBeSet) {
   auto field = focused();
   ASSERT_TRUE(field);
-  EXPECT_EQ(ax.isAttributeSettable(*field, "AXValue").settable, false);
-  EXPECT_EQ(ax.setAttributeValue(*field, "AXValue", u"x"), platform::kAXErrorFailure);
-  EXPECT_EQ(ax.setAttributeValue(*field, "AXSelectedText", true), platform::kAXErrorFailure);
-  auto window = element(*field, "AXWindow");
+  EXPECT_EQ(ax.isAttributeSettable(*field, Attribute::value).settable, false);
+  EXPECT_EQ(ax.setAttributeValue(*field, Attribute::value, u"x"), platform::kAXErrorFailure);
+  EXPECT_EQ(ax.setAttributeValue(*field, Attribute::selectedText, true), platform::kAXErrorFailure);
+  auto window = element(*field, Attribute::window);
   ASSERT_TRUE(window);
-  EXPECT_EQ(ax.isAttributeSettable(*window, "AXSelectedText").error, platform::kAXErrorAttributeUnsupported);
-  EXPECT_EQ(ax.isAttributeSettable(*field, "AXNoSuchAttribute").error, platform::kAXErrorAttributeUnsupported);
+  EXPECT_EQ(ax.isAttributeSettable(*window, Attribute::selectedText).error, platform::kAXErrorAttributeUnsupported);
+  EXPECT_EQ(ax.isAttributeSettable(*field, Attribute::menuBar).error, platform::kAXErrorAttributeUnsupported);
   EXPECT_EQ(app.get("entry"), "");
 }
 
 TEST_F(GtkFieldsTest, WindowIsTheFrameAroundTheFieldInScreenCoordinates) {
   auto field = focused();
   ASSERT_TRUE(field);
-  auto window = element(*field, "AXWindow");
+  auto window = element(*field, Attribute::window);
   ASSERT_TRUE(window);
-  EXPECT_EQ(text(*window, "AXRole"), u"AXWindow");
-  EXPECT_TRUE(*element(*window, "AXWindow") == *window) << "a window is its own window";
-  auto origin = axtest::valueAs<platform::Point>(read(*window, "AXPosition"));
-  auto size = axtest::valueAs<platform::Size>(read(*window, "AXSize"));
+  EXPECT_EQ(text(*window, Attribute::role), u"AXWindow");
+  EXPECT_TRUE(*element(*window, Attribute::window) == *window) << "a window is its own window";
+  auto origin = axtest::valueAs<platform::Point>(read(*window, Attribute::position));
+  auto size = axtest::valueAs<platform::Size>(read(*window, Attribute::size));
   ASSERT_TRUE(origin && size);
   std::optional<axtest::ActiveWindow> x11 = axtest::activeWindow();
   ASSERT_TRUE(x11);
   // GTK reports its window with the window manager's frame.
   EXPECT_EQ((Rect{*origin, *size}), x11->framed);
 
-  auto fieldOrigin = axtest::valueAs<platform::Point>(read(*field, "AXPosition"));
-  auto fieldSize = axtest::valueAs<platform::Size>(read(*field, "AXSize"));
+  auto fieldOrigin = axtest::valueAs<platform::Point>(read(*field, Attribute::position));
+  auto fieldSize = axtest::valueAs<platform::Size>(read(*field, Attribute::size));
   ASSERT_TRUE(fieldOrigin && fieldSize);
   EXPECT_GE(fieldOrigin->x, x11->client.origin.x);
   EXPECT_GE(fieldOrigin->y, x11->client.origin.y);
   EXPECT_LE(fieldOrigin->x + fieldSize->width, x11->client.origin.x + x11->client.size.width);
   EXPECT_GT(fieldSize->height, 0);
 
-  auto children = axtest::valueAs<platform::AXList>(read(*window, "AXChildren"));
+  auto children = axtest::valueAs<platform::AXList>(read(*window, Attribute::children));
   ASSERT_TRUE(children);
   EXPECT_EQ(children->size(), 1u) << "the box that holds the fields";
 }
@@ -202,7 +203,7 @@ TEST_F(GtkFieldsTest, BoundsForRangeFollowTheCharactersOnScreen) {
   app.set("entry", "😀😀ab");
   auto field = focused();
   ASSERT_TRUE(field);
-  auto fieldOrigin = axtest::valueAs<platform::Point>(read(*field, "AXPosition"));
+  auto fieldOrigin = axtest::valueAs<platform::Point>(read(*field, Attribute::position));
   ASSERT_TRUE(fieldOrigin);
   auto first = bounds(*field, {0, 2});
   auto second = bounds(*field, {2, 2});
@@ -224,19 +225,19 @@ TEST_F(GtkFieldsTest, BoundsForRangeFollowTheCharactersOnScreen) {
   ASSERT_TRUE(end) << "the caret after the last character";
   EXPECT_GE(end->origin.x, a->origin.x + a->size.width);
   EXPECT_GT(end->size.height, 0);
-  EXPECT_EQ(ax.copyParameterizedAttributeValue(*field, "AXBoundsForRange", Range{7, 0}).error,
+  EXPECT_EQ(ax.copyRangeAttributeValue(*field, RangeAttribute::boundsForRange, Range{7, 0}).error,
             platform::kAXErrorFailure);
 }
 
 TEST_F(GtkFieldsTest, ApplicationHasNoMenuBarAndOnlyItKnowsTheFocus) {
   platform::Element application = ax.application(app.pid());
-  EXPECT_EQ(text(application, "AXRole"), u"AXApplication");
-  EXPECT_EQ(read(application, "AXMenuBar").error, platform::kAXErrorNoValue);
+  EXPECT_EQ(text(application, Attribute::role), u"AXApplication");
+  EXPECT_EQ(read(application, Attribute::menuBar).error, platform::kAXErrorNoValue);
   auto field = focused();
   ASSERT_TRUE(field);
-  EXPECT_EQ(read(*field, "AXFocusedUIElement").error, platform::kAXErrorAttributeUnsupported);
-  EXPECT_EQ(read(*field, "AXMenuBar").error, platform::kAXErrorAttributeUnsupported);
-  EXPECT_EQ(read(ax.application(999999), "AXFocusedUIElement").error, platform::kAXErrorInvalidUIElement)
+  EXPECT_EQ(read(*field, Attribute::focusedElement).error, platform::kAXErrorAttributeUnsupported);
+  EXPECT_EQ(read(*field, Attribute::menuBar).error, platform::kAXErrorAttributeUnsupported);
+  EXPECT_EQ(read(ax.application(999999), Attribute::focusedElement).error, platform::kAXErrorInvalidUIElement)
       << "no application of that process is on the bus";
 }
 

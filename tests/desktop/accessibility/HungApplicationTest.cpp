@@ -12,6 +12,8 @@
 
 namespace {
 
+using platform::Attribute;
+
 using std::chrono::steady_clock;
 
 class Stopped {
@@ -34,10 +36,10 @@ TEST_F(HungApplicationTest, CallsFailFastWhileItHangsAndWorkAgainAfter) {
   Stopped stopped(app.pid());
 
   auto start = steady_clock::now();
-  EXPECT_EQ(read(*field, "AXValue").error, platform::kAXErrorCannotComplete);
+  EXPECT_EQ(read(*field, Attribute::value).error, platform::kAXErrorCannotComplete);
   auto timedOut = steady_clock::now();
-  EXPECT_EQ(read(*field, "AXRole").error, platform::kAXErrorCannotComplete);
-  EXPECT_EQ(ax.setAttributeValue(*field, "AXSelectedText", u"x"), platform::kAXErrorCannotComplete);
+  EXPECT_EQ(read(*field, Attribute::role).error, platform::kAXErrorCannotComplete);
+  EXPECT_EQ(ax.setAttributeValue(*field, Attribute::selectedText, u"x"), platform::kAXErrorCannotComplete);
   auto refused = steady_clock::now();
   // Bounds far above the expected 0.4 s (libatspi waits up to twice its
   // timeout) and 0 s, and far below the 25 s D-Bus would wait by default.
@@ -45,7 +47,7 @@ TEST_F(HungApplicationTest, CallsFailFastWhileItHangsAndWorkAgainAfter) {
   EXPECT_LT(refused - timedOut, std::chrono::milliseconds(100)) << "the application is not asked again at once";
 
   stopped.resume();
-  EXPECT_TRUE(loop.runUntil([&] { return text(*field, "AXRole") == u"AXTextField"; }, 5.0));
+  EXPECT_TRUE(loop.runUntil([&] { return text(*field, Attribute::role) == u"AXTextField"; }, 5.0));
   EXPECT_EQ(app.get("entry"), "") << "nothing was written while it hung";
 }
 

@@ -12,6 +12,8 @@
 
 namespace {
 
+using platform::Attribute;
+
 using platform::Element;
 
 class MenuTerminalTest : public axtest::AccessibilityTest {
@@ -24,7 +26,7 @@ class MenuTerminalTest : public axtest::AccessibilityTest {
   std::vector<Element> children(const Element& of) {
     std::vector<Element> elements;
     for (const platform::AXValue& child :
-         axtest::valueAs<platform::AXList>(read(of, "AXChildren")).value_or(platform::AXList{})) {
+         axtest::valueAs<platform::AXList>(read(of, Attribute::children)).value_or(platform::AXList{})) {
       if (const Element* element = child.get<Element>()) elements.push_back(*element);
     }
     return elements;
@@ -34,9 +36,9 @@ class MenuTerminalTest : public axtest::AccessibilityTest {
   // enabled menu item whose shortcut is Command and V.
   std::optional<Element> findPaste(const Element& element, int depth) {
     if (depth > 4) return std::nullopt;
-    if (text(element, "AXRole") == u"AXMenuItem" && text(element, "AXMenuItemCmdChar") == u"V" &&
-        axtest::valueAs<std::int64_t>(read(element, "AXMenuItemCmdModifiers")) == 0 &&
-        axtest::valueAs<bool>(read(element, "AXEnabled")) == true) {
+    if (text(element, Attribute::role) == u"AXMenuItem" && text(element, Attribute::menuItemKey) == u"V" &&
+        axtest::valueAs<std::int64_t>(read(element, Attribute::menuItemModifiers)) == 0 &&
+        axtest::valueAs<bool>(read(element, Attribute::enabled)) == true) {
       return element;
     }
     for (const Element& child : children(element)) {
@@ -51,24 +53,24 @@ class MenuTerminalTest : public axtest::AccessibilityTest {
 TEST_F(MenuTerminalTest, TerminalIsATerminalTextAreaThatTakesNoWrites) {
   auto terminal = focusedOf(app.pid());
   ASSERT_TRUE(terminal);
-  EXPECT_EQ(text(*terminal, "AXRole"), u"AXTextArea");
-  EXPECT_EQ(text(*terminal, "AXSubrole"), u"AXTerminalTextArea");
-  EXPECT_EQ(text(*terminal, "AXDescription"), u"Terminal input");
-  platform::AXSettable settable = ax.isAttributeSettable(*terminal, "AXSelectedText");
+  EXPECT_EQ(text(*terminal, Attribute::role), u"AXTextArea");
+  EXPECT_EQ(text(*terminal, Attribute::subrole), u"AXTerminalTextArea");
+  EXPECT_EQ(text(*terminal, Attribute::description), u"Terminal input");
+  platform::AXSettable settable = ax.isAttributeSettable(*terminal, Attribute::selectedText);
   EXPECT_EQ(settable.error, platform::kAXErrorSuccess);
   EXPECT_FALSE(settable.settable) << "VTE has no EditableText";
-  EXPECT_EQ(ax.setAttributeValue(*terminal, "AXSelectedText", u"x"), platform::kAXErrorAttributeUnsupported);
+  EXPECT_EQ(ax.setAttributeValue(*terminal, Attribute::selectedText, u"x"), platform::kAXErrorAttributeUnsupported);
 }
 
 // Control is the command key, and Control with Shift too while the keys go
 // to the terminal.
 TEST_F(MenuTerminalTest, MenuItemsCarryTheirShortcutsInTheCommandChordOfWhereTheKeysGo) {
-  auto menuBar = element(ax.application(app.pid()), "AXMenuBar");
+  auto menuBar = element(ax.application(app.pid()), Attribute::menuBar);
   ASSERT_TRUE(menuBar);
-  EXPECT_EQ(text(*menuBar, "AXRole"), u"AXMenuBar");
+  EXPECT_EQ(text(*menuBar, Attribute::role), u"AXMenuBar");
   std::vector<Element> menus = children(*menuBar);
   ASSERT_EQ(menus.size(), 1u);
-  EXPECT_EQ(text(menus[0], "AXRole"), u"AXMenu");
+  EXPECT_EQ(text(menus[0], Attribute::role), u"AXMenu");
   std::vector<Element> items = children(menus[0]);
 
   struct Expected {
@@ -95,21 +97,21 @@ TEST_F(MenuTerminalTest, MenuItemsCarryTheirShortcutsInTheCommandChordOfWhereThe
     ASSERT_EQ(items.size(), expected.size());
     for (std::size_t i = 0; i < items.size(); ++i) {
       SCOPED_TRACE(i);
-      EXPECT_EQ(text(items[i], "AXRole"), expected[i].role);
-      EXPECT_EQ(text(items[i], "AXMenuItemCmdChar"), expected[i].character);
-      EXPECT_EQ(axtest::valueAs<std::int64_t>(read(items[i], "AXMenuItemCmdModifiers")), expected[i].modifiers);
-      EXPECT_EQ(axtest::valueAs<bool>(read(items[i], "AXEnabled")), expected[i].enabled);
+      EXPECT_EQ(text(items[i], Attribute::role), expected[i].role);
+      EXPECT_EQ(text(items[i], Attribute::menuItemKey), expected[i].character);
+      EXPECT_EQ(axtest::valueAs<std::int64_t>(read(items[i], Attribute::menuItemModifiers)), expected[i].modifiers);
+      EXPECT_EQ(axtest::valueAs<bool>(read(items[i], Attribute::enabled)), expected[i].enabled);
       if (!expected[i].character) {
-        EXPECT_EQ(read(items[i], "AXMenuItemCmdChar").error, platform::kAXErrorNoValue);
+        EXPECT_EQ(read(items[i], Attribute::menuItemKey).error, platform::kAXErrorNoValue);
       }
     }
   }
-  EXPECT_EQ(read(*menuBar, "AXMenuItemCmdChar").error, platform::kAXErrorAttributeUnsupported)
+  EXPECT_EQ(read(*menuBar, Attribute::menuItemKey).error, platform::kAXErrorAttributeUnsupported)
       << "a menu bar has no action";
 }
 
 TEST_F(MenuTerminalTest, PressingThePasteItemActivatesTheFirstForWhereTheKeysGo) {
-  auto menuBar = element(ax.application(app.pid()), "AXMenuBar");
+  auto menuBar = element(ax.application(app.pid()), Attribute::menuBar);
   ASSERT_TRUE(menuBar);
   const struct {
     const char* focus;
@@ -121,10 +123,9 @@ TEST_F(MenuTerminalTest, PressingThePasteItemActivatesTheFirstForWhereTheKeysGo)
     ASSERT_TRUE(app.focus(c.focus));
     std::optional<Element> paste = findPaste(*menuBar, 0);
     ASSERT_TRUE(paste);
-    EXPECT_EQ(ax.performAction(*paste, "AXPress"), platform::kAXErrorSuccess);
+    EXPECT_EQ(ax.press(*paste), platform::kAXErrorSuccess);
     ++activations[c.pressed];
     for (const auto& [item, count] : activations) EXPECT_EQ(app.activations(item), count) << item;
-    EXPECT_EQ(ax.performAction(*paste, "AXShowMenu"), platform::kAXErrorAttributeUnsupported);
   }
 }
 

@@ -85,7 +85,7 @@ std::optional<ActiveWindow> activeWindow() {
 std::optional<platform::Element> AccessibilityTest::focusedOf(platform::Pid pid) {
   platform::Element application = ax.application(pid);
   std::optional<platform::Element> focused;
-  loop.runUntil([&] { return (focused = element(application, "AXFocusedUIElement")).has_value(); }, 5.0);
+  loop.runUntil([&] { return (focused = element(application, platform::Attribute::focusedElement)).has_value(); }, 5.0);
   return focused;
 }
 

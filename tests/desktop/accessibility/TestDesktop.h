@@ -48,13 +48,13 @@ class AccessibilityTest : public ::testing::Test {
  protected:
   void SetUp() override { requireTestDesktop(); }
 
-  platform::AXResult read(const platform::Element& element, std::string_view attribute) {
+  platform::AXResult read(const platform::Element& element, platform::Attribute attribute) {
     return ax.copyAttributeValue(element, attribute);
   }
-  std::optional<std::u16string> text(const platform::Element& element, std::string_view attribute) {
+  std::optional<std::u16string> text(const platform::Element& element, platform::Attribute attribute) {
     return valueAs<std::u16string>(read(element, attribute));
   }
-  std::optional<platform::Element> element(const platform::Element& of, std::string_view attribute) {
+  std::optional<platform::Element> element(const platform::Element& of, platform::Attribute attribute) {
     return valueAs<platform::Element>(read(of, attribute));
   }
   // The focused element of the process, waiting a little for the toolkit to report it.

@@ -11,6 +11,9 @@
 
 namespace {
 
+using platform::Attribute;
+using platform::RangeAttribute;
+
 using platform::Element;
 using platform::kAXErrorInvalidUIElement;
 
@@ -19,20 +22,21 @@ class VanishedElementTest : public axtest::AccessibilityTest {
   // Every operation of the seam on element, with the code it gave.
   std::vector<std::pair<std::string, platform::AXError>> everyOperation(const Element& element) {
     std::vector<std::pair<std::string, platform::AXError>> codes;
-    for (const char* attribute :
-         {"AXRole", "AXSubrole", "AXDescription", "AXValue", "AXSelectedText", "AXSelectedTextRange", "AXChildren",
-          "AXWindow", "AXPosition", "AXSize", "AXEnabled", "AXDOMClassList", "AXIdentifier", "AXMenuItemCmdChar",
-          "AXFocusedUIElement", "AXNoSuchAttribute"}) {
-      codes.emplace_back(attribute, read(element, attribute).error);
+    for (Attribute attribute :
+         {Attribute::role, Attribute::subrole, Attribute::description, Attribute::value, Attribute::selectedText,
+          Attribute::selectedTextRange, Attribute::children, Attribute::window, Attribute::position, Attribute::size,
+          Attribute::enabled, Attribute::classList, Attribute::identifier, Attribute::menuItemKey,
+          Attribute::focusedElement, Attribute::menuBar}) {
+      codes.emplace_back("attribute " + std::to_string(static_cast<int>(attribute)), read(element, attribute).error);
     }
-    for (const char* attribute : {"AXBoundsForRange", "AXStringForRange"}) {
-      codes.emplace_back(attribute,
-                         ax.copyParameterizedAttributeValue(element, attribute, platform::Range{0, 0}).error);
+    for (RangeAttribute attribute : {RangeAttribute::boundsForRange, RangeAttribute::stringForRange}) {
+      codes.emplace_back("range attribute " + std::to_string(static_cast<int>(attribute)),
+                         ax.copyRangeAttributeValue(element, attribute, platform::Range{0, 0}).error);
     }
-    codes.emplace_back("settable AXSelectedText", ax.isAttributeSettable(element, "AXSelectedText").error);
-    codes.emplace_back("settable AXValue", ax.isAttributeSettable(element, "AXValue").error);
-    codes.emplace_back("set AXSelectedText", ax.setAttributeValue(element, "AXSelectedText", u"x"));
-    codes.emplace_back("AXPress", ax.performAction(element, "AXPress"));
+    codes.emplace_back("settable selected text", ax.isAttributeSettable(element, Attribute::selectedText).error);
+    codes.emplace_back("settable value", ax.isAttributeSettable(element, Attribute::value).error);
+    codes.emplace_back("set selected text", ax.setAttributeValue(element, Attribute::selectedText, u"x"));
+    codes.emplace_back("press", ax.press(element));
     codes.emplace_back("pid", ax.getPid(element).error);
     return codes;
   }
@@ -49,12 +53,12 @@ TEST_F(VanishedElementTest, ElementsOfAClosedWindow) {
   ASSERT_TRUE(app.ready());
   auto terminal = focusedOf(app.pid());
   ASSERT_TRUE(terminal);
-  auto window = element(*terminal, "AXWindow");
+  auto window = element(*terminal, Attribute::window);
   ASSERT_TRUE(window);
   app.closeWindow();
   expectAllVanished(*terminal);
   expectAllVanished(*window);
-  EXPECT_EQ(read(ax.application(app.pid()), "AXFocusedUIElement").error, platform::kAXErrorNoValue)
+  EXPECT_EQ(read(ax.application(app.pid()), Attribute::focusedElement).error, platform::kAXErrorNoValue)
       << "the application is still there, with nothing focused";
 }
 
@@ -64,12 +68,12 @@ TEST_F(VanishedElementTest, ElementsOfAnApplicationThatExited) {
   pid_t pid = app->pid();
   auto field = focusedOf(pid);
   ASSERT_TRUE(field);
-  auto window = element(*field, "AXWindow");
+  auto window = element(*field, Attribute::window);
   ASSERT_TRUE(window);
   app.reset();
   expectAllVanished(*field);
   expectAllVanished(*window);
-  EXPECT_EQ(read(ax.application(pid), "AXRole").error, kAXErrorInvalidUIElement);
+  EXPECT_EQ(read(ax.application(pid), Attribute::role).error, kAXErrorInvalidUIElement);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #pragma once
 // The desktop's accessibility switch: org.a11y.Status IsEnabled of the
 // accessibility bus launcher on the session bus. It stands in for an
-// application's "AXManualAccessibility" and "AXEnhancedUserInterface":
+// application's manual accessibility and enhanced user interface switches:
 // toolkits that consult it expose their tree once it is on. Of those tried
 // here, GTK 3 registers whatever it says, and Chromium (156) exposes web
 // content only when started with --force-renderer-accessibility.

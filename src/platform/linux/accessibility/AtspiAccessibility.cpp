@@ -2,7 +2,6 @@
 
 #include <memory>
 #include <type_traits>
-#include <unordered_map>
 
 #include "platform/linux/accessibility/ApplicationAttributes.h"
 #include "platform/linux/accessibility/AtspiElement.h"
@@ -12,6 +11,7 @@
 
 namespace linuxdesktop {
 
+using platform::Attribute;
 using platform::AXError;
 using platform::AXValue;
 using platform::Element;
@@ -25,35 +25,40 @@ using platform::kAXErrorSuccess;
 namespace {
 
 using Reader = AX<AXValue> (*)(AtspiAccessible*);
-using ParameterizedReader = AX<AXValue> (*)(AtspiAccessible*, const AXValue&);
+using RangeReader = AX<AXValue> (*)(AtspiAccessible*, platform::Range);
 
-const std::unordered_map<std::string_view, Reader>& elementReaders() {
-  static const std::unordered_map<std::string_view, Reader> readers{
-      {"AXRole", &readRole},
-      {"AXSubrole", &readSubrole},
-      {"AXDescription", &readDescription},
-      {"AXEnabled", &readEnabled},
-      {"AXChildren", &readChildren},
-      {"AXWindow", &readWindow},
-      {"AXPosition", &readPosition},
-      {"AXSize", &readSize},
-      {"AXDOMClassList", &readClassList},
-      {"AXIdentifier", &readIdentifier},
-      {"AXValue", &readValue},
-      {"AXSelectedText", &readSelectedText},
-      {"AXSelectedTextRange", &readSelectedTextRange},
-      {"AXMenuItemCmdChar", &readMenuItemCmdChar},
-  };
-  return readers;
+// What any element answers. Menu item modifiers are read with where the keys
+// of the element's application go, and the application's own attributes
+// only by an application: neither has a reader here.
+Reader elementReader(Attribute attribute) {
+  switch (attribute) {
+    case Attribute::role: return &readRole;
+    case Attribute::subrole: return &readSubrole;
+    case Attribute::description: return &readDescription;
+    case Attribute::enabled: return &readEnabled;
+    case Attribute::children: return &readChildren;
+    case Attribute::window: return &readWindow;
+    case Attribute::position: return &readPosition;
+    case Attribute::size: return &readSize;
+    case Attribute::classList: return &readClassList;
+    case Attribute::identifier: return &readIdentifier;
+    case Attribute::value: return &readValue;
+    case Attribute::selectedText: return &readSelectedText;
+    case Attribute::selectedTextRange: return &readSelectedTextRange;
+    case Attribute::menuItemKey: return &readMenuItemCmdChar;
+    case Attribute::menuItemModifiers:
+    case Attribute::focusedElement:
+    case Attribute::menuBar:
+    case Attribute::manualAccessibility:
+    case Attribute::enhancedUserInterface: return nullptr;
+  }
+  return nullptr;
 }
 
-// Read with where the keys of the element's application go.
-constexpr std::string_view kMenuItemCmdModifiers = "AXMenuItemCmdModifiers";
-
 // The readers that make sure of the object themselves.
-bool checksLiveness(std::string_view attribute) {
-  return attribute == "AXRole" || attribute == "AXSubrole" || attribute == "AXEnabled" ||
-         attribute == "AXDOMClassList" || attribute == "AXIdentifier";
+bool checksLiveness(Attribute attribute) {
+  return attribute == Attribute::role || attribute == Attribute::subrole || attribute == Attribute::enabled ||
+         attribute == Attribute::classList || attribute == Attribute::identifier;
 }
 
 // Answers libatspi never makes up: the object gave them.
@@ -70,32 +75,26 @@ bool speaksForItself(const AX<T>& outcome) {
 }
 
 // Only an application answers these.
-const std::unordered_map<std::string_view, Reader>& applicationReaders() {
-  static const std::unordered_map<std::string_view, Reader> readers{
-      {"AXFocusedUIElement", &readFocusedElement},
-      {"AXMenuBar", &readMenuBar},
-  };
-  return readers;
+Reader applicationReader(Attribute attribute) {
+  if (attribute == Attribute::focusedElement) return &readFocusedElement;
+  if (attribute == Attribute::menuBar) return &readMenuBar;
+  return nullptr;
 }
 
-const std::unordered_map<std::string_view, ParameterizedReader>& parameterizedReaders() {
-  static const std::unordered_map<std::string_view, ParameterizedReader> readers{
-      {"AXStringForRange", &readStringForRange},
-      {"AXBoundsForRange", &readBoundsForRange},
-  };
-  return readers;
+RangeReader rangeReader(platform::RangeAttribute attribute) {
+  return attribute == platform::RangeAttribute::stringForRange ? &readStringForRange : &readBoundsForRange;
 }
 
 // An application's two switches for its accessibility tree are, on this
 // desktop, the one switch of the desktop.
-bool isSwitch(std::string_view attribute) {
-  return attribute == "AXManualAccessibility" || attribute == "AXEnhancedUserInterface";
+bool isSwitch(Attribute attribute) {
+  return attribute == Attribute::manualAccessibility || attribute == Attribute::enhancedUserInterface;
 }
 
 // Whether object answers attribute at all.
-bool isKnown(AtspiAccessible* object, std::string_view attribute) {
-  return elementReaders().contains(attribute) || attribute == kMenuItemCmdModifiers ||
-         (isApplicationRoot(object) && (applicationReaders().contains(attribute) || isSwitch(attribute)));
+bool isKnown(AtspiAccessible* object, Attribute attribute) {
+  return elementReader(attribute) != nullptr || attribute == Attribute::menuItemModifiers ||
+         (isApplicationRoot(object) && (applicationReader(attribute) != nullptr || isSwitch(attribute)));
 }
 
 AXError codeOf(const AX<void>& outcome) { return outcome ? kAXErrorSuccess : outcome.error(); }
@@ -181,8 +180,8 @@ AX<AXValue> AtspiAccessibility::readSwitch() {
   return mapValue(session_.accessibilitySwitch().enabled(), [](bool on) { return AXValue(on); });
 }
 
-AX<AXValue> AtspiAccessibility::readSystemWide(std::string_view attribute) {
-  if (attribute != "AXFocusedUIElement") return axError(kAXErrorAttributeUnsupported);
+AX<AXValue> AtspiAccessibility::readSystemWide(Attribute attribute) {
+  if (attribute != Attribute::focusedElement) return axError(kAXErrorAttributeUnsupported);
   std::optional<platform::Pid> pid = frontmostPid_();
   if (!pid) return axError(kAXErrorNoValue);
   AX<AXValue> focused = onApplication<AXValue>(*pid, Liveness::unchecked, &readFocusedElement);
@@ -191,15 +190,13 @@ AX<AXValue> AtspiAccessibility::readSystemWide(std::string_view attribute) {
   return focused;
 }
 
-AX<AXValue> AtspiAccessibility::readObject(AtspiAccessible* object, std::string_view attribute) {
+AX<AXValue> AtspiAccessibility::readObject(AtspiAccessible* object, Attribute attribute) {
   if (isApplicationRoot(object)) {
     if (isSwitch(attribute)) return readSwitch();
-    if (auto found = applicationReaders().find(attribute); found != applicationReaders().end()) {
-      return found->second(object);
-    }
+    if (Reader reader = applicationReader(attribute)) return reader(object);
   }
-  if (auto found = elementReaders().find(attribute); found != elementReaders().end()) return found->second(object);
-  if (attribute == kMenuItemCmdModifiers) {
+  if (Reader reader = elementReader(attribute)) return reader(object);
+  if (attribute == Attribute::menuItemModifiers) {
     return readMenuItemCmdModifiers(object, [&] { return itemKeyTarget(object); });
   }
   return axError(kAXErrorAttributeUnsupported);
@@ -214,7 +211,7 @@ KeyTarget AtspiAccessibility::itemKeyTarget(AtspiAccessible* object) {
   return application ? linuxdesktop::keyTargetOf(application->get()) : KeyTarget::application;
 }
 
-AX<AXValue> AtspiAccessibility::read(const Element& element, std::string_view attribute) {
+AX<AXValue> AtspiAccessibility::read(const Element& element, Attribute attribute) {
   if (!session_.ready()) return axError(kAXErrorFailure);
   if (element.as<SystemWideRef>() != nullptr) return readSystemWide(attribute);
   // The switch belongs to the desktop: an application need not be on the bus yet to have it.
@@ -223,17 +220,15 @@ AX<AXValue> AtspiAccessibility::read(const Element& element, std::string_view at
   return onElement<AXValue>(element, liveness, [&](AtspiAccessible* object) { return readObject(object, attribute); });
 }
 
-platform::AXResult AtspiAccessibility::copyAttributeValue(const Element& element, std::string_view attribute) {
+platform::AXResult AtspiAccessibility::copyAttributeValue(const Element& element, Attribute attribute) {
   return resultOf(read(element, attribute));
 }
 
-platform::AXResult AtspiAccessibility::copyParameterizedAttributeValue(const Element& element,
-                                                                       std::string_view attribute,
-                                                                       const AXValue& parameter) {
-  return resultOf(onElement<AXValue>(element, Liveness::unchecked, [&](AtspiAccessible* object) -> AX<AXValue> {
-    auto found = parameterizedReaders().find(attribute);
-    if (found == parameterizedReaders().end()) return axError(kAXErrorAttributeUnsupported);
-    return found->second(object, parameter);
+platform::AXResult AtspiAccessibility::copyRangeAttributeValue(const Element& element,
+                                                               platform::RangeAttribute attribute,
+                                                               platform::Range range) {
+  return resultOf(onElement<AXValue>(element, Liveness::unchecked, [&](AtspiAccessible* object) {
+    return rangeReader(attribute)(object, range);
   }));
 }
 
@@ -247,22 +242,22 @@ AX<void> AtspiAccessibility::writeSwitch(const AXValue& value) {
   return {};
 }
 
-AX<void> AtspiAccessibility::write(const Element& element, std::string_view attribute, const AXValue& value) {
+AX<void> AtspiAccessibility::write(const Element& element, Attribute attribute, const AXValue& value) {
   if (!session_.ready()) return axError(kAXErrorFailure);
   if (isSwitch(attribute) && element.as<ApplicationRef>() != nullptr) return writeSwitch(value);
   return onElement<void>(element, Liveness::unchecked, [&](AtspiAccessible* object) -> AX<void> {
     if (isSwitch(attribute) && isApplicationRoot(object)) return writeSwitch(value);
-    if (attribute == "AXSelectedText") return setSelectedText(object, value);
+    if (attribute == Attribute::selectedText) return setSelectedText(object, value);
     return axError(isKnown(object, attribute) ? kAXErrorFailure : kAXErrorAttributeUnsupported);
   });
 }
 
-AXError AtspiAccessibility::setAttributeValue(const Element& element, std::string_view attribute,
+AXError AtspiAccessibility::setAttributeValue(const Element& element, Attribute attribute,
                                               const AXValue& value) {
   return codeOf(write(element, attribute, value));
 }
 
-AX<bool> AtspiAccessibility::settable(const Element& element, std::string_view attribute) {
+AX<bool> AtspiAccessibility::settable(const Element& element, Attribute attribute) {
   if (isSwitch(attribute) && element.as<ApplicationRef>() != nullptr) {
     if (!session_.ready()) return axError(kAXErrorFailure);
     return true;
@@ -271,23 +266,20 @@ AX<bool> AtspiAccessibility::settable(const Element& element, std::string_view a
     // libatspi asks for an object's interfaces once and keeps them: this state read tells it is there.
     AX<GObjectPtr<AtspiStateSet>> states = statesOf(object);
     if (!states) return axError(states.error());
-    if (attribute == "AXSelectedText") return canSetSelectedText(object, states->get());
+    if (attribute == Attribute::selectedText) return canSetSelectedText(object, states->get());
     if (!isKnown(object, attribute)) return axError(kAXErrorAttributeUnsupported);
     return isSwitch(attribute);  // of the rest only an application's switch
   });
 }
 
-platform::AXSettable AtspiAccessibility::isAttributeSettable(const Element& element, std::string_view attribute) {
+platform::AXSettable AtspiAccessibility::isAttributeSettable(const Element& element, Attribute attribute) {
   AX<bool> outcome = settable(element, attribute);
   if (!outcome) return {outcome.error(), false};
   return {kAXErrorSuccess, *outcome};
 }
 
-platform::AXError AtspiAccessibility::performAction(const Element& element, std::string_view action) {
-  return codeOf(onElement<void>(element, Liveness::unchecked, [&](AtspiAccessible* object) -> AX<void> {
-    if (action != "AXPress") return axError(kAXErrorAttributeUnsupported);
-    return press(object);
-  }));
+platform::AXError AtspiAccessibility::press(const Element& element) {
+  return codeOf(onElement<void>(element, Liveness::unchecked, [](AtspiAccessible* object) { return linuxdesktop::press(object); }));
 }
 
 platform::AXPid AtspiAccessibility::getPid(const Element& element) {

@@ -5,7 +5,6 @@
 
 #include <functional>
 #include <optional>
-#include <string_view>
 
 #include "platform/Accessibility.h"
 #include "platform/linux/accessibility/AtspiReads.h"
@@ -23,13 +22,13 @@ class AtspiAccessibility final : public platform::Accessibility {
 
   platform::Element systemWide() override;
   platform::Element application(platform::Pid pid) override;
-  platform::AXResult copyAttributeValue(const platform::Element& element, std::string_view attribute) override;
-  platform::AXResult copyParameterizedAttributeValue(const platform::Element& element, std::string_view attribute,
-                                                     const platform::AXValue& parameter) override;
-  platform::AXError setAttributeValue(const platform::Element& element, std::string_view attribute,
+  platform::AXResult copyAttributeValue(const platform::Element& element, platform::Attribute attribute) override;
+  platform::AXResult copyRangeAttributeValue(const platform::Element& element, platform::RangeAttribute attribute,
+                                             platform::Range range) override;
+  platform::AXError setAttributeValue(const platform::Element& element, platform::Attribute attribute,
                                       const platform::AXValue& value) override;
-  platform::AXSettable isAttributeSettable(const platform::Element& element, std::string_view attribute) override;
-  platform::AXError performAction(const platform::Element& element, std::string_view action) override;
+  platform::AXSettable isAttributeSettable(const platform::Element& element, platform::Attribute attribute) override;
+  platform::AXError press(const platform::Element& element) override;
   platform::AXPid getPid(const platform::Element& element) override;
 
  private:
@@ -44,14 +43,14 @@ class AtspiAccessibility final : public platform::Accessibility {
   template <class T, class Operation>
   AX<T> guarded(AtspiAccessible* object, Liveness liveness, Operation operation);
 
-  AX<platform::AXValue> read(const platform::Element& element, std::string_view attribute);
-  AX<platform::AXValue> readSystemWide(std::string_view attribute);
-  AX<platform::AXValue> readObject(AtspiAccessible* object, std::string_view attribute);
+  AX<platform::AXValue> read(const platform::Element& element, platform::Attribute attribute);
+  AX<platform::AXValue> readSystemWide(platform::Attribute attribute);
+  AX<platform::AXValue> readObject(AtspiAccessible* object, platform::Attribute attribute);
   AX<platform::AXValue> readSwitch();
   KeyTarget itemKeyTarget(AtspiAccessible* object);
-  AX<void> write(const platform::Element& element, std::string_view attribute, const platform::AXValue& value);
+  AX<void> write(const platform::Element& element, platform::Attribute attribute, const platform::AXValue& value);
   AX<void> writeSwitch(const platform::AXValue& value);
-  AX<bool> settable(const platform::Element& element, std::string_view attribute);
+  AX<bool> settable(const platform::Element& element, platform::Attribute attribute);
 
   AtspiSession session_;
   std::function<std::optional<platform::Pid>()> frontmostPid_;

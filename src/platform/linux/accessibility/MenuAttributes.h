@@ -1,6 +1,6 @@
 #pragma once
-// Menu items: their keyboard shortcut ("AXMenuItemCmdChar",
-// "AXMenuItemCmdModifiers") and pressing them ("AXPress").
+// Menu items: their keyboard shortcut (the menu item key and modifiers)
+// and pressing them.
 
 #include <atspi/atspi.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 // A menu item's keyboard shortcut, read from an AT-SPI action key binding
 // ("mnemonic;sequence;accelerator", e.g. ";;<Primary>v"), in the terms of the
-// seam's "AXMenuItemCmdChar" and "AXMenuItemCmdModifiers". Control plays the
+// seam's menu item key and modifiers. Control plays the
 // part of the Command key: "<Control>v" is "V" with no modifiers. Where the
 // keys go to a terminal, Control with Shift does too: Control and a letter
 // belong to the program in the terminal there, so terminals bind their own

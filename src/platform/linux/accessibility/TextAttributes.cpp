@@ -13,10 +13,9 @@ namespace {
 // The text from its start to where range ends: enough to convert the range,
 // as a character is never shorter than a code unit. Fails when the text ends
 // before the range does.
-AX<std::u16string> prefixThrough(AtspiText* text, const AXValue& parameter) {
-  const platform::Range* range = parameter.get<platform::Range>();
-  if (range == nullptr || range->location < 0 || range->length < 0) return axError(kAXErrorFailure);
-  std::int64_t end = range->location + range->length;
+AX<std::u16string> prefixThrough(AtspiText* text, platform::Range range) {
+  if (range.location < 0 || range.length < 0) return axError(kAXErrorFailure);
+  std::int64_t end = range.location + range.length;
   AX<std::u16string> prefix = readText(text, 0, end);
   if (prefix && static_cast<std::int64_t>(prefix->size()) < end) return axError(kAXErrorFailure);
   return prefix;
@@ -59,21 +58,19 @@ AX<AXValue> readSelectedTextRange(AtspiAccessible* object) {
                   [&](const std::u16string& prefix) { return AXValue(unitsOf(prefix, *selection)); });
 }
 
-AX<AXValue> readStringForRange(AtspiAccessible* object, const AXValue& parameter) {
+AX<AXValue> readStringForRange(AtspiAccessible* object, platform::Range range) {
   AX<GObjectPtr<AtspiText>> text = textOf(object);
   if (!text) return axError(text.error());
-  const platform::Range* range = parameter.get<platform::Range>();
-  return mapValue(prefixThrough(text->get(), parameter), [&](const std::u16string& prefix) {
-    return AXValue(prefix.substr(static_cast<std::size_t>(range->location), static_cast<std::size_t>(range->length)));
+  return mapValue(prefixThrough(text->get(), range), [&](const std::u16string& prefix) {
+    return AXValue(prefix.substr(static_cast<std::size_t>(range.location), static_cast<std::size_t>(range.length)));
   });
 }
 
-AX<AXValue> readBoundsForRange(AtspiAccessible* object, const AXValue& parameter) {
+AX<AXValue> readBoundsForRange(AtspiAccessible* object, platform::Range range) {
   AX<GObjectPtr<AtspiText>> text = textOf(object);
   if (!text) return axError(text.error());
-  AX<std::u16string> prefix = prefixThrough(text->get(), parameter);
+  AX<std::u16string> prefix = prefixThrough(text->get(), range);
   if (!prefix) return axError(prefix.error());
-  const platform::Range& range = *parameter.get<platform::Range>();
   CharacterSpan span = charactersOf(*prefix, range);
   GErrorSlot error;
   auto start = static_cast<gint>(span.start);

@@ -1,11 +1,13 @@
-#include "core/insertion/SelectionDiagnostics.h"
+#include "native/protocol/SelectionDetail.h"
 
 #include <gtest/gtest.h>
 
-namespace core {
+namespace native {
 namespace {
 
-TEST(SelectionDiagnostics, ReportsEveryKnownEntry) {
+using core::SelectionDiagnostics;
+
+TEST(SelectionDetail, ReportsEveryKnownEntry) {
   const SelectionDiagnostics moved{
       .samePID = true,
       .sameElement = true,
@@ -16,7 +18,7 @@ TEST(SelectionDiagnostics, ReportsEveryKnownEntry) {
       .capturedValueLength = 12,
       .currentValueLength = 12,
   };
-  EXPECT_EQ(moved.detail(), nlohmann::json::parse(R"({
+  EXPECT_EQ(selectionDetail(moved), nlohmann::json::parse(R"({
     "sameElement": true, "samePID": true, "selectionAXError": 0, "selectionStatus": "different",
     "capturedSelectionLocation": 5, "capturedSelectionLength": 0,
     "currentSelectionLocation": 5, "currentSelectionLength": 3,
@@ -24,7 +26,7 @@ TEST(SelectionDiagnostics, ReportsEveryKnownEntry) {
   })"));
 }
 
-TEST(SelectionDiagnostics, LeavesOutWhatWasNotRead) {
+TEST(SelectionDetail, LeavesOutWhatWasNotRead) {
   const SelectionDiagnostics unreadable{
       .samePID = std::nullopt,
       .sameElement = false,
@@ -35,14 +37,14 @@ TEST(SelectionDiagnostics, LeavesOutWhatWasNotRead) {
       .capturedValueLength = 12,
       .currentValueLength = std::nullopt,
   };
-  EXPECT_EQ(unreadable.detail(), nlohmann::json::parse(R"({
+  EXPECT_EQ(selectionDetail(unreadable), nlohmann::json::parse(R"({
     "sameElement": false, "selectionAXError": -25212, "selectionStatus": "unavailable",
     "capturedSelectionLocation": 5, "capturedSelectionLength": 0, "capturedValueLength": 12
   })"));
-  EXPECT_EQ(SelectionDiagnostics{}.detail(), nlohmann::json::parse(R"({
+  EXPECT_EQ(selectionDetail(SelectionDiagnostics{}), nlohmann::json::parse(R"({
     "sameElement": false, "selectionAXError": 0, "selectionStatus": "different"
   })"));
 }
 
 }  // namespace
-}  // namespace core
+}  // namespace native
