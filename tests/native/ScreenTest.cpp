@@ -248,7 +248,7 @@ TEST(Screen, NoReplyFromASessionThatIsGone) {
     platform::Desktop desktop = desk.desktop();
     native::CapturedOutput output;
     auto bridge = std::make_unique<native::Bridge>(desktop, output);
-    sim::SimApplication& app = desk.addApplication({100, "com.example.Notes", std::nullopt});
+    sim::SimApplication& app = desk.addApplication({100, {"com.example.Notes"}});
     app.focus(app.addWindow(7, {{0, 0}, {400, 300}}).addTextField());
     desk.activate(100);
     loop.runUntilIdle();

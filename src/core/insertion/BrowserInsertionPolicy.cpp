@@ -5,8 +5,6 @@
 
 #include <unicode/utf16.h>
 
-#include "core/capture/AccessibilityTreePolicy.h"
-
 namespace core::BrowserInsertionPolicy {
 
 namespace {
@@ -19,8 +17,8 @@ bool contains(const std::vector<Text>& classes, std::u16string_view name) {
   return std::ranges::find(classes, name) != classes.end();
 }
 
-bool isChromeTextArea(std::string_view bundleID, const Text& role) {
-  return bundleID == googleChrome && role == textArea;
+bool isChromeTextArea(platform::BrowserFamily browser, const Text& role) {
+  return browser == platform::BrowserFamily::googleChrome && role == textArea;
 }
 
 // Every control character lies in the Basic Multilingual Plane and outside
@@ -31,17 +29,15 @@ bool isUntypeable(char16_t unit) {
 
 }  // namespace
 
-DirectInsertion direct(std::string_view bundleID, const std::vector<std::string>& frameworks) {
-  if (AccessibilityTreePolicy::chromiumBrowsers().contains(bundleID)) return DirectInsertion::typing;
-  if (std::ranges::find(frameworks, electronFramework) != frameworks.end()) return DirectInsertion::typing;
-  return DirectInsertion::accessibilityWrite;
+DirectInsertion direct(const platform::ApplicationTraits& application) {
+  return application.chromium() || application.electron ? DirectInsertion::typing : DirectInsertion::accessibilityWrite;
 }
 
-bool usesKeyboardPaste(std::string_view bundleID) { return bundleID == googleChrome; }
+bool usesKeyboardPaste(platform::BrowserFamily browser) { return browser == platform::BrowserFamily::googleChrome; }
 
-bool usesClipboardPaste(const Text& text, std::string_view bundleID, const Text& role,
+bool usesClipboardPaste(const Text& text, platform::BrowserFamily browser, const Text& role,
                         const std::vector<Text>& classes) {
-  return isChromeTextArea(bundleID, role) && text.contains(u'\n') && !contains(classes, quillEditor);
+  return isChromeTextArea(browser, role) && text.contains(u'\n') && !contains(classes, quillEditor);
 }
 
 std::expected<void, Failure> validateText(const Text& text) {
@@ -83,11 +79,11 @@ Text editableText(const Text& value, bool blank) {
 }
 
 std::expected<Text, InsertionProof::Failure> expected(const Text& value, platform::Range range, const Text& text,
-                                                      std::string_view bundleID, const Text& role,
+                                                      platform::BrowserFamily browser, const Text& role,
                                                       const std::vector<Text>& classes) {
   // An empty Quill editor holds only what is inserted, whatever placeholder
   // it reports as its value and wherever its caret was.
-  if (isChromeTextArea(bundleID, role) && contains(classes, quillEditor) && contains(classes, quillBlank) &&
+  if (isChromeTextArea(browser, role) && contains(classes, quillEditor) && contains(classes, quillBlank) &&
       range.length == 0)
     return text;
   return InsertionProof::expected(value, range.location, range.length, text);

@@ -10,6 +10,7 @@
 #include "core/insertion/InsertionProof.h"
 #include "core/text/Text.h"
 #include "platform/Accessibility.h"
+#include "platform/Workspace.h"
 
 namespace core::BrowserInsertionPolicy {
 
@@ -28,20 +29,18 @@ struct TextAction {
 
 enum class Failure { unsupportedControlCharacter };
 
-inline constexpr std::string_view googleChrome = "com.google.Chrome";
-inline constexpr std::string_view electronFramework = "Electron Framework.framework";
 inline constexpr std::size_t chunkSize = 20;
 
-DirectInsertion direct(std::string_view bundleID, const std::vector<std::string>& frameworks);
-bool usesKeyboardPaste(std::string_view bundleID);
-bool usesClipboardPaste(const Text& text, std::string_view bundleID, const Text& role,
+DirectInsertion direct(const platform::ApplicationTraits& application);
+bool usesKeyboardPaste(platform::BrowserFamily browser);
+bool usesClipboardPaste(const Text& text, platform::BrowserFamily browser, const Text& role,
                         const std::vector<Text>& classes);
 std::expected<void, Failure> validateText(const Text& text);
 std::expected<std::vector<TextAction>, Failure> inputActions(const Text& text);
 std::vector<std::u16string> unicodeChunks(std::u16string_view text);
 Text editableText(const Text& value, bool blank);
 std::expected<Text, InsertionProof::Failure> expected(const Text& value, platform::Range range, const Text& text,
-                                                      std::string_view bundleID, const Text& role,
+                                                      platform::BrowserFamily browser, const Text& role,
                                                       const std::vector<Text>& classes);
 
 }  // namespace core::BrowserInsertionPolicy

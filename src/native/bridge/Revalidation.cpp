@@ -99,7 +99,7 @@ Element Bridge::adoptRebuiltTarget(const Element& target_, const Element& curren
 }
 
 bool Bridge::isChromeQuill(const Element& element) {
-  if (bundleIdentifier(targetPID) != std::optional<std::string>(Browser::googleChrome)) return false;
+  if (traits(targetPID).browser != platform::BrowserFamily::googleChrome) return false;
   if (read<Text>(element, "AXRole").value() != Text(u"AXTextArea")) return false;
   return contains(read<std::vector<Text>>(element, "AXDOMClassList").value().value_or(std::vector<Text>{}),
                   u"ql-editor");
@@ -135,10 +135,10 @@ Result<Text> Bridge::expectedInsertion(const Text& original, platform::Range ran
     if (!expected) return std::unexpected(Error(expected.error()));
     return *expected;
   }
-  std::string bundleID = bundleIdentifier(targetPID).value_or("");
+  platform::BrowserFamily browser = traits(targetPID).browser;
   Text role = read<Text>(element, "AXRole").value().value_or(Text());
   auto classes = read<std::vector<Text>>(element, "AXDOMClassList").value().value_or(std::vector<Text>{});
-  auto expected = Browser::expected(original, range, text, bundleID, role, classes);
+  auto expected = Browser::expected(original, range, text, browser, role, classes);
   if (!expected) return std::unexpected(Error(expected.error()));
   return *expected;
 }

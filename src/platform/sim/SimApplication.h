@@ -43,7 +43,6 @@ class SimApplication {
   SimApplication(SimDesktop& desktop, platform::RunningApplication info, std::shared_ptr<SimNode> node);
 
   platform::RunningApplication info;
-  std::vector<std::string> frameworks;
   // The two tree switches; absent (the default): the application does not have them.
   std::optional<bool> manualAccessibility;
   std::optional<bool> enhancedUserInterface;
