@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/WindowServer.h"
 #include "platform/Workspace.h"
 #include "platform/sim/SimNode.h"
 #include "platform/sim/SimTextField.h"
@@ -30,7 +31,7 @@ class SimWindow {
 
   std::uint32_t number;
   platform::Rect frame;
-  std::int64_t layer = 0;
+  platform::WindowKind kind = platform::WindowKind::application;
   bool onScreen = true;
 
  private:

@@ -20,11 +20,10 @@ class SimWindowServer final : public platform::WindowServer {
   explicit SimWindowServer(std::map<platform::Pid, std::unique_ptr<SimApplication>>& apps) : apps_(apps) {}
 
   // The applications' on-screen windows, then the extra entries.
-  std::optional<std::vector<platform::WindowInfo>> copyWindowInfo(std::uint32_t options,
-                                                                  std::uint32_t relativeToWindow) override;
+  std::optional<std::vector<platform::WindowInfo>> onScreenWindows() override;
 
   bool unreadable = false;
-  std::vector<platform::WindowInfo> extra;  // entries as odd as a test likes
+  std::vector<platform::WindowInfo> extra;  // windows as odd as a test likes
 
  private:
   std::map<platform::Pid, std::unique_ptr<SimApplication>>& apps_;
@@ -36,8 +35,7 @@ class SimScreenCapture final : public platform::ScreenCapture {
       : loop_(loop), apps_(apps) {}
 
   void getShareableContent(ContentCompletion completion) override;
-  void captureImage(std::uint32_t windowID, int width, int height, bool showsCursor,
-                    ImageCompletion completion) override;
+  void captureImage(std::uint32_t windowID, int width, int height, ImageCompletion completion) override;
 
   double contentDelay = 0.02;
   double imageDelay = 0.05;
@@ -46,7 +44,6 @@ class SimScreenCapture final : public platform::ScreenCapture {
   // What a picture holds; by default a gradient, so that it does not compress to nothing.
   std::function<platform::Image(int width, int height)> paint;
   int captures = 0;
-  bool lastShowsCursor = true;
 
  private:
   platform::MainLoop& loop_;
