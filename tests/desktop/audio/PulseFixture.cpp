@@ -3,10 +3,8 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
-#include <sstream>
 #include <unistd.h>
 
-#include "platform/linux/audio/SinkDirectory.h"
 
 namespace audiotest {
 
@@ -85,21 +83,6 @@ void PulseTest::SetUp() {
   ASSERT_TRUE(pactl({"set-default-sink", "null_a"}));
   ASSERT_TRUE(pactl({"set-sink-mute", "null_a", "0"}));
   ASSERT_TRUE(pactl({"set-sink-mute", "null_b", "0"}));
-}
-
-AudioObjectID PulseTest::device(const std::string& sink) {
-  auto lines = pactl({"list", "short", "sinks"});
-  if (!lines) return platform::kAudioObjectUnknown;
-  for (const auto& line : *lines) {
-    std::istringstream fields(line);
-    std::uint32_t index = 0;
-    std::string name;
-    if (fields >> index >> name && name == sink) {
-      return linuxdesktop::SinkDirectory::deviceFor(index).value_or(platform::kAudioObjectUnknown);
-    }
-  }
-  ADD_FAILURE() << "no sink " << sink;
-  return platform::kAudioObjectUnknown;
 }
 
 }  // namespace audiotest

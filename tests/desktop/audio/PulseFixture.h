@@ -19,16 +19,6 @@
 
 namespace audiotest {
 
-using platform::AudioObjectID;
-using platform::AudioObjectPropertyAddress;
-
-inline constexpr AudioObjectPropertyAddress defaultOutput{platform::kAudioHardwarePropertyDefaultOutputDevice,
-                                                          platform::kAudioObjectPropertyScopeGlobal,
-                                                          platform::kAudioObjectPropertyElementMain};
-inline constexpr AudioObjectPropertyAddress mute{platform::kAudioDevicePropertyMute,
-                                                 platform::kAudioDevicePropertyScopeOutput,
-                                                 platform::kAudioObjectPropertyElementMain};
-
 // pactl with args against the server in PULSE_SERVER (or server, when given);
 // its output lines, absent when it failed.
 std::optional<std::vector<std::string>> pactl(const std::vector<std::string>& args,
@@ -83,10 +73,6 @@ class PulseTest : public testing::Test {
   void pump(double seconds) {
     loop.runUntil([] { return false; }, seconds);
   }
-  // The device ID of the sink with this name, by its index as pactl lists it
-  // (what a sink the backend has not seen before gets).
-  AudioObjectID device(const std::string& sink);
-
   linuxdesktop::GlibMainLoop loop;
   linuxdesktop::PulseAudioHardware audio{loop};
 };
