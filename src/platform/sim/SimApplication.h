@@ -33,6 +33,7 @@ class SimWindow {
   platform::Rect frame;
   platform::WindowKind kind = platform::WindowKind::application;
   bool onScreen = true;
+  std::uint64_t stackedAt = 0;  // the window server's; the higher, the nearer the front
 
  private:
   SimApplication& app_;

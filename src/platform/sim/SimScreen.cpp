@@ -1,20 +1,29 @@
 #include "platform/sim/SimScreen.h"
 
+#include <algorithm>
+
 #include "platform/sim/SimApplication.h"
 
 namespace sim {
 
 std::optional<std::vector<platform::WindowInfo>> SimWindowServer::onScreenWindows() {
   if (unreadable) return std::nullopt;
-  std::vector<platform::WindowInfo> list;
+  std::vector<SimWindow*> shown;
   for (auto& [pid, app] : apps_) {
     for (auto& window : app->windows()) {
-      if (window->onScreen) list.push_back({window->number, pid, window->kind, window->frame});
+      if (window->onScreen) shown.push_back(window.get());
     }
+  }
+  std::ranges::sort(shown, std::ranges::greater{}, &SimWindow::stackedAt);
+  std::vector<platform::WindowInfo> list;
+  for (SimWindow* window : shown) {
+    list.push_back({window->number, window->application().pid(), window->kind, window->frame});
   }
   list.insert(list.end(), extra.begin(), extra.end());
   return list;
 }
+
+void SimWindowServer::raise(SimWindow& window) { window.stackedAt = ++lastStacked_; }
 
 void SimScreenCapture::getShareableContent(ContentCompletion completion) {
   std::optional<std::vector<platform::ShareableWindow>> content;

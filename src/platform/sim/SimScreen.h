@@ -14,19 +14,23 @@
 namespace sim {
 
 class SimApplication;
+class SimWindow;
 
 class SimWindowServer final : public platform::WindowServer {
  public:
   explicit SimWindowServer(std::map<platform::Pid, std::unique_ptr<SimApplication>>& apps) : apps_(apps) {}
 
-  // The applications' on-screen windows, then the extra entries.
+  // The applications' on-screen windows front to back, then the extra entries.
   std::optional<std::vector<platform::WindowInfo>> onScreenWindows() override;
+  // Puts the window in front of every other, as a new window is.
+  void raise(SimWindow& window);
 
   bool unreadable = false;
   std::vector<platform::WindowInfo> extra;  // windows as odd as a test likes
 
  private:
   std::map<platform::Pid, std::unique_ptr<SimApplication>>& apps_;
+  std::uint64_t lastStacked_ = 0;
 };
 
 class SimScreenCapture final : public platform::ScreenCapture {

@@ -8,22 +8,10 @@
 
 namespace audiotest {
 
-std::optional<std::vector<std::string>> pactl(const std::vector<std::string>& args, const std::string& server) {
-  std::vector<std::string> argv{"/usr/bin/env"};
-  if (!server.empty()) argv.push_back("PULSE_SERVER=" + server);
-  argv.emplace_back("pactl");
-  argv.insert(argv.end(), args.begin(), args.end());
-  testsupport::Subprocess process(argv);
-  process.closeInput();
-  auto lines = process.readAll();
-  if (process.wait() != 0) return std::nullopt;
-  return lines;
-}
-
 bool sinkMuted(const std::string& sink) {
-  auto lines = pactl({"get-sink-mute", sink});
-  EXPECT_TRUE(lines && lines->size() == 1) << "pactl get-sink-mute " << sink;
-  return lines && !lines->empty() && lines->front() == "Mute: yes";
+  std::optional<bool> muted = testsupport::sinkMute(sink);
+  EXPECT_TRUE(muted) << "pactl get-sink-mute " << sink;
+  return muted.value_or(false);
 }
 
 ScopedEnv::ScopedEnv(const char* name, const std::string& value) : name_(name) {

@@ -15,14 +15,12 @@
 #include "platform/AudioHardware.h"
 #include "platform/linux/audio/PulseAudioHardware.h"
 #include "platform/linux/base/GlibMainLoop.h"
+#include "support/Pactl.h"
 #include "support/Subprocess.h"
 
 namespace audiotest {
 
-// pactl with args against the server in PULSE_SERVER (or server, when given);
-// its output lines, absent when it failed.
-std::optional<std::vector<std::string>> pactl(const std::vector<std::string>& args,
-                                              const std::string& server = {});
+using testsupport::pactl;
 // The sink's mute as pactl reads it.
 bool sinkMuted(const std::string& sink);
 
