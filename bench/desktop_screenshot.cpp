@@ -53,9 +53,9 @@ class TestWindow {
     linuxdesktop::X11WindowServer server(&x11);
     // Managed, and framed when it should be: the frame comes a moment after the window is listed.
     loop.runUntil([&] {
-      auto windows = server.copyWindowInfo(17, 0).value_or(std::vector<platform::WindowInfo>{});
+      auto windows = server.onScreenWindows().value_or(std::vector<platform::WindowInfo>{});
       for (const auto& info : windows)
-        if (info.number == window_ && info.bounds && (info.bounds->size.width > 1600) == framed) frame_ = *info.bounds;
+        if (info.number == window_ && (info.frame.size.width > 1600) == framed) frame_ = info.frame;
       return frame_.has_value();
     }, 10);
     // Let the server paint it.
@@ -113,7 +113,7 @@ std::unique_ptr<TestWindow> window(benchmark::State& state) {
 std::optional<platform::Image> capture(linuxdesktop::X11ScreenCapture& capture, const TestWindow& target) {
   auto [width, height] = target.pictureSize();
   std::optional<std::optional<platform::Image>> got;
-  capture.captureImage(target.id(), width, height, false, [&](auto image) { got = std::move(image); });
+  capture.captureImage(target.id(), width, height, [&](auto image) { got = std::move(image); });
   // Sleeping in the loop's poll, as the program's main loop does, until the completion is posted.
   while (!got) g_main_context_iteration(nullptr, TRUE);
   return std::move(*got);

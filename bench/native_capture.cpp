@@ -27,7 +27,7 @@ struct Session {
 
 // A native application's single-line field.
 void plainField(Session& s) {
-  sim::SimApplication& app = s.desk.addApplication({100, "com.example.Notes", "/Applications/Notes.app"});
+  sim::SimApplication& app = s.desk.addApplication({100, {"com.example.Notes"}});
   sim::SimTextField& field = app.addWindow(7, {{50, 60}, {800, 600}}).addTextField();
   field.setValue(u"Meeting notes for Thursday");
   app.focus(field);
@@ -37,7 +37,7 @@ void plainField(Session& s) {
 // A rich-text editor on a page in a Chromium browser whose tree is already
 // on: CSS classes, an identifier, and paragraphs with classes of their own.
 void chromiumEditor(Session& s) {
-  sim::SimApplication& app = s.desk.addApplication({200, "com.google.Chrome", "/Applications/Google Chrome.app"});
+  sim::SimApplication& app = s.desk.addApplication({200, {"com.google.Chrome", platform::BrowserFamily::googleChrome}});
   app.manualAccessibility = true;
   app.enhancedUserInterface = true;
   sim::SimTextField& field = app.addWindow(9, {{0, 25}, {1440, 875}}).addTextField(u"AXTextArea");

@@ -36,7 +36,7 @@ core::Text prose(std::size_t length) {
 // on it after its first check.
 struct PendingInsertion {
   PendingInsertion() {
-    sim::SimApplication& app = desk.addApplication({100, "com.example.Notes", "/Applications/Notes.app"});
+    sim::SimApplication& app = desk.addApplication({100, {"com.example.Notes"}});
     field = &app.addWindow(7, {{50, 60}, {800, 600}}).addTextField(u"AXTextArea");
     field->setValue(prose(fieldLength - textLength));
     field->ignoresInput = true;

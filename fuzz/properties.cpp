@@ -78,8 +78,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         "a NUL inside a class");
   check(wmClass.instance.size() + wmClass.className.size() <= property.bytes.size(), "a class longer than its bytes");
 
-  linuxdesktop::ApplicationTraits traits{wmClass, property.bytes, property.bytes};
-  std::string app = linuxdesktop::applicationIdentifier(traits).value_or("unknown");
+  linuxdesktop::ApplicationClues clues{wmClass, property.bytes, property.bytes};
+  std::string app = linuxdesktop::applicationTraits(clues).identifier.value_or("unknown");
   std::optional<std::string> line = native::serialise(native::Message{{"app", app}, {"event", "error"}});
   check(line && simdjson::validate_utf8(line->data(), line->size()), "the application's name broke the line");
   return 0;

@@ -34,7 +34,7 @@ void check(bool holds, const char* what, const std::string& context = {}) {
 
 struct Scenario {
   Scenario() : desk(loop), desktop(desk.desktop()), bridge(desktop, output) {
-    sim::SimApplication& app = desk.addApplication({100, "com.google.Chrome", "/opt/chrome"});
+    sim::SimApplication& app = desk.addApplication({100, {"com.google.Chrome", platform::BrowserFamily::googleChrome}});
     app.manualAccessibility = false;
     app.addPasteMenu();
     // Small windows: a screenshot paints and encodes every pixel, which
@@ -44,7 +44,7 @@ struct Scenario {
     field.setValue(u"Dear team, \u00e9t\u00e9 \U0001F600");
     field.classes = std::vector<std::u16string>{u"ql-editor"};
     app.focus(field);
-    sim::SimApplication& other = desk.addApplication({200, std::nullopt, std::nullopt});
+    sim::SimApplication& other = desk.addApplication({200, {}});
     other.addWindow(9, {{0, 0}, {48, 32}}).addTextField();
     desk.activate(100);
     platform::PasteboardItemData item;

@@ -56,10 +56,9 @@ class ScreenCapture {
   // Absent on error.
   using ContentCompletion = std::function<void(std::optional<std::vector<ShareableWindow>>)>;
   virtual void getShareableContent(ContentCompletion completion) = 0;
-  // The window scaled to width x height pixels; absent on error.
+  // The window scaled to width x height pixels, without the pointer; absent on error.
   using ImageCompletion = std::function<void(std::optional<Image>)>;
-  virtual void captureImage(std::uint32_t windowID, int width, int height, bool showsCursor,
-                            ImageCompletion completion) = 0;
+  virtual void captureImage(std::uint32_t windowID, int width, int height, ImageCompletion completion) = 0;
 };
 
 }  // namespace platform

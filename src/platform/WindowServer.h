@@ -1,5 +1,5 @@
 #pragma once
-// The window server's list of on-screen windows.
+// The windows on screen, as the window server stacks them.
 
 #include <cstdint>
 #include <optional>
@@ -9,24 +9,25 @@
 
 namespace platform {
 
-inline constexpr std::uint32_t kCGWindowListOptionOnScreenOnly = 1;
-inline constexpr std::uint32_t kCGWindowListExcludeDesktopElements = 16;
-inline constexpr std::uint32_t kCGNullWindowID = 0;
+// Where a window stands: one of an application's own windows, in the stack
+// the user moves between, or one that floats above that stack or stands
+// outside it (a window kept on top, a panel, a menu, a tooltip, a notification).
+enum class WindowKind { application, floating };
 
-// One window's description; a key that is missing or of another type is absent.
 struct WindowInfo {
-  std::optional<std::uint32_t> number;
-  std::optional<Pid> ownerPID;
-  std::optional<std::int64_t> layer;
-  std::optional<Rect> bounds;
+  std::uint32_t number = 0;
+  std::optional<Pid> pid;  // absent when no process owns it
+  WindowKind kind = WindowKind::application;
+  Rect frame;  // screen points, the window manager's frame included
+  friend bool operator==(const WindowInfo&, const WindowInfo&) = default;
 };
 
 class WindowServer {
  public:
   virtual ~WindowServer() = default;
-  // Front to back; absent when the list cannot be had.
-  virtual std::optional<std::vector<WindowInfo>> copyWindowInfo(std::uint32_t options,
-                                                                std::uint32_t relativeToWindow) = 0;
+  // The windows on screen, front to back, the desktop itself left out; absent
+  // when the list cannot be had.
+  virtual std::optional<std::vector<WindowInfo>> onScreenWindows() = 0;
 };
 
 }  // namespace platform

@@ -1,20 +1,35 @@
 #pragma once
-// Running applications: the frontmost one, lookup by process, activation.
+// Running applications: the frontmost one, lookup by process, activation,
+// and what the insertion rules need to know of each.
 
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
-#include "platform/Accessibility.h"
+#include "platform/Pid.h"
 
 namespace platform {
 
+// Browsers built on Chromium take text their own way. Google Chrome's stable
+// channel (one of them) has rules of its own for its text areas and the
+// Quill editors of the pages in it.
+enum class BrowserFamily { none, chromium, googleChrome };
+
+struct ApplicationTraits {
+  // How replies and events name the application; absent when it has no name.
+  std::optional<std::string> identifier;
+  BrowserFamily browser = BrowserFamily::none;
+  // Built on Electron: an application whose windows are Chromium's.
+  bool electron = false;
+  friend bool operator==(const ApplicationTraits&, const ApplicationTraits&) = default;
+
+  bool chromium() const { return browser != BrowserFamily::none; }
+};
+
 struct RunningApplication {
   Pid processIdentifier = 0;
-  std::optional<std::string> bundleIdentifier;
-  std::optional<std::string> bundleURL;  // where the application lives
+  ApplicationTraits traits;
 };
 
 class Workspace {
@@ -22,8 +37,6 @@ class Workspace {
   virtual ~Workspace() = default;
   virtual std::optional<RunningApplication> frontmostApplication() = 0;
   virtual std::optional<RunningApplication> runningApplication(Pid pid) = 0;
-  // Names of the frameworks the application bundles; empty on any failure.
-  virtual std::vector<std::string> bundleFrameworks(const RunningApplication& application) = 0;
   // The handler runs on the main loop for every activation while the
   // returned token is kept.
   using ActivationHandler = std::function<void(const RunningApplication& application)>;

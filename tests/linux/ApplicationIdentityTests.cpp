@@ -7,13 +7,17 @@
 namespace windowstest {
 namespace {
 
-using linuxdesktop::ApplicationTraits;
-using linuxdesktop::applicationIdentifier;
+using linuxdesktop::ApplicationClues;
 using linuxdesktop::WmClass;
+using platform::BrowserFamily;
 
-TEST(ApplicationIdentity, KnownBrowsersGetTheIdentifiersTheBrowserRulesKnow) {
+std::optional<std::string> applicationIdentifier(const ApplicationClues& clues) {
+  return linuxdesktop::applicationTraits(clues).identifier;
+}
+
+TEST(ApplicationIdentity, KnownBrowsersByTheirPackagesWindowClassesAndPaths) {
   struct Case {
-    ApplicationTraits traits;
+    ApplicationClues clues;
     const char* identifier;
   } cases[] = {
       // Debian's Chromium, whatever profile it runs with.
@@ -36,11 +40,20 @@ TEST(ApplicationIdentity, KnownBrowsersGetTheIdentifiersTheBrowserRulesKnow) {
       {{WmClass{"work", "Work"}, std::nullopt, "/usr/lib/chromium/chromium"}, "org.chromium.Chromium"},
       {{WmClass{"x", "chromium"}, std::nullopt, std::nullopt}, "org.chromium.Chromium"},
   };
-  for (const Case& c : cases) EXPECT_EQ(applicationIdentifier(c.traits), c.identifier) << c.identifier;
+  for (const Case& c : cases) {
+    platform::ApplicationTraits traits = linuxdesktop::applicationTraits(c.clues);
+    EXPECT_EQ(traits.identifier, c.identifier);
+    // Only the stable channel of Google Chrome has Google Chrome's own rules.
+    EXPECT_EQ(traits.browser, std::string_view(c.identifier) == "com.google.Chrome" ? BrowserFamily::googleChrome
+                                                                                     : BrowserFamily::chromium)
+        << c.identifier;
+    EXPECT_FALSE(traits.electron) << c.identifier;
+  }
 }
 
 TEST(ApplicationIdentity, OtherApplicationsByGtkIdThenClass) {
-  EXPECT_EQ(applicationIdentifier({WmClass{"gedit", "Gedit"}, "org.gnome.gedit", "/usr/bin/gedit"}), "org.gnome.gedit");
+  EXPECT_EQ(linuxdesktop::applicationTraits({WmClass{"gedit", "Gedit"}, "org.gnome.gedit", "/usr/bin/gedit"}),
+            (platform::ApplicationTraits{"org.gnome.gedit", BrowserFamily::none, false}));
   EXPECT_EQ(applicationIdentifier({WmClass{"fields.py", "Fields.py"}, std::nullopt, "/usr/bin/python3.11"}),
             "Fields.py");
   // A name that merely contains a browser's is not that browser.

@@ -5,9 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/linux/base/GlibMainLoop.h"
+#include "platform/linux/windows/ApplicationIdentity.h"
 #include "platform/linux/windows/ElectronInstallation.h"
-#include "platform/linux/windows/X11Workspace.h"
 
 namespace windowstest {
 namespace {
@@ -55,14 +54,19 @@ TEST(ElectronInstallation, ChromiumsRuntimeWithAnApplicationArchive) {
   EXPECT_FALSE(linuxdesktop::isElectronInstallation("/nonexistent/velimar"));
 }
 
-TEST(ElectronInstallation, NamesTheFrameworkTheBrowserRulesLookFor) {
-  linuxdesktop::GlibMainLoop loop;
-  linuxdesktop::X11Workspace workspace(nullptr, loop);
-  Installation electron({"app", "resources.pak", "resources/app.asar"});
-  EXPECT_EQ(workspace.bundleFrameworks({1234, "Notes", electron.path()}),
-            std::vector<std::string>{"Electron Framework.framework"});
-  EXPECT_TRUE(workspace.bundleFrameworks({1234, "Notes", std::nullopt}).empty());
-  EXPECT_TRUE(workspace.bundleFrameworks({1234, "org.chromium.Chromium", "/usr/lib/chromium"}).empty());
+TEST(ElectronInstallation, MakesAnApplicationElectronButNeverABrowser) {
+  Installation electron({"notes", "resources.pak", "resources/app.asar"});
+  const std::string notes = electron.path() + "/notes";
+  auto traits = [](std::optional<std::string> executable) {
+    return linuxdesktop::applicationTraits({linuxdesktop::WmClass{"notes", "Notes"}, std::nullopt, executable});
+  };
+  EXPECT_EQ(traits(notes), (platform::ApplicationTraits{"Notes", platform::BrowserFamily::none, true}));
+  EXPECT_FALSE(traits(std::nullopt).electron);
+  EXPECT_FALSE(traits("/usr/bin/notes").electron);
+  // Chromium's runtime beside a browser's executable is not Electron's.
+  Installation chromium({"chromium/chromium", "chromium/resources.pak", "chromium/resources/app.asar"});
+  EXPECT_EQ(linuxdesktop::applicationTraits({std::nullopt, std::nullopt, chromium.path() + "/chromium/chromium"}),
+            (platform::ApplicationTraits{"org.chromium.Chromium", platform::BrowserFamily::chromium, false}));
 }
 
 }  // namespace

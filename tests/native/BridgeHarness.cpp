@@ -26,12 +26,10 @@ std::vector<Json> BridgeHarness::advance(double seconds) {
   return written();
 }
 
-sim::SimTextField& BridgeHarness::focusedField(std::u16string role, platform::Pid pid, const char* bundleIdentifier) {
+sim::SimTextField& BridgeHarness::focusedField(std::u16string role, platform::Pid pid,
+                                               platform::ApplicationTraits application) {
   sim::SimApplication* app = desk.application(pid);
-  if (app == nullptr) {
-    app = &desk.addApplication({pid, bundleIdentifier ? std::optional<std::string>(bundleIdentifier) : std::nullopt,
-                                "/Applications/Example.app"});
-  }
+  if (app == nullptr) app = &desk.addApplication({pid, std::move(application)});
   sim::SimWindow& window = app->addWindow(7, {{50, 60}, {800, 600}});
   sim::SimTextField& field = window.addTextField(std::move(role));
   app->focus(field);

@@ -18,6 +18,8 @@ namespace nativetest {
 
 using Json = nlohmann::json;
 
+inline const platform::ApplicationTraits googleChrome{"com.google.Chrome", platform::BrowserFamily::googleChrome};
+
 class BridgeHarness {
  public:
   BridgeHarness() : desk(loop), desktop(desk.desktop()), bridge(desktop, output) {}
@@ -34,7 +36,7 @@ class BridgeHarness {
   // An application (pid 100, "com.example.Notes") in front, with a window
   // (number 7) whose text field has the focus.
   sim::SimTextField& focusedField(std::u16string role = u"AXTextField", platform::Pid pid = 100,
-                                  const char* bundleIdentifier = "com.example.Notes");
+                                  platform::ApplicationTraits application = {"com.example.Notes"});
   // The token of a successful capture.
   std::string captureToken();
 

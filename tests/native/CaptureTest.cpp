@@ -61,7 +61,7 @@ class CaptureTest : public testing::Test {
 
   BridgeHarness h;
   sim::SimApplication& app = [this]() -> sim::SimApplication& {
-    auto& added = h.desk.addApplication({100, "com.example.Notes", "/Applications/Notes.app"});
+    auto& added = h.desk.addApplication({100, {"com.example.Notes"}});
     h.desk.activate(100);
     h.loop.runUntilIdle();
     return added;
@@ -254,7 +254,7 @@ TEST_F(CaptureTest, TheSettableTestIsRetriedOnceAfterAnError) {
 }
 
 TEST_F(CaptureTest, TheApplicationIsUnknownWithoutABundleIdentifierOrARunningApplication) {
-  h.focusedField(u"AXTextField", 300, nullptr);
+  h.focusedField(u"AXTextField", 300, {});
   Json reply = capture();
   EXPECT_EQ(reply["result"]["app"], "unknown");
   EXPECT_EQ(reply["result"]["pid"], 300);

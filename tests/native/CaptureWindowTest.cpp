@@ -1,6 +1,6 @@
 // The window number a capture finds for its field: the window server's list
-// is searched in its order for a window of the field's process, on the normal
-// layer, within two points of the field's accessibility window.
+// is searched in its order for an application window of the field's process
+// within two points of the field's accessibility window.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +14,8 @@ using nativetest::BridgeHarness;
 using nativetest::replyTo;
 using platform::Rect;
 using platform::WindowInfo;
+constexpr platform::WindowKind app = platform::WindowKind::application;
+constexpr platform::WindowKind floating = platform::WindowKind::floating;
 
 constexpr platform::Pid pid = 100;
 const Rect frame{{50, 60}, {800, 600}};  // the field's window, as the harness makes it
@@ -30,21 +32,18 @@ TEST(CaptureWindow, TheFirstFittingWindowOfTheListGivesTheNumber) {
     std::optional<std::uint32_t> expected;
   };
   const Case cases[] = {
-      {"exact", {{11, pid, 0, frame}}, 11},
-      {"two fit: the first in list order", {{12, pid, 0, moved(1)}, {11, pid, 0, frame}}, 12},
-      {"exactly two points off on every measure", {{11, pid, 0, moved(2, -2, 2, -2)}}, 11},
-      {"two and a half points off in x", {{11, pid, 0, moved(2.5)}, {12, pid, 0, moved(-2)}}, 12},
-      {"two and a half points off in height", {{11, pid, 0, moved(0, 0, 0, 2.5)}}, std::nullopt},
-      {"another process", {{11, pid + 1, 0, frame}}, std::nullopt},
-      {"another layer", {{11, pid, 3, frame}, {12, pid, -1, frame}}, std::nullopt},
+      {"exact", {{11, pid, app, frame}}, 11},
+      {"two fit: the first in list order", {{12, pid, app, moved(1)}, {11, pid, app, frame}}, 12},
+      {"exactly two points off on every measure", {{11, pid, app, moved(2, -2, 2, -2)}}, 11},
+      {"two and a half points off in x", {{11, pid, app, moved(2.5)}, {12, pid, app, moved(-2)}}, 12},
+      {"two and a half points off in height", {{11, pid, app, moved(0, 0, 0, 2.5)}}, std::nullopt},
+      {"another process", {{11, pid + 1, app, frame}}, std::nullopt},
+      {"a floating window", {{11, pid, floating, frame}}, std::nullopt},
       {"a negative size counts from the smaller edge",
-       {{11, pid, 0, Rect{{850, 660}, {-800, -600}}}},
+       {{11, pid, app, Rect{{850, 660}, {-800, -600}}}},
        11},
-      {"bounds that are not numbers", {{11, pid, 0, Rect{{nan, 60}, {800, 600}}}, {12, pid, 0, frame}}, 12},
-      {"an entry without a number is skipped", {{std::nullopt, pid, 0, frame}, {12, pid, 0, frame}}, 12},
-      {"an entry without an owner is skipped", {{11, std::nullopt, 0, frame}, {12, pid, 0, frame}}, 12},
-      {"an entry without a layer is skipped", {{11, pid, std::nullopt, frame}, {12, pid, 0, frame}}, 12},
-      {"an entry without bounds is skipped", {{11, pid, 0, std::nullopt}, {12, pid, 0, frame}}, 12},
+      {"bounds that are not numbers", {{11, pid, app, Rect{{nan, 60}, {800, 600}}}, {12, pid, app, frame}}, 12},
+      {"a window without an owner is skipped", {{11, std::nullopt, app, frame}, {12, pid, app, frame}}, 12},
       {"an empty list", {}, std::nullopt},
   };
   for (const Case& c : cases) {

@@ -10,7 +10,7 @@
 namespace {
 
 using platform::Attribute;
-
+using nativetest::googleChrome;
 using nativetest::InsertionScenario;
 using nativetest::Json;
 using nativetest::makeQuill;
@@ -28,25 +28,25 @@ std::string delivery(const std::vector<sim::SimEvents::Posted>& posted) {
 
 TEST(InsertChromeDelivery, DependsOnTheBrowserTheRoleTheEditorAndTheLineFeeds) {
   struct Case {
-    const char* bundle;
+    platform::ApplicationTraits application;
     std::u16string role;
     bool quill;
     Text text;
     const char* way;
   } cases[] = {
-      {"com.example.Notes", u"AXTextArea", false, u"a\nb", "menu"},
-      {"com.google.Chrome", u"AXTextArea", false, u"a\nb", "chord"},
-      {"com.google.Chrome", u"AXTextArea", false, u"ab", "typed"},
-      {"com.google.Chrome", u"AXTextField", false, u"ab", "typed"},
-      {"com.google.Chrome", u"AXTextArea", true, u"a\nb", "typed"},
-      {"com.google.Chrome.beta", u"AXTextArea", false, u"a\nb", "menu"},
-      {"com.microsoft.edgemac", u"AXTextArea", true, u"a\nb", "menu"},
+      {{"com.example.Notes"}, u"AXTextArea", false, u"a\nb", "menu"},
+      {googleChrome, u"AXTextArea", false, u"a\nb", "chord"},
+      {googleChrome, u"AXTextArea", false, u"ab", "typed"},
+      {googleChrome, u"AXTextField", false, u"ab", "typed"},
+      {googleChrome, u"AXTextArea", true, u"a\nb", "typed"},
+      {{"com.google.Chrome.beta", platform::BrowserFamily::chromium}, u"AXTextArea", false, u"a\nb", "menu"},
+      {{"com.microsoft.edgemac", platform::BrowserFamily::chromium}, u"AXTextArea", true, u"a\nb", "menu"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.bundle) + (c.quill ? " Quill " : " ") + core::toUtf8(c.role) + " " +
+    SCOPED_TRACE(*c.application.identifier + (c.quill ? " Quill " : " ") + core::toUtf8(c.role) + " " +
                  core::toUtf8(c.text));
     InsertionScenario s;
-    sim::SimTextField& field = s.prepare(u"x", 1, c.role, 200, c.bundle);
+    sim::SimTextField& field = s.prepare(u"x", 1, c.role, 200, c.application);
     if (c.quill) makeQuill(field, false);
     s.app(200).addPasteMenu();
     s.capture();
@@ -59,7 +59,7 @@ TEST(InsertChromeDelivery, DependsOnTheBrowserTheRoleTheEditorAndTheLineFeeds) {
 
 TEST(InsertChromeTextArea, PastesMultiLineTextByKeyboardWithoutReadingTheMenuBar) {
   InsertionScenario s;
-  sim::SimTextField& field = s.prepare(u"", 0, u"AXTextArea", 200, "com.google.Chrome");
+  sim::SimTextField& field = s.prepare(u"", 0, u"AXTextArea", 200, googleChrome);
   s.app(200).addPasteMenu();
   int menuBarReads = 0;
   platform::AXResult bar = s.app(200).node().read(Attribute::menuBar);
@@ -96,7 +96,7 @@ TEST(InsertChromeQuill, IsJudgedByTheTextItShows) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     InsertionScenario s;
-    sim::SimTextField& field = s.prepare(c.raw, c.caret, u"AXTextArea", 200, "com.google.Chrome");
+    sim::SimTextField& field = s.prepare(c.raw, c.caret, u"AXTextArea", 200, googleChrome);
     makeQuill(field, c.blank);
     s.capture();
     EXPECT_EQ(s.inserted(c.text)["result"]["verification"], "valueVerified");
@@ -112,7 +112,7 @@ TEST(InsertChromeQuill, IsJudgedByTheTextItShows) {
 }
 
 TEST_F(InsertChromeTest, AQuillEditorThatDropsTheTextIsMeasuredAgainstTheTextItWouldShow) {
-  sim::SimTextField& field = prepare(u"hello\n", 5, u"AXTextArea", 200, "com.google.Chrome");
+  sim::SimTextField& field = prepare(u"hello\n", 5, u"AXTextArea", 200, googleChrome);
   makeQuill(field, false);
   field.ignoresInput = true;
   capture();
@@ -125,7 +125,7 @@ TEST_F(InsertChromeTest, AQuillEditorThatDropsTheTextIsMeasuredAgainstTheTextItW
 
 TEST_F(InsertChromeTest, AQuillEditorWhoseShownTextCannotBeConfirmedIsNotTypedInto) {
   // The editor's string for the range of its visible text "abc" is its raw "ab\n".
-  sim::SimTextField& field = prepare(u"ab\nc\n", 4, u"AXTextArea", 200, "com.google.Chrome");
+  sim::SimTextField& field = prepare(u"ab\nc\n", 4, u"AXTextArea", 200, googleChrome);
   field.classes = std::vector<std::u16string>{u"ql-editor"};
   capture();
   Json reply = replyTo(insert(u"d"), "i");

@@ -10,7 +10,7 @@
 namespace {
 
 using platform::Attribute;
-
+using nativetest::googleChrome;
 using nativetest::afterNextRead;
 using nativetest::InsertionScenario;
 using nativetest::Json;
@@ -56,7 +56,7 @@ TEST(InsertGuardFocus, AnotherFocusIsNamedByHowItDiffers) {
        "element"},
       {"another application's field with the same caret",
        [](InsertionScenario& s) {
-         sim::SimTextField& other = s.h.focusedField(u"AXTextField", 300, "com.example.Mail");
+         sim::SimTextField& other = s.h.focusedField(u"AXTextField", 300, {"com.example.Mail"});
          other.setValue(u"ab");
        },
        "pid"},
@@ -212,7 +212,7 @@ TEST_F(InsertGuardTest, AVanishedTargetIsReportedGoneWithItsErrorCode) {
 }
 
 TEST_F(InsertGuardTest, ATreeSwitchedOnAgainAfterTheCaptureIsReported) {
-  sim::SimTextField& field = prepare(u"hello", 5, u"AXTextField", 200, "com.google.Chrome");
+  sim::SimTextField& field = prepare(u"hello", 5, u"AXTextField", 200, googleChrome);
   app(200).enhancedUserInterface = false;
   ASSERT_EQ(replyTo(h.send(R"({"id":"l","method":"listen"})"), "l")["ok"], true);
   capture();

@@ -17,7 +17,7 @@ using nativetest::replyTo;
 class InsertTerminalTest : public nativetest::InsertionTest {
  protected:
   sim::SimTextField& terminal() {
-    sim::SimTextField& field = prepare(u"$ ", 2, u"AXTextArea", 100, "com.example.Terminal");
+    sim::SimTextField& field = prepare(u"$ ", 2, u"AXTextArea", 100, {"com.example.Terminal"});
     field.subrole = u"AXTerminalTextArea";
     return field;
   }

@@ -99,8 +99,9 @@ struct InsertionScenario {
   // The focused field of the front application (pid 100 unless said)
   // holding value, the caret at caret, the user's clipboard in place.
   sim::SimTextField& prepare(Text value, std::int64_t caret, std::u16string role = u"AXTextField",
-                             platform::Pid pid = 100, const char* bundle = "com.example.Notes") {
-    sim::SimTextField& field = h.focusedField(std::move(role), pid, bundle);
+                             platform::Pid pid = 100,
+                             platform::ApplicationTraits application = {"com.example.Notes"}) {
+    sim::SimTextField& field = h.focusedField(std::move(role), pid, std::move(application));
     field.value = std::move(value);
     field.selection = {caret, 0};
     h.desk.pasteboard.externalWrite(userClipboard());

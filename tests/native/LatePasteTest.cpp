@@ -21,8 +21,8 @@ const std::string usersString = "their words";
 
 // The focused field of pid 100, or a terminal with a Paste menu item.
 sim::SimTextField& prepareTarget(nativetest::InsertionScenario& s, bool terminal, bool withMenu = true) {
-  sim::SimTextField& field = terminal ? s.prepare(u"$ ", 2, u"AXTextArea", 100, "com.example.Terminal")
-                                      : s.prepare(u"note: ", 6, u"AXTextField", 100, "com.example.Notes");
+  sim::SimTextField& field = terminal ? s.prepare(u"$ ", 2, u"AXTextArea", 100, {"com.example.Terminal"})
+                                      : s.prepare(u"note: ", 6, u"AXTextField", 100, {"com.example.Notes"});
   if (terminal) {
     field.subrole = u"AXTerminalTextArea";
     if (withMenu) s.app().addPasteMenu();

@@ -15,14 +15,14 @@ namespace {
 
 using Json = nlohmann::json;
 
-constexpr platform::AudioObjectID speakers = 40;
-constexpr platform::AudioObjectID headphones = 41;
+const platform::OutputDevice speakers = "speakers";
+const platform::OutputDevice headphones = "headphones";
 
 // The speakers as the default output device, unmuted, for a case of its own.
 struct World {
   World() {
     audio.devices[speakers] = {};
-    audio.defaultOutput = speakers;
+    audio.defaultDevice = speakers;
   }
   std::shared_ptr<native::OutputMuteSession> start() {
     auto session = std::make_shared<native::OutputMuteSession>(audio, loop, output);
@@ -40,7 +40,7 @@ class OutputMuteSessionTest : public testing::Test {
   OutputMuteSessionTest() {
     audio.devices[speakers] = {};
     audio.devices[headphones] = {};
-    audio.defaultOutput = speakers;
+    audio.defaultDevice = speakers;
   }
   std::vector<Json> lines() {
     loop.runUntilIdle();
@@ -122,7 +122,7 @@ TEST_F(OutputMuteSessionTest, DeviceFailuresAreReportedAsUnsupported) {
     std::function<void(sim::SimAudio&)> arrange;
   };
   const std::vector<Case> cases = {
-      {"no default device", [](sim::SimAudio& a) { a.defaultOutput = platform::kAudioObjectUnknown; }},
+      {"no default device", [](sim::SimAudio& a) { a.defaultDevice.reset(); }},
       {"default unreadable", [](sim::SimAudio& a) { a.defaultUnreadable = true; }},
       {"mute unreadable", [](sim::SimAudio& a) { a.devices[speakers].readable = false; }},
       {"mute not settable", [](sim::SimAudio& a) { a.devices[speakers].settable = false; }},
@@ -174,7 +174,7 @@ TEST_F(OutputMuteSessionTest, AMuteLeftOnAnotherDeviceIsUndoneWhenTheServerComes
   lines();
   audio.serverGoes();
   lines();
-  audio.defaultOutput = headphones;  // the restarted server chose another default
+  audio.defaultDevice = headphones;  // the restarted server chose another default
   audio.serverComes();
   EXPECT_EQ(lines(), std::vector<Json>{tookOver});
   EXPECT_FALSE(audio.devices[speakers].muted);

@@ -275,31 +275,29 @@ TEST_F(PasteDispatchTest, AClipboardThatRefusesTheWriteFailsWithoutAPaste) {
 // More than 64000000 bytes on the clipboard: it is not borrowed, and the
 // text goes in by "AXSelectedText" or by typing, as the application allows.
 TEST(PasteTooLarge, DeliversTheTextDirectlyOrNotAtAll) {
+  const platform::ApplicationTraits notes{"com.example.Notes"};
+  const platform::ApplicationTraits chat{"com.example.Chat", platform::BrowserFamily::none, true};
   struct Case {
     const char* name;
-    const char* bundle;
-    std::vector<std::string> frameworks;
+    platform::ApplicationTraits application;
     bool settable;
     bool writable;
     Text text;
     const char* outcome;  // "written", "typed", or the error's check
   } cases[] = {
-      {"native, settable", "com.example.Notes", {"Other.framework"}, true, true, u" world", "written"},
-      {"native, not settable", "com.example.Notes", {}, false, true, u" world", "clipboardTooLarge"},
-      {"native, write refused", "com.example.Notes", {}, true, false, u" world", "clipboardTooLarge"},
-      {"Electron", "com.example.Chat", {"Electron Framework.framework"}, true, true, u" world", "typed"},
-      {"Chromium", "com.microsoft.edgemac", {}, true, true, u" world", "typed"},
-      {"Electron, a line break", "com.example.Chat", {"Electron Framework.framework"}, true, true, u"\nworld",
-       "clipboardTooLarge"},
-      {"Electron, a tab", "com.example.Chat", {"Electron Framework.framework"}, true, true, u"\tworld",
-       "unsupportedControlCharacter"},
+      {"native, settable", notes, true, true, u" world", "written"},
+      {"native, not settable", notes, false, true, u" world", "clipboardTooLarge"},
+      {"native, write refused", notes, true, false, u" world", "clipboardTooLarge"},
+      {"Electron", chat, true, true, u" world", "typed"},
+      {"Chromium", {"com.microsoft.edgemac", platform::BrowserFamily::chromium}, true, true, u" world", "typed"},
+      {"Electron, a line break", chat, true, true, u"\nworld", "clipboardTooLarge"},
+      {"Electron, a tab", chat, true, true, u"\tworld", "unsupportedControlCharacter"},
   };
   const platform::PasteboardItemData huge = oneByteTooMany();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     InsertionScenario s;
-    sim::SimTextField& field = s.prepare(u"hello", 5, u"AXTextField", 100, c.bundle);
-    s.app().frameworks = c.frameworks;
+    sim::SimTextField& field = s.prepare(u"hello", 5, u"AXTextField", 100, c.application);
     s.h.desk.pasteboard.externalWrite({huge});
     if (!c.settable) field.node().scriptSettable(Attribute::selectedText, {platform::kAXErrorAttributeUnsupported});
     field.acceptsSelectedTextWrites = c.writable;
@@ -338,8 +336,8 @@ TEST(PasteTooLargeTyping, StopsForAChangeMadeMeanwhile) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     InsertionScenario s;
-    sim::SimTextField& field = s.prepare(u"hello", 5, u"AXTextField", 100, "com.example.Chat");
-    s.app().frameworks = {"Electron Framework.framework"};
+    sim::SimTextField& field =
+        s.prepare(u"hello", 5, u"AXTextField", 100, {"com.example.Chat", platform::BrowserFamily::none, true});
     s.h.desk.pasteboard.externalWrite({huge});
     s.capture();
     Text before;

@@ -85,7 +85,7 @@ TEST(RevalidationSelection, IsFollowedOnlyAsACaretInTheSameFieldAndOtherwiseRepo
 }
 
 TEST_F(RevalidationTest, ATerminalsCaretIsNeverFollowed) {
-  sim::SimTextField& field = prepare(u"$ ls", 4, u"AXTextArea", 100, "com.example.Terminal");
+  sim::SimTextField& field = prepare(u"$ ls", 4, u"AXTextArea", 100, {"com.example.Terminal"});
   field.description = u"Terminal input";
   app().addPasteMenu();
   capture();

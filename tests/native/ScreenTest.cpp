@@ -81,7 +81,6 @@ TEST_F(ScreenTest, AnswersWithTheWindowAsBase64Jpeg) {
   EXPECT_EQ(jpeg[jpeg.size() - 2], 0xFF);
   EXPECT_EQ(jpeg[jpeg.size() - 1], 0xD9);
   EXPECT_EQ(jpegSize(jpeg), (std::pair{1333, 1000}));
-  EXPECT_FALSE(h.desk.screenCapture.lastShowsCursor);
   EXPECT_EQ(h.bridge.targetID, token) << "a screenshot leaves the target alone";
 }
 
@@ -248,7 +247,7 @@ TEST(Screen, NoReplyFromASessionThatIsGone) {
     platform::Desktop desktop = desk.desktop();
     native::CapturedOutput output;
     auto bridge = std::make_unique<native::Bridge>(desktop, output);
-    sim::SimApplication& app = desk.addApplication({100, "com.example.Notes", std::nullopt});
+    sim::SimApplication& app = desk.addApplication({100, {"com.example.Notes"}});
     app.focus(app.addWindow(7, {{0, 0}, {400, 300}}).addTextField());
     desk.activate(100);
     loop.runUntilIdle();

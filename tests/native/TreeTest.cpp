@@ -21,8 +21,9 @@ struct Desk {
   // The front application: a window with a text field that has no focus yet.
   // The tree switches read as the test sets them (absent: no such attribute).
   sim::SimTextField& unfocusedField(std::optional<bool> manual, std::optional<bool> enhanced,
-                                    platform::Pid pid = notesPid, const char* bundle = "com.example.Notes") {
-    sim::SimTextField& field = h.focusedField(u"AXTextField", pid, bundle);
+                                    platform::Pid pid = notesPid,
+                                    platform::ApplicationTraits traits = {"com.example.Notes"}) {
+    sim::SimTextField& field = h.focusedField(u"AXTextField", pid, std::move(traits));
     sim::SimApplication& application = *h.desk.application(pid);
     application.clearFocus();
     application.manualAccessibility = manual;
@@ -67,7 +68,7 @@ TEST(Tree, TheFocusRetryReturnsAtTheFirstLookAfterTheFieldAppears) {
 
 TEST_F(TreeTest, TheRetryFollowsTheFrontmostApplication) {
   unfocusedField(true, false);
-  sim::SimTextField& other = h.focusedField(u"AXTextArea", otherPid, "com.example.Mail");
+  sim::SimTextField& other = h.focusedField(u"AXTextArea", otherPid, {"com.example.Mail"});
   activate(notesPid);
   h.loop.schedule(0.07, [&] { h.desk.activate(otherPid); });
   Json reply = capture();
@@ -111,7 +112,7 @@ TEST_F(TreeTest, AFocusOfTheSystemIsUsedOnlyWhenItBelongsToTheFrontmostApplicati
   ASSERT_EQ(reply["ok"], true) << reply.dump();
   EXPECT_EQ(h.bridge.target, field.element());
 
-  sim::SimTextField& elsewhere = h.focusedField(u"AXTextField", otherPid, "com.example.Mail");
+  sim::SimTextField& elsewhere = h.focusedField(u"AXTextField", otherPid, {"com.example.Mail"});
   activate(notesPid);
   h.desk.systemWide->set(Attribute::focusedElement, elsewhere.element());
   EXPECT_EQ(capture()["error"], "noInput");
@@ -136,7 +137,7 @@ TEST_F(TreeTest, AnApplicationWhoseSwitchesRefuseWritesIsStillLearned) {
 }
 
 TEST_F(TreeTest, AnApplicationWithoutABundleIdentifierIsNotLearned) {
-  unfocusedField(true, false, 300, nullptr);
+  unfocusedField(true, false, 300, {});
   EXPECT_EQ(capture()["error"], "noInput");
   EXPECT_TRUE(h.bridge.appsNeedingTree.empty());
 }
@@ -176,7 +177,7 @@ TEST(Tree, OnlyTheTargetsOwnApplicationMarksItsTreeChanged) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Desk t;
-    t.h.focusedField(u"AXTextField", otherPid, "com.example.Mail");
+    t.h.focusedField(u"AXTextField", otherPid, {"com.example.Mail"});
     t.h.focusedField();
     t.listen();
     if (c.captured) t.h.captureToken();

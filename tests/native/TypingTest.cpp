@@ -10,6 +10,7 @@
 
 namespace {
 
+using nativetest::googleChrome;
 using nativetest::InsertionScenario;
 using nativetest::Json;
 using nativetest::makeQuill;
@@ -21,7 +22,7 @@ constexpr platform::Pid chrome = 200;
 // A Chrome field in front; value and caret as given.
 sim::SimTextField& chromeField(InsertionScenario& s, Text value = u"", std::u16string role = u"AXTextField") {
   auto caret = static_cast<std::int64_t>(value.size());
-  return s.prepare(std::move(value), caret, std::move(role), chrome, "com.google.Chrome");
+  return s.prepare(std::move(value), caret, std::move(role), chrome, googleChrome);
 }
 
 // The characters of each posted pair, after checking that the events come in
@@ -175,7 +176,7 @@ TEST_F(TypingTest, ATargetWhoseApplicationIsNotInFrontIsNotTypedInto) {
   capture();
   // Another application comes to the front while reporting the browser's
   // field as its focus: every other test passes, only the front one fails.
-  auto& front = h.desk.addApplication({300, "com.example.Overlay", "/Applications/Overlay.app"});
+  auto& front = h.desk.addApplication({300, {"com.example.Overlay"}});
   front.focus(field.node().shared_from_this());
   h.desk.activate(300);
   Json reply = replyTo(insert(u"y"), "i");

@@ -10,21 +10,11 @@ bool readsFalse(std::optional<bool> attribute) { return attribute == false; }
 
 }  // namespace
 
-const BundleSet& chromiumBrowsers() {
-  static const BundleSet browsers = {
-      "com.google.Chrome",         "com.google.Chrome.beta",     "com.google.Chrome.dev",
-      "com.google.Chrome.canary",  "org.chromium.Chromium",      "com.microsoft.edgemac",
-      "com.microsoft.edgemac.Beta", "com.microsoft.edgemac.Dev", "com.brave.Browser",
-      "company.thebrowser.Browser", "com.vivaldi.Vivaldi",       "com.operasoftware.Opera",
-  };
-  return browsers;
-}
-
-std::vector<Setting> onActivation(std::string_view bundleID, std::optional<bool> manual,
+std::vector<Setting> onActivation(const platform::ApplicationTraits& application, std::optional<bool> manual,
                                   std::optional<bool> enhanced, const BundleSet& learned) {
   std::vector<Setting> settings;
   if (readsFalse(manual)) settings.push_back(Setting::manual);
-  if (readsFalse(enhanced) && (chromiumBrowsers().contains(bundleID) || learned.contains(bundleID)))
+  if (readsFalse(enhanced) && (application.chromium() || learned.contains(application.identifier.value_or(""))))
     settings.push_back(Setting::enhanced);
   return settings;
 }

@@ -20,12 +20,12 @@ bool sameBounds(const platform::Rect& a, const platform::Rect& b) {
 
 }  // namespace
 
-std::optional<std::uint32_t> select(const std::vector<WindowCandidate>& candidates, platform::Pid pid,
+std::optional<std::uint32_t> select(const std::vector<platform::WindowInfo>& windows, platform::Pid pid,
                                     const platform::Rect& frame) {
   if (!(StandardRect::width(frame) > 0) || !(StandardRect::height(frame) > 0)) return std::nullopt;
-  for (const WindowCandidate& candidate : candidates) {
-    if (candidate.pid != pid || candidate.layer != 0) continue;
-    if (sameBounds(candidate.frame, frame)) return candidate.id;
+  for (const platform::WindowInfo& window : windows) {
+    if (window.pid != pid || window.kind != platform::WindowKind::application) continue;
+    if (sameBounds(window.frame, frame)) return window.number;
   }
   return std::nullopt;
 }

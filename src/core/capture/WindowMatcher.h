@@ -5,21 +5,12 @@
 #include <optional>
 #include <vector>
 
-#include "platform/Accessibility.h"
+#include "platform/WindowServer.h"
 
-namespace core {
+namespace core::WindowMatcher {
 
-struct WindowCandidate {
-  std::uint32_t id = 0;
-  platform::Pid pid = 0;
-  std::int64_t layer = 0;
-  platform::Rect frame;
-};
-
-namespace WindowMatcher {
-// The first candidate of the process on the normal layer within two points.
-std::optional<std::uint32_t> select(const std::vector<WindowCandidate>& candidates, platform::Pid pid,
+// The first application window of the process within two points.
+std::optional<std::uint32_t> select(const std::vector<platform::WindowInfo>& windows, platform::Pid pid,
                                     const platform::Rect& frame);
-}  // namespace WindowMatcher
 
-}  // namespace core
+}  // namespace core::WindowMatcher

@@ -5,7 +5,6 @@
 
 #include <unicode/utf16.h>
 
-#include "core/capture/AccessibilityTreePolicy.h"
 #include "core/capture/EditorClasses.h"
 #include "core/capture/Roles.h"
 
@@ -20,8 +19,8 @@ bool contains(const std::vector<Text>& classes, std::u16string_view name) {
   return std::ranges::find(classes, name) != classes.end();
 }
 
-bool isChromeTextArea(std::string_view bundleID, const Text& role) {
-  return bundleID == googleChrome && role == roles::textArea;
+bool isChromeTextArea(platform::BrowserFamily browser, const Text& role) {
+  return browser == platform::BrowserFamily::googleChrome && role == roles::textArea;
 }
 
 // Every control character lies in the Basic Multilingual Plane and outside
@@ -32,13 +31,11 @@ bool isUntypeable(char16_t unit) {
 
 }  // namespace
 
-DirectInsertion direct(std::string_view bundleID, const std::vector<std::string>& frameworks) {
-  if (AccessibilityTreePolicy::chromiumBrowsers().contains(bundleID)) return DirectInsertion::typing;
-  if (std::ranges::find(frameworks, electronFramework) != frameworks.end()) return DirectInsertion::typing;
-  return DirectInsertion::accessibilityWrite;
+DirectInsertion direct(const platform::ApplicationTraits& application) {
+  return application.chromium() || application.electron ? DirectInsertion::typing : DirectInsertion::accessibilityWrite;
 }
 
-bool usesKeyboardPaste(std::string_view bundleID) { return bundleID == googleChrome; }
+bool usesKeyboardPaste(platform::BrowserFamily browser) { return browser == platform::BrowserFamily::googleChrome; }
 
 bool isQuillEditor(const Text& role, const std::vector<Text>& classes) {
   return role == roles::textArea && contains(classes, quillEditor);
@@ -46,13 +43,13 @@ bool isQuillEditor(const Text& role, const std::vector<Text>& classes) {
 
 bool isQuillBlank(const std::vector<Text>& classes) { return contains(classes, quillBlank); }
 
-bool isChromeQuill(std::string_view bundleID, const Text& role, const std::vector<Text>& classes) {
-  return bundleID == googleChrome && isQuillEditor(role, classes);
+bool isChromeQuill(platform::BrowserFamily browser, const Text& role, const std::vector<Text>& classes) {
+  return browser == platform::BrowserFamily::googleChrome && isQuillEditor(role, classes);
 }
 
-bool usesClipboardPaste(const Text& text, std::string_view bundleID, const Text& role,
+bool usesClipboardPaste(const Text& text, platform::BrowserFamily browser, const Text& role,
                         const std::vector<Text>& classes) {
-  return isChromeTextArea(bundleID, role) && text.contains(u'\n') && !contains(classes, quillEditor);
+  return isChromeTextArea(browser, role) && text.contains(u'\n') && !contains(classes, quillEditor);
 }
 
 std::expected<void, Failure> validateText(const Text& text) {
@@ -101,11 +98,11 @@ std::expected<Text, InsertionProof::Failure> expectedInQuill(const Text& visible
 }
 
 std::expected<Text, InsertionProof::Failure> expected(const Text& value, platform::Range range, const Text& text,
-                                                      std::string_view bundleID, const Text& role,
+                                                      platform::BrowserFamily browser, const Text& role,
                                                       const std::vector<Text>& classes) {
   // An empty Quill editor holds only what is inserted, whatever placeholder
   // it reports as its value and wherever its caret was.
-  if (isChromeQuill(bundleID, role, classes) && isQuillBlank(classes) &&
+  if (isChromeQuill(browser, role, classes) && isQuillBlank(classes) &&
       range.length == 0)
     return text;
   return InsertionProof::expected(value, range.location, range.length, text);

@@ -10,6 +10,7 @@
 #include "core/insertion/InsertionProof.h"
 #include "core/text/Text.h"
 #include "platform/Accessibility.h"
+#include "platform/Workspace.h"
 
 namespace core::BrowserInsertionPolicy {
 
@@ -28,18 +29,16 @@ struct TextAction {
 
 enum class Failure { unsupportedControlCharacter };
 
-inline constexpr std::string_view googleChrome = "com.google.Chrome";
-inline constexpr std::string_view electronFramework = "Electron Framework.framework";
 inline constexpr std::size_t chunkSize = 20;
 
-DirectInsertion direct(std::string_view bundleID, const std::vector<std::string>& frameworks);
-bool usesKeyboardPaste(std::string_view bundleID);
+DirectInsertion direct(const platform::ApplicationTraits& application);
+bool usesKeyboardPaste(platform::BrowserFamily browser);
 // A Quill editor's editable area, and one that is empty (it may then report
 // its placeholder as its value).
 bool isQuillEditor(const Text& role, const std::vector<Text>& classes);
 bool isQuillBlank(const std::vector<Text>& classes);
-bool isChromeQuill(std::string_view bundleID, const Text& role, const std::vector<Text>& classes);
-bool usesClipboardPaste(const Text& text, std::string_view bundleID, const Text& role,
+bool isChromeQuill(platform::BrowserFamily browser, const Text& role, const std::vector<Text>& classes);
+bool usesClipboardPaste(const Text& text, platform::BrowserFamily browser, const Text& role,
                         const std::vector<Text>& classes);
 std::expected<void, Failure> validateText(const Text& text);
 std::expected<std::vector<TextAction>, Failure> inputActions(const Text& text);
@@ -52,7 +51,7 @@ Text editableText(const Text& value, bool blank);
 std::expected<Text, InsertionProof::Failure> expectedInQuill(const Text& visible, platform::Range range,
                                                              const Text& text, bool blank);
 std::expected<Text, InsertionProof::Failure> expected(const Text& value, platform::Range range, const Text& text,
-                                                      std::string_view bundleID, const Text& role,
+                                                      platform::BrowserFamily browser, const Text& role,
                                                       const std::vector<Text>& classes);
 
 }  // namespace core::BrowserInsertionPolicy

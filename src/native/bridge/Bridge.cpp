@@ -42,12 +42,12 @@ void Bridge::terminate() {
   desktop_.pasteboard.prepareForExit();
 }
 
-std::optional<std::string> Bridge::bundleIdentifier(Pid pid) {
+platform::ApplicationTraits Bridge::traits(Pid pid) {
   auto app = desktop_.workspace.runningApplication(pid);
-  if (!app) return std::nullopt;
-  return app->bundleIdentifier;
+  if (!app) return {};
+  return app->traits;
 }
 
-std::string Bridge::appName(Pid pid) { return bundleIdentifier(pid).value_or("unknown"); }
+std::string Bridge::appName(Pid pid) { return traits(pid).identifier.value_or("unknown"); }
 
 }  // namespace native

@@ -161,9 +161,9 @@ class Bridge {
 
   // ---- shared helpers -----------------------------------------------------
   void emit(const Message& message) { output_.emit(message); }
-  // The bundle identifier of the running application pid, if it has one.
-  std::optional<std::string> bundleIdentifier(Pid pid);
-  // The same, or "unknown".
+  // What the rules know of the running application pid; nothing when it is not running.
+  platform::ApplicationTraits traits(Pid pid);
+  // Its identifier, or "unknown".
   std::string appName(Pid pid);
 
   platform::Desktop& desktop() { return desktop_; }

@@ -100,16 +100,16 @@ Result<void> Bridge::insert(const Text& text, const std::string& token, bool sub
   }
   if (!core::canonicallyEqual(*now, *targetValue)) return refuse(Failure::targetChanged, Check::value);
 
-  std::string bundleID = bundleIdentifier(targetPID).value_or("");
+  platform::BrowserFamily browser = traits(targetPID).browser;
   Text role = read<Text>(element, Attribute::role).value().value_or(Text());
   auto classes = read<std::vector<Text>>(element, Attribute::classList).value().value_or(std::vector<Text>{});
   Result<std::shared_ptr<core::TemporaryPasteboard>> delivered = nullptr;
-  if (core::BrowserInsertionPolicy::usesClipboardPaste(text, bundleID, role, classes)) {
+  if (core::BrowserInsertionPolicy::usesClipboardPaste(text, browser, role, classes)) {
     if (auto valid = core::BrowserInsertionPolicy::validateText(text); !valid) {
       return std::unexpected(Error(valid.error()));
     }
     delivered = pasteOrWrite(text, token, element, true);
-  } else if (bundleID == core::BrowserInsertionPolicy::googleChrome) {
+  } else if (browser == platform::BrowserFamily::googleChrome) {
     if (auto typed = insertChromeText(text, token, element); !typed) return std::unexpected(typed.error());
   } else {
     delivered = pasteOrWrite(text, token, element, false);

@@ -150,11 +150,7 @@ Result<std::shared_ptr<core::TemporaryPasteboard>> Bridge::pasteOrWrite(const Te
   if (clipboard == nullptr || !core::TemporaryPasteboard::leavesClipboardForDirectWrite(*clipboard)) return pasted;
 
   // The clipboard is untouched: deliver the text another way.
-  auto application = desktop_.workspace.runningApplication(targetPID);
-  std::string bundleID = application ? application->bundleIdentifier.value_or("") : "";
-  std::vector<std::string> frameworks;
-  if (application) frameworks = desktop_.workspace.bundleFrameworks(*application);
-  auto direct = core::BrowserInsertionPolicy::direct(bundleID, frameworks);
+  auto direct = core::BrowserInsertionPolicy::direct(traits(targetPID));
   if (direct == core::BrowserInsertionPolicy::DirectInsertion::accessibilityWrite) {
     if (canSetText && ax_.setAttributeValue(target_, Attribute::selectedText, AXValue(text)) == platform::kAXErrorSuccess) {
       return nullptr;

@@ -86,11 +86,11 @@ Element Bridge::adoptRebuiltTarget(const Element& target_, const Element& curren
 
 bool Bridge::isChromeQuill(const Element& element) {
   // Each read only when the test before it passed: this runs at every verification check.
-  std::string bundleID = bundleIdentifier(targetPID).value_or("");
-  if (bundleID != Browser::googleChrome) return false;
+  platform::BrowserFamily browser = traits(targetPID).browser;
+  if (browser != platform::BrowserFamily::googleChrome) return false;
   Text role = read<Text>(element, Attribute::role).value().value_or(Text());
   if (role != core::roles::textArea) return false;
-  return Browser::isChromeQuill(bundleID, role, classList(element));
+  return Browser::isChromeQuill(browser, role, classList(element));
 }
 
 std::optional<Text> Bridge::confirmationValue(const Element& element) {
@@ -115,9 +115,9 @@ Result<Text> Bridge::expectedInsertion(const Text& original, platform::Range ran
     if (!expected) return std::unexpected(Error(expected.error()));
     return *expected;
   }
-  std::string bundleID = bundleIdentifier(targetPID).value_or("");
+  platform::BrowserFamily browser = traits(targetPID).browser;
   Text role = read<Text>(element, Attribute::role).value().value_or(Text());
-  auto expected = Browser::expected(original, range, text, bundleID, role, classList(element));
+  auto expected = Browser::expected(original, range, text, browser, role, classList(element));
   if (!expected) return std::unexpected(Error(expected.error()));
   return *expected;
 }

@@ -41,7 +41,7 @@ void Bridge::captureScreen(const std::string& token, ScreenCompletion completion
     auto size = core::ScreenshotSize::forWindow(window->frame);
     if (!size) return completion(std::nullopt);
     desktop_.screenCapture.captureImage(
-        windowID, static_cast<int>(size->width), static_cast<int>(size->height), false,
+        windowID, static_cast<int>(size->width), static_cast<int>(size->height),
         [this, alive, stillCurrent, completion](std::optional<platform::Image> image) {
           if (alive.expired()) return;
           if (!image || !stillCurrent()) return completion(std::nullopt);

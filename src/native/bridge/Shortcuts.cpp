@@ -100,7 +100,7 @@ bool Bridge::captureForShortcut() {
     return true;
   }
   std::string app = "unknown";
-  if (auto front = desktop_.workspace.frontmostApplication()) app = front->bundleIdentifier.value_or("unknown");
+  if (auto front = desktop_.workspace.frontmostApplication()) app = front->traits.identifier.value_or("unknown");
   emit(Message{{"event", "error"}, {"error", name(captured.error())}, {"app", app}});
   return false;
 }

@@ -43,10 +43,9 @@ void Bridge::applyTreeSettings(const Element& application, const std::vector<Tre
 
 void Bridge::prepareTree(Pid pid) {
   Element application = ax_.application(pid);
-  std::string bundleID = bundleIdentifier(pid).value_or("");
   auto manual = readSwitch(ax_, application, Tree::Setting::manual);
   auto enhanced = readSwitch(ax_, application, Tree::Setting::enhanced);
-  applyTreeSettings(application, Tree::onActivation(bundleID, manual, enhanced, appsNeedingTree));
+  applyTreeSettings(application, Tree::onActivation(traits(pid), manual, enhanced, appsNeedingTree));
 }
 
 std::optional<Element> Bridge::focusedInput() {
@@ -65,7 +64,7 @@ std::optional<Element> Bridge::focusedInput() {
   auto settings = Tree::onMissingInput(manual, enhanced);
   if (settings.empty()) return std::nullopt;
   applyTreeSettings(application, settings);
-  if (front->bundleIdentifier) appsNeedingTree.insert(*front->bundleIdentifier);
+  if (front->traits.identifier) appsNeedingTree.insert(*front->traits.identifier);
 
   for (double wait : Tree::retryWaits) {
     desktop_.loop.pause(wait);
@@ -75,7 +74,7 @@ std::optional<Element> Bridge::focusedInput() {
       return element;
     }
   }
-  std::string name = front->bundleIdentifier.value_or("pid " + std::to_string(front->processIdentifier));
+  std::string name = front->traits.identifier.value_or("pid " + std::to_string(front->processIdentifier));
   core::logging::once("empty tree " + name, core::logging::Level::warning,
                       "application " + name + " shows no focused field even with its accessibility "
                       "switched on; Chromium and Electron applications show theirs only when started with "

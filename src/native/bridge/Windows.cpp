@@ -16,15 +16,9 @@ std::optional<std::uint32_t> Bridge::matchingWindow(const Element& element, Pid 
   auto* extent = size.value->get<platform::Size>();
   if (origin == nullptr || extent == nullptr) return std::nullopt;
 
-  std::vector<core::WindowCandidate> candidates;
-  auto list = desktop_.windowServer.copyWindowInfo(
-      platform::kCGWindowListOptionOnScreenOnly | platform::kCGWindowListExcludeDesktopElements,
-      platform::kCGNullWindowID);
-  for (const platform::WindowInfo& info : list.value_or(std::vector<platform::WindowInfo>{})) {
-    if (!info.number || !info.ownerPID || !info.layer || !info.bounds) continue;
-    candidates.push_back({*info.number, *info.ownerPID, *info.layer, *info.bounds});
-  }
-  return core::WindowMatcher::select(candidates, pid, platform::Rect{*origin, *extent});
+  auto windows = desktop_.windowServer.onScreenWindows();
+  if (!windows) return std::nullopt;
+  return core::WindowMatcher::select(*windows, pid, platform::Rect{*origin, *extent});
 }
 
 std::optional<Element> Bridge::elementWindow(const Element& element) {

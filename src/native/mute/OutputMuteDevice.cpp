@@ -4,24 +4,15 @@ namespace native {
 
 using core::TemporaryMute;
 
-OutputMuteDevice::OutputMuteDevice(platform::AudioHardware& audio, platform::AudioObjectID device)
-    : audio_(audio),
-      device_(device),
-      address_{platform::kAudioDevicePropertyMute, platform::kAudioDevicePropertyScopeOutput,
-               platform::kAudioObjectPropertyElementMain} {}
+OutputMuteDevice::OutputMuteDevice(platform::AudioHardware& audio, platform::OutputDevice device)
+    : audio_(audio), device_(std::move(device)) {}
 
 OutputMuteDevice::~OutputMuteDevice() { stop(); }
 
-std::optional<bool> OutputMuteDevice::read() {
-  platform::AudioRead value = audio_.getPropertyData(device_, address_);
-  if (value.status != platform::kAudioHardwareNoError) return std::nullopt;
-  return value.value != 0;
-}
+std::optional<bool> OutputMuteDevice::read() { return audio_.muted(device_); }
 
 std::expected<void, TemporaryMute::Failure> OutputMuteDevice::write(bool muted) {
-  if (audio_.setPropertyData(device_, address_, muted ? 1 : 0) != platform::kAudioHardwareNoError) {
-    return std::unexpected(TemporaryMute::Failure::unavailable);
-  }
+  if (!audio_.setMuted(device_, muted)) return std::unexpected(TemporaryMute::Failure::unavailable);
   return {};
 }
 
@@ -30,18 +21,14 @@ std::expected<bool, TemporaryMute::Failure> OutputMuteDevice::begin() { return t
 std::expected<bool, TemporaryMute::Failure> OutputMuteDevice::resume() { return take(&TemporaryMute::resume); }
 
 std::expected<bool, TemporaryMute::Failure> OutputMuteDevice::take(Start start) {
-  platform::AudioSettable settable = audio_.isPropertySettable(device_, address_);
-  if (settable.status != platform::kAudioHardwareNoError || !settable.settable) {
-    return std::unexpected(TemporaryMute::Failure::unavailable);
-  }
+  if (!audio_.canMute(device_)) return std::unexpected(TemporaryMute::Failure::unavailable);
   std::weak_ptr<OutputMuteDevice> self = weak_from_this();
-  platform::AudioListener listener = audio_.addPropertyListener(device_, address_, [self] {
+  watch_ = audio_.watchMute(device_, [self] {
     auto device = self.lock();
     if (!device || !device->lease_) return;
     if (auto muted = device->read()) device->lease_->observe(*muted);
   });
-  if (listener.status != platform::kAudioHardwareNoError) return std::unexpected(TemporaryMute::Failure::unavailable);
-  listener_ = listener.token;
+  if (!watch_) return std::unexpected(TemporaryMute::Failure::unavailable);
   lease_ = std::make_shared<TemporaryMute>(
       [self]() -> std::optional<bool> {
         auto device = self.lock();
@@ -65,10 +52,7 @@ bool OutputMuteDevice::stop() {
     lease_.reset();
     left = owned && read() != false;
   }
-  if (listener_) {
-    audio_.removePropertyListener(device_, address_, *listener_);
-    listener_.reset();
-  }
+  watch_.reset();
   return left;
 }
 

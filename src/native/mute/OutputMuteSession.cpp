@@ -20,22 +20,17 @@ constexpr double longestStrandedRetry = 0.5;
 }  // namespace
 
 OutputMuteSession::OutputMuteSession(platform::AudioHardware& audio, platform::MainLoop& loop, Output& output)
-    : audio_(audio),
-      loop_(loop),
-      output_(output),
-      address_{platform::kAudioHardwarePropertyDefaultOutputDevice, platform::kAudioObjectPropertyScopeGlobal,
-               platform::kAudioObjectPropertyElementMain} {}
+    : audio_(audio), loop_(loop), output_(output) {}
 
 OutputMuteSession::~OutputMuteSession() { stop(); }
 
 void OutputMuteSession::start() {
   switchDevice();
   std::weak_ptr<OutputMuteSession> self = weak_from_this();
-  platform::AudioListener listener = audio_.addPropertyListener(platform::kAudioObjectSystemObject, address_, [self] {
+  // Without the watch the session keeps its first device.
+  watch_ = audio_.watchDefaultOutput([self] {
     if (auto session = self.lock()) session->switchDevice();
   });
-  // Without the listener the session keeps its first device.
-  if (listener.status == platform::kAudioHardwareNoError) listener_ = listener.token;
 }
 
 void OutputMuteSession::switchDevice() {
@@ -43,13 +38,11 @@ void OutputMuteSession::switchDevice() {
     if (current_->stop()) stranded_ = current_->device();
     current_.reset();
   }
-  platform::AudioRead device = audio_.getPropertyData(platform::kAudioObjectSystemObject, address_);
-  if (device.status != platform::kAudioHardwareNoError || device.value == platform::kAudioObjectUnknown) {
-    return output_.emit(Message{{"event", "mute"}, {"supported", false}});
-  }
-  const bool resuming = stranded_ == device.value;
+  std::optional<platform::OutputDevice> device = audio_.defaultOutput();
+  if (!device) return output_.emit(Message{{"event", "mute"}, {"supported", false}});
+  const bool resuming = stranded_ == device;
   if (!resuming) undoStranded();
-  auto candidate = std::make_shared<OutputMuteDevice>(audio_, device.value);
+  auto candidate = std::make_shared<OutputMuteDevice>(audio_, *device);
   auto begun = resuming ? candidate->resume() : candidate->begin();
   if (resuming && begun) stranded_.reset();
   if (!begun) return output_.emit(Message{{"event", "mute"}, {"supported", false}});
@@ -58,10 +51,7 @@ void OutputMuteSession::switchDevice() {
 }
 
 void OutputMuteSession::stop() {
-  if (listener_) {
-    audio_.removePropertyListener(platform::kAudioObjectSystemObject, address_, *listener_);
-    listener_.reset();
-  }
+  watch_.reset();
   if (current_) {
     if (current_->stop()) stranded_ = current_->device();
     current_.reset();

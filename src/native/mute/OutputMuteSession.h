@@ -34,10 +34,9 @@ class OutputMuteSession : public std::enable_shared_from_this<OutputMuteSession>
   platform::AudioHardware& audio_;
   platform::MainLoop& loop_;
   Output& output_;
-  platform::AudioObjectPropertyAddress address_;
   std::shared_ptr<OutputMuteDevice> current_;
-  std::optional<std::uint64_t> listener_;
-  std::optional<platform::AudioObjectID> stranded_;  // a device with a mute of ours left on it
+  std::shared_ptr<void> watch_;  // of the default output
+  std::optional<platform::OutputDevice> stranded_;  // a device with a mute of ours left on it
 };
 
 // Runs the mode until SIGTERM, the end of standard input or 960 seconds;

@@ -12,7 +12,6 @@ namespace linuxdesktop {
 
 namespace {
 
-constexpr platform::OSStatus unavailable = platform::kAudioHardwareUnspecifiedError;
 constexpr const char* kModuleName = "libvelimar-pulse.so";
 
 }  // namespace
@@ -50,35 +49,34 @@ std::optional<std::string> AudioModule::loadProblem() {
   return hardware_ ? std::nullopt : std::optional<std::string>(problem_);
 }
 
-platform::AudioRead AudioModule::getPropertyData(platform::AudioObjectID object,
-                                                 const platform::AudioObjectPropertyAddress& address) {
+std::optional<platform::OutputDevice> AudioModule::defaultOutput() {
   auto* audio = hardware();
-  return audio ? audio->getPropertyData(object, address) : platform::AudioRead{unavailable, 0};
+  return audio ? audio->defaultOutput() : std::nullopt;
 }
 
-platform::OSStatus AudioModule::setPropertyData(platform::AudioObjectID object,
-                                                const platform::AudioObjectPropertyAddress& address,
-                                                std::uint32_t value) {
+std::optional<bool> AudioModule::muted(const platform::OutputDevice& device) {
   auto* audio = hardware();
-  return audio ? audio->setPropertyData(object, address, value) : unavailable;
+  return audio ? audio->muted(device) : std::nullopt;
 }
 
-platform::AudioSettable AudioModule::isPropertySettable(platform::AudioObjectID object,
-                                                        const platform::AudioObjectPropertyAddress& address) {
+bool AudioModule::canMute(const platform::OutputDevice& device) {
   auto* audio = hardware();
-  return audio ? audio->isPropertySettable(object, address) : platform::AudioSettable{unavailable, false};
+  return audio != nullptr && audio->canMute(device);
 }
 
-platform::AudioListener AudioModule::addPropertyListener(platform::AudioObjectID object,
-                                                         const platform::AudioObjectPropertyAddress& address,
-                                                         std::function<void()> block) {
+bool AudioModule::setMuted(const platform::OutputDevice& device, bool muted) {
   auto* audio = hardware();
-  return audio ? audio->addPropertyListener(object, address, std::move(block)) : platform::AudioListener{unavailable, 0};
+  return audio != nullptr && audio->setMuted(device, muted);
 }
 
-void AudioModule::removePropertyListener(platform::AudioObjectID object,
-                                         const platform::AudioObjectPropertyAddress& address, std::uint64_t token) {
-  if (auto* audio = hardware()) audio->removePropertyListener(object, address, token);
+std::shared_ptr<void> AudioModule::watchDefaultOutput(Changed changed) {
+  auto* audio = hardware();
+  return audio ? audio->watchDefaultOutput(std::move(changed)) : nullptr;
+}
+
+std::shared_ptr<void> AudioModule::watchMute(const platform::OutputDevice& device, Changed changed) {
+  auto* audio = hardware();
+  return audio ? audio->watchMute(device, std::move(changed)) : nullptr;
 }
 
 }  // namespace linuxdesktop

@@ -19,18 +19,12 @@ class AudioModule final : public platform::AudioHardware {
  public:
   explicit AudioModule(GlibMainLoop& loop) : loop_(loop) {}
 
-  platform::AudioRead getPropertyData(platform::AudioObjectID object,
-                                      const platform::AudioObjectPropertyAddress& address) override;
-  platform::OSStatus setPropertyData(platform::AudioObjectID object,
-                                     const platform::AudioObjectPropertyAddress& address,
-                                     std::uint32_t value) override;
-  platform::AudioSettable isPropertySettable(platform::AudioObjectID object,
-                                             const platform::AudioObjectPropertyAddress& address) override;
-  platform::AudioListener addPropertyListener(platform::AudioObjectID object,
-                                              const platform::AudioObjectPropertyAddress& address,
-                                              std::function<void()> block) override;
-  void removePropertyListener(platform::AudioObjectID object, const platform::AudioObjectPropertyAddress& address,
-                              std::uint64_t token) override;
+  std::optional<platform::OutputDevice> defaultOutput() override;
+  std::optional<bool> muted(const platform::OutputDevice& device) override;
+  bool canMute(const platform::OutputDevice& device) override;
+  bool setMuted(const platform::OutputDevice& device, bool muted) override;
+  std::shared_ptr<void> watchDefaultOutput(Changed changed) override;
+  std::shared_ptr<void> watchMute(const platform::OutputDevice& device, Changed changed) override;
 
   // Loads the module when not yet tried; why it could not be, or absent.
   std::optional<std::string> loadProblem();

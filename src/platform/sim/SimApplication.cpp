@@ -63,6 +63,7 @@ std::shared_ptr<SimNode> SimApplication::makeNode() { return desktop_.makeNode(p
 
 SimWindow& SimApplication::addWindow(std::uint32_t number, platform::Rect frame) {
   windows_.push_back(std::make_unique<SimWindow>(*this, makeNode(), number, frame));
+  desktop_.windowServer.raise(*windows_.back());
   return *windows_.back();
 }
 

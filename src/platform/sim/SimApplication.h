@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/WindowServer.h"
 #include "platform/Workspace.h"
 #include "platform/sim/SimNode.h"
 #include "platform/sim/SimTextField.h"
@@ -30,8 +31,9 @@ class SimWindow {
 
   std::uint32_t number;
   platform::Rect frame;
-  std::int64_t layer = 0;
+  platform::WindowKind kind = platform::WindowKind::application;
   bool onScreen = true;
+  std::uint64_t stackedAt = 0;  // the window server's; the higher, the nearer the front
 
  private:
   SimApplication& app_;
@@ -43,7 +45,6 @@ class SimApplication {
   SimApplication(SimDesktop& desktop, platform::RunningApplication info, std::shared_ptr<SimNode> node);
 
   platform::RunningApplication info;
-  std::vector<std::string> frameworks;
   // The two tree switches; absent (the default): the application does not have them.
   std::optional<bool> manualAccessibility;
   std::optional<bool> enhancedUserInterface;

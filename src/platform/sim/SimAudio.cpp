@@ -2,97 +2,84 @@
 
 namespace sim {
 
-using platform::AudioObjectID;
-using platform::AudioObjectPropertyAddress;
-using platform::kAudioHardwareBadObjectError;
-using platform::kAudioHardwareNoError;
-using platform::kAudioHardwareUnknownPropertyError;
-using platform::kAudioHardwareUnspecifiedError;
+using platform::OutputDevice;
 
-namespace {
-
-bool isDefaultOutput(AudioObjectID object, const AudioObjectPropertyAddress& a) {
-  return object == platform::kAudioObjectSystemObject && a.mSelector == platform::kAudioHardwarePropertyDefaultOutputDevice;
-}
-bool isMute(const AudioObjectPropertyAddress& a) { return a.mSelector == platform::kAudioDevicePropertyMute; }
-
-}  // namespace
-
-platform::AudioRead SimAudio::getPropertyData(AudioObjectID object, const AudioObjectPropertyAddress& address) {
-  if (serverDown) return {kAudioHardwareUnspecifiedError, 0};
-  if (isDefaultOutput(object, address)) {
-    if (defaultUnreadable) return {kAudioHardwareUnspecifiedError, 0};
-    return {kAudioHardwareNoError, defaultOutput};
-  }
-  auto device = devices.find(object);
-  if (device == devices.end()) return {kAudioHardwareBadObjectError, 0};
-  if (!isMute(address) || !device->second.readable) return {kAudioHardwareUnknownPropertyError, 0};
-  return {kAudioHardwareNoError, device->second.muted ? 1u : 0u};
+std::optional<OutputDevice> SimAudio::defaultOutput() {
+  if (serverDown || defaultUnreadable) return std::nullopt;
+  return defaultDevice;
 }
 
-platform::OSStatus SimAudio::setPropertyData(AudioObjectID object, const AudioObjectPropertyAddress& address,
-                                             std::uint32_t value) {
-  if (serverDown) return kAudioHardwareUnspecifiedError;
-  auto device = devices.find(object);
-  if (device == devices.end()) return kAudioHardwareBadObjectError;
-  if (!isMute(address) || !device->second.settable || device->second.writesFail) {
-    return kAudioHardwareUnknownPropertyError;
-  }
-  ++device->second.writes;
-  device->second.muted = value != 0;
-  notify(object, platform::kAudioDevicePropertyMute);
-  return kAudioHardwareNoError;
+std::optional<bool> SimAudio::muted(const OutputDevice& device) {
+  auto found = devices.find(device);
+  if (serverDown || found == devices.end() || !found->second.readable) return std::nullopt;
+  return found->second.muted;
 }
 
-platform::AudioSettable SimAudio::isPropertySettable(AudioObjectID object, const AudioObjectPropertyAddress& address) {
-  if (serverDown) return {kAudioHardwareUnspecifiedError, false};
-  auto device = devices.find(object);
-  if (device == devices.end()) return {kAudioHardwareBadObjectError, false};
-  if (!isMute(address)) return {kAudioHardwareUnknownPropertyError, false};
-  return {kAudioHardwareNoError, device->second.settable};
+bool SimAudio::canMute(const OutputDevice& device) {
+  auto found = devices.find(device);
+  return !serverDown && found != devices.end() && found->second.settable;
 }
 
-platform::AudioListener SimAudio::addPropertyListener(AudioObjectID object, const AudioObjectPropertyAddress& address,
-                                                      std::function<void()> block) {
-  bool listenable = isDefaultOutput(object, address)
-                        ? defaultListenable
-                        : !serverDown && devices.contains(object) && devices[object].listenable && isMute(address);
-  if (!listenable) return {kAudioHardwareUnspecifiedError, 0};
+bool SimAudio::setMuted(const OutputDevice& device, bool muted) {
+  auto found = devices.find(device);
+  if (serverDown || found == devices.end() || !found->second.settable || found->second.writesFail) return false;
+  ++found->second.writes;
+  found->second.muted = muted;
+  notify(device);
+  return true;
+}
+
+std::shared_ptr<void> SimAudio::watchDefaultOutput(Changed changed) {
+  if (!defaultListenable) return nullptr;
+  return watch(std::nullopt, std::move(changed));
+}
+
+std::shared_ptr<void> SimAudio::watchMute(const OutputDevice& device, Changed changed) {
+  auto found = devices.find(device);
+  if (serverDown || found == devices.end() || !found->second.listenable) return nullptr;
+  return watch(device, std::move(changed));
+}
+
+std::shared_ptr<void> SimAudio::watch(std::optional<OutputDevice> device, Changed changed) {
   std::uint64_t token = nextToken_++;
-  listeners_[token] = {object, address, std::move(block)};
-  return {kAudioHardwareNoError, token};
+  watches_->emplace(token, Watch{std::move(device), std::move(changed)});
+  std::weak_ptr<std::map<std::uint64_t, Watch>> watches = watches_;
+  // The token points at the watches only to be told apart from no token; its end takes the watch out.
+  return std::shared_ptr<void>(watches_.get(), [watches, token](void*) {
+    if (auto kept = watches.lock()) kept->erase(token);
+  });
 }
 
-void SimAudio::removePropertyListener(AudioObjectID, const AudioObjectPropertyAddress&, std::uint64_t token) {
-  listeners_.erase(token);
-}
+std::size_t SimAudio::listeners() const { return watches_->size(); }
 
-void SimAudio::switchDefault(AudioObjectID device) {
-  defaultOutput = device;
-  notify(platform::kAudioObjectSystemObject, platform::kAudioHardwarePropertyDefaultOutputDevice);
+void SimAudio::switchDefault(const OutputDevice& device) {
+  defaultDevice = device;
+  notify(std::nullopt);
 }
 
 void SimAudio::serverGoes() {
   serverDown = true;
-  notify(platform::kAudioObjectSystemObject, platform::kAudioHardwarePropertyDefaultOutputDevice);
+  notify(std::nullopt);
 }
 
 void SimAudio::serverComes() {
   serverDown = false;
-  notify(platform::kAudioObjectSystemObject, platform::kAudioHardwarePropertyDefaultOutputDevice);
+  notify(std::nullopt);
 }
 
-void SimAudio::userSetsMute(AudioObjectID device, bool muted) {
+void SimAudio::userSetsMute(const OutputDevice& device, bool muted) {
   devices[device].muted = muted;
-  notify(device, platform::kAudioDevicePropertyMute);
+  notify(device);
 }
 
-void SimAudio::notify(AudioObjectID object, std::uint32_t selector) {
-  for (auto& [token, listener] : listeners_) {
-    if (listener.object != object || listener.address.mSelector != selector) continue;
-    loop_.post([this, token = token] {
-      auto found = listeners_.find(token);
-      if (found != listeners_.end()) found->second.block();
+void SimAudio::notify(const std::optional<OutputDevice>& device) {
+  for (const auto& [token, watch] : *watches_) {
+    if (watch.device != device) continue;
+    loop_.post([watches = std::weak_ptr(watches_), token = token] {
+      auto kept = watches.lock();
+      if (!kept) return;
+      auto found = kept->find(token);
+      if (found != kept->end()) found->second.changed();
     });
   }
 }

@@ -1,11 +1,11 @@
 #pragma once
 // Audio devices of the simulated desktop: a default output device and each
 // device's mute, which may be unreadable, unsettable or changed by the user.
-// Listeners hear of every change on the main loop.
+// Watchers hear of every change on the main loop.
 
 #include <cstdint>
-#include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 
 #include "platform/AudioHardware.h"
@@ -17,18 +17,12 @@ class SimAudio final : public platform::AudioHardware {
  public:
   explicit SimAudio(platform::MainLoop& loop) : loop_(loop) {}
 
-  platform::AudioRead getPropertyData(platform::AudioObjectID object,
-                                      const platform::AudioObjectPropertyAddress& address) override;
-  platform::OSStatus setPropertyData(platform::AudioObjectID object,
-                                     const platform::AudioObjectPropertyAddress& address,
-                                     std::uint32_t value) override;
-  platform::AudioSettable isPropertySettable(platform::AudioObjectID object,
-                                             const platform::AudioObjectPropertyAddress& address) override;
-  platform::AudioListener addPropertyListener(platform::AudioObjectID object,
-                                              const platform::AudioObjectPropertyAddress& address,
-                                              std::function<void()> block) override;
-  void removePropertyListener(platform::AudioObjectID object, const platform::AudioObjectPropertyAddress& address,
-                              std::uint64_t token) override;
+  std::optional<platform::OutputDevice> defaultOutput() override;
+  std::optional<bool> muted(const platform::OutputDevice& device) override;
+  bool canMute(const platform::OutputDevice& device) override;
+  bool setMuted(const platform::OutputDevice& device, bool muted) override;
+  std::shared_ptr<void> watchDefaultOutput(Changed changed) override;
+  std::shared_ptr<void> watchMute(const platform::OutputDevice& device, Changed changed) override;
 
   struct Device {
     bool muted = false;
@@ -38,33 +32,35 @@ class SimAudio final : public platform::AudioHardware {
     bool listenable = true;
     int writes = 0;
   };
-  std::map<platform::AudioObjectID, Device> devices;
-  platform::AudioObjectID defaultOutput = platform::kAudioObjectUnknown;
+  std::map<platform::OutputDevice, Device> devices;
+  std::optional<platform::OutputDevice> defaultDevice;  // absent: no default output
   bool defaultUnreadable = false;
   bool defaultListenable = true;
 
   // The user switches the output, or changes a mute.
-  void switchDefault(platform::AudioObjectID device);
-  void userSetsMute(platform::AudioObjectID device, bool muted);
-  // The sound server goes away, and every call fails but listening to the
-  // default output device; it comes back with each device's mute as it was
-  // (as a restarted server restores what it saved). Both are heard as a
-  // change of the default output device.
+  void switchDefault(const platform::OutputDevice& device);
+  void userSetsMute(const platform::OutputDevice& device, bool muted);
+  // The sound server goes away, and every call fails but watching the
+  // default output; it comes back with each device's mute as it was (as a
+  // restarted server restores what it saved). Both are heard as a change of
+  // the default output.
   void serverGoes();
   void serverComes();
   bool serverDown = false;
-  std::size_t listeners() const { return listeners_.size(); }
+  // The watches kept.
+  std::size_t listeners() const;
 
  private:
-  struct Listener {
-    platform::AudioObjectID object;
-    platform::AudioObjectPropertyAddress address;
-    std::function<void()> block;
+  struct Watch {
+    std::optional<platform::OutputDevice> device;  // absent: the default output
+    Changed changed;
   };
-  void notify(platform::AudioObjectID object, std::uint32_t selector);
+  std::shared_ptr<void> watch(std::optional<platform::OutputDevice> device, Changed changed);
+  void notify(const std::optional<platform::OutputDevice>& device);
 
   platform::MainLoop& loop_;
-  std::map<std::uint64_t, Listener> listeners_;
+  // Shared with the tokens, which take their watch out when dropped.
+  std::shared_ptr<std::map<std::uint64_t, Watch>> watches_ = std::make_shared<std::map<std::uint64_t, Watch>>();
   std::uint64_t nextToken_ = 1;
 };
 

@@ -31,11 +31,10 @@ platform::Desktop SimDesktop::desktop() {
   return {accessibility, events, workspace, pasteboard, windowServer, screenCapture, audio, permissions, loop};
 }
 
-SimApplication& SimDesktop::addApplication(const ApplicationInfo& info) {
-  platform::RunningApplication running{info.pid, info.bundleIdentifier, info.bundleURL};
-  auto app = std::make_unique<SimApplication>(*this, running, makeNode(info.pid));
+SimApplication& SimDesktop::addApplication(const platform::RunningApplication& info) {
+  auto app = std::make_unique<SimApplication>(*this, info, makeNode(info.processIdentifier));
   SimApplication& added = *app;
-  applications[info.pid] = std::move(app);
+  applications[info.processIdentifier] = std::move(app);
   return added;
 }
 

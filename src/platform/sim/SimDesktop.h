@@ -30,12 +30,7 @@ class SimDesktop {
 
   platform::Desktop desktop();
 
-  struct ApplicationInfo {
-    platform::Pid pid = 0;
-    std::optional<std::string> bundleIdentifier;
-    std::optional<std::string> bundleURL;
-  };
-  SimApplication& addApplication(const ApplicationInfo& info);
+  SimApplication& addApplication(const platform::RunningApplication& info);
   SimApplication* application(platform::Pid pid);
   // The application comes to the front (notifications follow on the main loop).
   void activate(platform::Pid pid) { workspace.activate(pid); }

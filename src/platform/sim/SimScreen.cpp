@@ -1,20 +1,29 @@
 #include "platform/sim/SimScreen.h"
 
+#include <algorithm>
+
 #include "platform/sim/SimApplication.h"
 
 namespace sim {
 
-std::optional<std::vector<platform::WindowInfo>> SimWindowServer::copyWindowInfo(std::uint32_t, std::uint32_t) {
+std::optional<std::vector<platform::WindowInfo>> SimWindowServer::onScreenWindows() {
   if (unreadable) return std::nullopt;
-  std::vector<platform::WindowInfo> list;
+  std::vector<SimWindow*> shown;
   for (auto& [pid, app] : apps_) {
     for (auto& window : app->windows()) {
-      if (window->onScreen) list.push_back({window->number, pid, window->layer, window->frame});
+      if (window->onScreen) shown.push_back(window.get());
     }
+  }
+  std::ranges::sort(shown, std::ranges::greater{}, &SimWindow::stackedAt);
+  std::vector<platform::WindowInfo> list;
+  for (SimWindow* window : shown) {
+    list.push_back({window->number, window->application().pid(), window->kind, window->frame});
   }
   list.insert(list.end(), extra.begin(), extra.end());
   return list;
 }
+
+void SimWindowServer::raise(SimWindow& window) { window.stackedAt = ++lastStacked_; }
 
 void SimScreenCapture::getShareableContent(ContentCompletion completion) {
   std::optional<std::vector<platform::ShareableWindow>> content;
@@ -29,10 +38,8 @@ void SimScreenCapture::getShareableContent(ContentCompletion completion) {
   loop_.after(contentDelay, [completion = std::move(completion), content = std::move(content)] { completion(content); });
 }
 
-void SimScreenCapture::captureImage(std::uint32_t, int width, int height, bool showsCursor,
-                                    ImageCompletion completion) {
+void SimScreenCapture::captureImage(std::uint32_t, int width, int height, ImageCompletion completion) {
   ++captures;
-  lastShowsCursor = showsCursor;
   std::optional<platform::Image> image;
   if (!imageFails && width > 0 && height > 0) {
     if (paint) {

@@ -14,20 +14,23 @@
 namespace sim {
 
 class SimApplication;
+class SimWindow;
 
 class SimWindowServer final : public platform::WindowServer {
  public:
   explicit SimWindowServer(std::map<platform::Pid, std::unique_ptr<SimApplication>>& apps) : apps_(apps) {}
 
-  // The applications' on-screen windows, then the extra entries.
-  std::optional<std::vector<platform::WindowInfo>> copyWindowInfo(std::uint32_t options,
-                                                                  std::uint32_t relativeToWindow) override;
+  // The applications' on-screen windows front to back, then the extra entries.
+  std::optional<std::vector<platform::WindowInfo>> onScreenWindows() override;
+  // Puts the window in front of every other, as a new window is.
+  void raise(SimWindow& window);
 
   bool unreadable = false;
-  std::vector<platform::WindowInfo> extra;  // entries as odd as a test likes
+  std::vector<platform::WindowInfo> extra;  // windows as odd as a test likes
 
  private:
   std::map<platform::Pid, std::unique_ptr<SimApplication>>& apps_;
+  std::uint64_t lastStacked_ = 0;
 };
 
 class SimScreenCapture final : public platform::ScreenCapture {
@@ -36,8 +39,7 @@ class SimScreenCapture final : public platform::ScreenCapture {
       : loop_(loop), apps_(apps) {}
 
   void getShareableContent(ContentCompletion completion) override;
-  void captureImage(std::uint32_t windowID, int width, int height, bool showsCursor,
-                    ImageCompletion completion) override;
+  void captureImage(std::uint32_t windowID, int width, int height, ImageCompletion completion) override;
 
   double contentDelay = 0.02;
   double imageDelay = 0.05;
@@ -46,7 +48,6 @@ class SimScreenCapture final : public platform::ScreenCapture {
   // What a picture holds; by default a gradient, so that it does not compress to nothing.
   std::function<platform::Image(int width, int height)> paint;
   int captures = 0;
-  bool lastShowsCursor = true;
 
  private:
   platform::MainLoop& loop_;

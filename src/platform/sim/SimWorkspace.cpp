@@ -15,12 +15,6 @@ std::optional<platform::RunningApplication> SimWorkspace::runningApplication(pla
   return found->second->info;
 }
 
-std::vector<std::string> SimWorkspace::bundleFrameworks(const platform::RunningApplication& application) {
-  auto found = apps_.find(application.processIdentifier);
-  if (found == apps_.end() || !application.bundleURL) return {};
-  return found->second->frameworks;
-}
-
 std::shared_ptr<void> SimWorkspace::observeActivation(ActivationHandler handler) {
   auto kept = std::make_shared<ActivationHandler>(std::move(handler));
   observers_.push_back(kept);

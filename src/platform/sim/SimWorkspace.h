@@ -21,7 +21,6 @@ class SimWorkspace final : public platform::Workspace {
 
   std::optional<platform::RunningApplication> frontmostApplication() override;
   std::optional<platform::RunningApplication> runningApplication(platform::Pid pid) override;
-  std::vector<std::string> bundleFrameworks(const platform::RunningApplication& application) override;
   std::shared_ptr<void> observeActivation(ActivationHandler handler) override;
 
   // The application comes to the front; observers hear of it on the main loop.

@@ -8,46 +8,41 @@ namespace {
 constexpr std::optional<bool> absent = std::nullopt;
 using Settings = std::vector<Setting>;
 
-TEST(AccessibilityTreePolicy, EveryChromiumBrowserGetsTheEnhancedInterface) {
-  const std::vector<std::string> browsers = {
-      "com.google.Chrome",        "com.google.Chrome.beta", "com.google.Chrome.dev",      "com.google.Chrome.canary",
-      "org.chromium.Chromium",    "com.microsoft.edgemac",  "com.microsoft.edgemac.Beta", "com.microsoft.edgemac.Dev",
-      "com.brave.Browser",        "company.thebrowser.Browser", "com.vivaldi.Vivaldi",  "com.operasoftware.Opera",
-  };
-  for (const auto& browser : browsers) {
-    SCOPED_TRACE(browser);
-    EXPECT_EQ(onActivation(browser, true, false, {}), Settings{Setting::enhanced});
-  }
-  EXPECT_EQ(chromiumBrowsers().size(), browsers.size());
-}
+using platform::ApplicationTraits;
+using platform::BrowserFamily;
 
 TEST(AccessibilityTreePolicy, OnActivation) {
+  const ApplicationTraits chrome{"com.google.Chrome", BrowserFamily::googleChrome};
+  const ApplicationTraits edge{"com.microsoft.edgemac", BrowserFamily::chromium};
+  const ApplicationTraits notes{"com.example.Notes"};
   struct Case {
     const char* name;
-    std::string bundleID;
+    ApplicationTraits application;
     std::optional<bool> manual, enhanced;
     BundleSet learned;
     Settings expected;
   };
   const std::vector<Case> cases = {
-      {"browser, both off", "com.google.Chrome", false, false, {}, {Setting::manual, Setting::enhanced}},
-      {"browser, manual unreadable", "com.google.Chrome", absent, false, {}, {Setting::enhanced}},
-      {"browser, enhanced already on", "com.google.Chrome", false, true, {}, {Setting::manual}},
-      {"browser, enhanced unreadable", "com.google.Chrome", false, absent, {}, {Setting::manual}},
-      {"browser, both on", "com.google.Chrome", true, true, {}, {}},
-      {"unknown app, both off", "com.example.Notes", false, false, {}, {Setting::manual}},
-      {"learned app, both off", "com.example.Notes", false, false, {"com.example.Notes"},
-       {Setting::manual, Setting::enhanced}},
-      {"learned app, enhanced on", "com.example.Notes", absent, true, {"com.example.Notes"}, {}},
-      {"another app learned", "com.example.Notes", false, false, {"com.example.Mail"}, {Setting::manual}},
-      {"identifiers match case", "com.google.chrome", false, false, {}, {Setting::manual}},
-      {"identifiers match whole", "com.google.Chrome.helper", false, false, {}, {Setting::manual}},
-      {"no identifier", "", false, false, {"com.example.Notes"}, {Setting::manual}},
-      {"no identifier, learned empty", "", false, false, {""}, {Setting::manual, Setting::enhanced}},
+      {"browser, both off", chrome, false, false, {}, {Setting::manual, Setting::enhanced}},
+      {"browser, manual unreadable", chrome, absent, false, {}, {Setting::enhanced}},
+      {"browser, enhanced already on", chrome, false, true, {}, {Setting::manual}},
+      {"browser, enhanced unreadable", chrome, false, absent, {}, {Setting::manual}},
+      {"browser, both on", chrome, true, true, {}, {}},
+      {"another Chromium browser", edge, true, false, {}, {Setting::enhanced}},
+      {"a browser without a name", {std::nullopt, BrowserFamily::chromium}, true, false, {}, {Setting::enhanced}},
+      {"an Electron application is no browser", {"com.example.chat", BrowserFamily::none, true}, false, false, {},
+       {Setting::manual}},
+      {"unknown app, both off", notes, false, false, {}, {Setting::manual}},
+      {"learned app, both off", notes, false, false, {"com.example.Notes"}, {Setting::manual, Setting::enhanced}},
+      {"learned app, enhanced on", notes, absent, true, {"com.example.Notes"}, {}},
+      {"another app learned", notes, false, false, {"com.example.Mail"}, {Setting::manual}},
+      {"a browser's name is not what counts", {"com.google.Chrome"}, false, false, {}, {Setting::manual}},
+      {"no identifier", {}, false, false, {"com.example.Notes"}, {Setting::manual}},
+      {"no identifier, learned empty", {}, false, false, {""}, {Setting::manual, Setting::enhanced}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(onActivation(c.bundleID, c.manual, c.enhanced, c.learned), c.expected);
+    EXPECT_EQ(onActivation(c.application, c.manual, c.enhanced, c.learned), c.expected);
   }
 }
 

@@ -8,6 +8,10 @@ namespace core::WindowMatcher {
 namespace {
 
 using platform::Rect;
+using platform::WindowInfo;
+using platform::WindowKind;
+constexpr WindowKind application = WindowKind::application;
+constexpr WindowKind floating = WindowKind::floating;
 
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 constexpr platform::Pid pid = 7;
@@ -39,31 +43,31 @@ TEST(WindowMatcher, BoundsWithinTwoPoints) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::vector<WindowCandidate> candidates = {{.id = 31, .pid = pid, .layer = 0, .frame = c.bounds}};
-    EXPECT_EQ(select(candidates, pid, fieldWindow), c.matches ? std::optional<std::uint32_t>(31) : std::nullopt);
+    const std::vector<WindowInfo> windows = {{.number = 31, .pid = pid, .kind = application, .frame = c.bounds}};
+    EXPECT_EQ(select(windows, pid, fieldWindow), c.matches ? std::optional<std::uint32_t>(31) : std::nullopt);
   }
 }
 
-TEST(WindowMatcher, FirstNormalWindowOfTheProcessInListOrder) {
-  const std::vector<WindowCandidate> candidates = {
-      {.id = 1, .pid = 8, .layer = 0, .frame = fieldWindow},
-      {.id = 2, .pid = pid, .layer = 3, .frame = fieldWindow},
-      {.id = 3, .pid = pid, .layer = -1, .frame = fieldWindow},
-      {.id = 4, .pid = pid, .layer = 0, .frame = rect(300, 50, 800, 600)},
-      {.id = 5, .pid = pid, .layer = 0, .frame = rect(101, 51, 799, 601)},
-      {.id = 6, .pid = pid, .layer = 0, .frame = fieldWindow},
+TEST(WindowMatcher, FirstApplicationWindowOfTheProcessInListOrder) {
+  const std::vector<WindowInfo> windows = {
+      {.number = 1, .pid = 8, .kind = application, .frame = fieldWindow},
+      {.number = 2, .pid = pid, .kind = floating, .frame = fieldWindow},
+      {.number = 3, .pid = std::nullopt, .kind = application, .frame = fieldWindow},
+      {.number = 4, .pid = pid, .kind = application, .frame = rect(300, 50, 800, 600)},
+      {.number = 5, .pid = pid, .kind = application, .frame = rect(101, 51, 799, 601)},
+      {.number = 6, .pid = pid, .kind = application, .frame = fieldWindow},
   };
-  EXPECT_EQ(select(candidates, pid, fieldWindow), 5u);
-  EXPECT_EQ(select(candidates, 8, fieldWindow), 1u);
-  EXPECT_EQ(select({candidates.begin(), candidates.begin() + 4}, pid, fieldWindow), std::nullopt);
+  EXPECT_EQ(select(windows, pid, fieldWindow), 5u);
+  EXPECT_EQ(select(windows, 8, fieldWindow), 1u);
+  EXPECT_EQ(select({windows.begin(), windows.begin() + 4}, pid, fieldWindow), std::nullopt);
   EXPECT_EQ(select({}, pid, fieldWindow), std::nullopt);
 }
 
 TEST(WindowMatcher, FieldWindowWithoutAreaMatchesNothing) {
   for (const Rect& frame : {rect(100, 50, 0, 600), rect(100, 50, 800, 0), rect(100, 50, nan, 600)}) {
     SCOPED_TRACE(testing::Message() << frame.size.width << " x " << frame.size.height);
-    const std::vector<WindowCandidate> candidates = {{.id = 9, .pid = pid, .layer = 0, .frame = frame}};
-    EXPECT_EQ(select(candidates, pid, frame), std::nullopt);
+    const std::vector<WindowInfo> windows = {{.number = 9, .pid = pid, .kind = application, .frame = frame}};
+    EXPECT_EQ(select(windows, pid, frame), std::nullopt);
   }
 }
 

@@ -11,55 +11,60 @@ namespace policy = BrowserInsertionPolicy;
 using policy::DirectInsertion;
 using policy::TextAction;
 
+using platform::ApplicationTraits;
+using platform::BrowserFamily;
+constexpr BrowserFamily chrome = BrowserFamily::googleChrome;
+constexpr BrowserFamily chromium = BrowserFamily::chromium;
+
 TEST(BrowserInsertionPolicyDirect, TypesIntoChromiumBrowsersAndElectronApplications) {
   struct Case {
-    const char* bundleID;
-    std::vector<std::string> frameworks;
+    const char* name;
+    ApplicationTraits application;
     DirectInsertion expected;
   };
   const std::vector<Case> cases = {
-      {"com.microsoft.edgemac", {}, DirectInsertion::typing},
-      {"com.google.Chrome", {"Other.framework"}, DirectInsertion::typing},
-      {"com.operasoftware.Opera", {}, DirectInsertion::typing},
-      {"com.example.chat", {"Squirrel.framework", "Electron Framework.framework"}, DirectInsertion::typing},
-      {"com.apple.TextEdit", {"Other.framework"}, DirectInsertion::accessibilityWrite},
-      {"com.example.chat", {"Electron Framework"}, DirectInsertion::accessibilityWrite},
-      {"com.google.chrome", {}, DirectInsertion::accessibilityWrite},
-      {"", {}, DirectInsertion::accessibilityWrite},
+      {"a Chromium browser", {"com.microsoft.edgemac", chromium}, DirectInsertion::typing},
+      {"Google Chrome", {"com.google.Chrome", chrome}, DirectInsertion::typing},
+      {"a browser without a name", {std::nullopt, chromium}, DirectInsertion::typing},
+      {"an Electron application", {"com.example.chat", BrowserFamily::none, true}, DirectInsertion::typing},
+      {"any other application", {"com.apple.TextEdit"}, DirectInsertion::accessibilityWrite},
+      {"a browser's name alone", {"com.google.Chrome"}, DirectInsertion::accessibilityWrite},
+      {"nothing known", {}, DirectInsertion::accessibilityWrite},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.bundleID);
-    EXPECT_EQ(policy::direct(c.bundleID, c.frameworks), c.expected);
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(policy::direct(c.application), c.expected);
   }
 }
 
 TEST(BrowserInsertionPolicyPaste, OnlyChromeUsesTheKeyboardPaste) {
-  EXPECT_TRUE(policy::usesKeyboardPaste("com.google.Chrome"));
-  EXPECT_FALSE(policy::usesKeyboardPaste("com.google.Chrome.beta"));
-  EXPECT_FALSE(policy::usesKeyboardPaste("com.microsoft.edgemac"));
+  EXPECT_TRUE(policy::usesKeyboardPaste(chrome));
+  EXPECT_FALSE(policy::usesKeyboardPaste(chromium));
+  EXPECT_FALSE(policy::usesKeyboardPaste(BrowserFamily::none));
 }
 
 TEST(BrowserInsertionPolicyPaste, ChromeTextAreasOutsideQuillPasteMultiLineText) {
   struct Case {
     const char* name;
     Text text;
-    const char* bundleID;
+    BrowserFamily browser;
     Text role;
     std::vector<Text> classes;
     bool expected;
   };
   const std::vector<Case> cases = {
-      {"plain text area", u"a\nb", "com.google.Chrome", u"AXTextArea", {}, true},
-      {"other classes", u"a\nb", "com.google.Chrome", u"AXTextArea", {u"input", u"ql-blank"}, true},
-      {"quill", u"a\nb", "com.google.Chrome", u"AXTextArea", {u"ql-editor"}, false},
-      {"one line", u"ab", "com.google.Chrome", u"AXTextArea", {}, false},
-      {"carriage return only", u"a\rb", "com.google.Chrome", u"AXTextArea", {}, false},
-      {"text field", u"a\nb", "com.google.Chrome", u"AXTextField", {}, false},
-      {"other chrome", u"a\nb", "com.google.Chrome.beta", u"AXTextArea", {}, false},
+      {"plain text area", u"a\nb", chrome, u"AXTextArea", {}, true},
+      {"other classes", u"a\nb", chrome, u"AXTextArea", {u"input", u"ql-blank"}, true},
+      {"quill", u"a\nb", chrome, u"AXTextArea", {u"ql-editor"}, false},
+      {"one line", u"ab", chrome, u"AXTextArea", {}, false},
+      {"carriage return only", u"a\rb", chrome, u"AXTextArea", {}, false},
+      {"text field", u"a\nb", chrome, u"AXTextField", {}, false},
+      {"other Chromium browser", u"a\nb", chromium, u"AXTextArea", {}, false},
+      {"no browser", u"a\nb", BrowserFamily::none, u"AXTextArea", {}, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(policy::usesClipboardPaste(c.text, c.bundleID, c.role, c.classes), c.expected);
+    EXPECT_EQ(policy::usesClipboardPaste(c.text, c.browser, c.role, c.classes), c.expected);
   }
 }
 
@@ -160,25 +165,25 @@ TEST(BrowserInsertionPolicyExpected, AnEmptyQuillEditorHoldsOnlyTheText) {
   struct Case {
     const char* name;
     platform::Range range;
-    const char* bundleID;
+    BrowserFamily browser;
     Text role;
     std::vector<Text> classes;
     std::optional<Text> expected;  // absent: invalidRange
   };
   const std::vector<Case> cases = {
-      {"blank quill", {4, 0}, "com.google.Chrome", u"AXTextArea", blankQuill, u"hi"},
-      {"blank quill caret past the end", {40, 0}, "com.google.Chrome", u"AXTextArea", blankQuill, u"hi"},
-      {"blank quill selection", {0, 3}, "com.google.Chrome", u"AXTextArea", blankQuill, u"hie here…"},
-      {"blank quill selection out of range", {9, 3}, "com.google.Chrome", u"AXTextArea", blankQuill,
+      {"blank quill", {4, 0}, chrome, u"AXTextArea", blankQuill, u"hi"},
+      {"blank quill caret past the end", {40, 0}, chrome, u"AXTextArea", blankQuill, u"hi"},
+      {"blank quill selection", {0, 3}, chrome, u"AXTextArea", blankQuill, u"hie here…"},
+      {"blank quill selection out of range", {9, 3}, chrome, u"AXTextArea", blankQuill,
        std::nullopt},
-      {"quill with text", {4, 0}, "com.google.Chrome", u"AXTextArea", {u"ql-editor"}, u"Typehi here…"},
-      {"blank class without quill", {4, 0}, "com.google.Chrome", u"AXTextArea", {u"ql-blank"}, u"Typehi here…"},
-      {"other browser", {4, 0}, "com.brave.Browser", u"AXTextArea", blankQuill, u"Typehi here…"},
-      {"text field", {4, 0}, "com.google.Chrome", u"AXTextField", blankQuill, u"Typehi here…"},
+      {"quill with text", {4, 0}, chrome, u"AXTextArea", {u"ql-editor"}, u"Typehi here…"},
+      {"blank class without quill", {4, 0}, chrome, u"AXTextArea", {u"ql-blank"}, u"Typehi here…"},
+      {"other browser", {4, 0}, chromium, u"AXTextArea", blankQuill, u"Typehi here…"},
+      {"text field", {4, 0}, chrome, u"AXTextField", blankQuill, u"Typehi here…"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const auto result = policy::expected(u"Type here…", c.range, u"hi", c.bundleID, c.role, c.classes);
+    const auto result = policy::expected(u"Type here…", c.range, u"hi", c.browser, c.role, c.classes);
     if (c.expected) {
       ASSERT_TRUE(result.has_value());
       EXPECT_EQ(*result, *c.expected);

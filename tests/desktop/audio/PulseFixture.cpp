@@ -3,29 +3,15 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
-#include <sstream>
 #include <unistd.h>
 
-#include "platform/linux/audio/SinkDirectory.h"
 
 namespace audiotest {
 
-std::optional<std::vector<std::string>> pactl(const std::vector<std::string>& args, const std::string& server) {
-  std::vector<std::string> argv{"/usr/bin/env"};
-  if (!server.empty()) argv.push_back("PULSE_SERVER=" + server);
-  argv.emplace_back("pactl");
-  argv.insert(argv.end(), args.begin(), args.end());
-  testsupport::Subprocess process(argv);
-  process.closeInput();
-  auto lines = process.readAll();
-  if (process.wait() != 0) return std::nullopt;
-  return lines;
-}
-
 bool sinkMuted(const std::string& sink) {
-  auto lines = pactl({"get-sink-mute", sink});
-  EXPECT_TRUE(lines && lines->size() == 1) << "pactl get-sink-mute " << sink;
-  return lines && !lines->empty() && lines->front() == "Mute: yes";
+  std::optional<bool> muted = testsupport::sinkMute(sink);
+  EXPECT_TRUE(muted) << "pactl get-sink-mute " << sink;
+  return muted.value_or(false);
 }
 
 ScopedEnv::ScopedEnv(const char* name, const std::string& value) : name_(name) {
@@ -85,21 +71,6 @@ void PulseTest::SetUp() {
   ASSERT_TRUE(pactl({"set-default-sink", "null_a"}));
   ASSERT_TRUE(pactl({"set-sink-mute", "null_a", "0"}));
   ASSERT_TRUE(pactl({"set-sink-mute", "null_b", "0"}));
-}
-
-AudioObjectID PulseTest::device(const std::string& sink) {
-  auto lines = pactl({"list", "short", "sinks"});
-  if (!lines) return platform::kAudioObjectUnknown;
-  for (const auto& line : *lines) {
-    std::istringstream fields(line);
-    std::uint32_t index = 0;
-    std::string name;
-    if (fields >> index >> name && name == sink) {
-      return linuxdesktop::SinkDirectory::deviceFor(index).value_or(platform::kAudioObjectUnknown);
-    }
-  }
-  ADD_FAILURE() << "no sink " << sink;
-  return platform::kAudioObjectUnknown;
 }
 
 }  // namespace audiotest

@@ -15,24 +15,12 @@
 #include "platform/AudioHardware.h"
 #include "platform/linux/audio/PulseAudioHardware.h"
 #include "platform/linux/base/GlibMainLoop.h"
+#include "support/Pactl.h"
 #include "support/Subprocess.h"
 
 namespace audiotest {
 
-using platform::AudioObjectID;
-using platform::AudioObjectPropertyAddress;
-
-inline constexpr AudioObjectPropertyAddress defaultOutput{platform::kAudioHardwarePropertyDefaultOutputDevice,
-                                                          platform::kAudioObjectPropertyScopeGlobal,
-                                                          platform::kAudioObjectPropertyElementMain};
-inline constexpr AudioObjectPropertyAddress mute{platform::kAudioDevicePropertyMute,
-                                                 platform::kAudioDevicePropertyScopeOutput,
-                                                 platform::kAudioObjectPropertyElementMain};
-
-// pactl with args against the server in PULSE_SERVER (or server, when given);
-// its output lines, absent when it failed.
-std::optional<std::vector<std::string>> pactl(const std::vector<std::string>& args,
-                                              const std::string& server = {});
+using testsupport::pactl;
 // The sink's mute as pactl reads it.
 bool sinkMuted(const std::string& sink);
 
@@ -83,10 +71,6 @@ class PulseTest : public testing::Test {
   void pump(double seconds) {
     loop.runUntil([] { return false; }, seconds);
   }
-  // The device ID of the sink with this name, by its index as pactl lists it
-  // (what a sink the backend has not seen before gets).
-  AudioObjectID device(const std::string& sink);
-
   linuxdesktop::GlibMainLoop loop;
   linuxdesktop::PulseAudioHardware audio{loop};
 };

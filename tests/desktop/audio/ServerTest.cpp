@@ -1,6 +1,6 @@
 // Without a server, or when it dies, the calls fail quickly and cleanly; a
-// server that comes back is found again by itself while somebody listens to
-// the default output device, and its sinks are the same devices as before.
+// server that comes back is found again by itself while somebody watches the
+// default output, and its sinks are the same devices as before.
 
 #include <memory>
 #include <string>
@@ -13,32 +13,25 @@
 namespace audiotest {
 namespace {
 
-using platform::kAudioHardwareNoError;
-using platform::kAudioObjectSystemObject;
-
-// An ID that names a sink on any server that has one: the first sink index.
-constexpr AudioObjectID firstSink = 2;
-
 std::string folderFor(const char* test) { return "/tmp/velimar-audio-test-" + std::to_string(getpid()) + "-" + test; }
 
-void expectEveryCallFails(linuxdesktop::PulseAudioHardware& audio) {
-  platform::AudioRead device = audio.getPropertyData(kAudioObjectSystemObject, defaultOutput);
-  EXPECT_NE(device.status, kAudioHardwareNoError);
-  EXPECT_EQ(device.value, platform::kAudioObjectUnknown);
-  EXPECT_NE(audio.getPropertyData(firstSink, mute).status, kAudioHardwareNoError);
-  EXPECT_NE(audio.setPropertyData(firstSink, mute, 1), kAudioHardwareNoError);
-  EXPECT_NE(audio.isPropertySettable(firstSink, mute).status, kAudioHardwareNoError);
-  EXPECT_NE(audio.addPropertyListener(firstSink, mute, [] {}).status, kAudioHardwareNoError);
+// sink: one the server had, or has.
+void expectEveryCallFails(linuxdesktop::PulseAudioHardware& audio, const std::string& sink) {
+  EXPECT_EQ(audio.defaultOutput(), std::nullopt);
+  EXPECT_EQ(audio.muted(sink), std::nullopt);
+  EXPECT_FALSE(audio.setMuted(sink, true));
+  EXPECT_FALSE(audio.canMute(sink));
+  EXPECT_FALSE(audio.watchMute(sink, [] {}));
 }
 
 TEST(NoServerTest, EveryCallFailsAndKeepsFailing) {
   ScopedEnv server("PULSE_SERVER", "unix:" + folderFor("none") + "/native");
   linuxdesktop::GlibMainLoop loop;
   linuxdesktop::PulseAudioHardware audio(loop);
-  expectEveryCallFails(audio);
-  expectEveryCallFails(audio);  // each call tries again, and fails again
-  // Listening to the default output device needs no server: it waits for one.
-  EXPECT_EQ(audio.addPropertyListener(kAudioObjectSystemObject, defaultOutput, [] {}).status, kAudioHardwareNoError);
+  expectEveryCallFails(audio, "null_a");
+  expectEveryCallFails(audio, "null_a");  // each call tries again, and fails again
+  // Watching the default output needs no server: it waits for one.
+  EXPECT_TRUE(audio.watchDefaultOutput([] {}));
 }
 
 TEST(PrivateServerTest, AServerWithoutSinksHasNoDefaultDevice) {
@@ -48,11 +41,9 @@ TEST(PrivateServerTest, AServerWithoutSinksHasNoDefaultDevice) {
   linuxdesktop::GlibMainLoop loop;
   linuxdesktop::PulseAudioHardware audio(loop);
 
-  platform::AudioRead device = audio.getPropertyData(kAudioObjectSystemObject, defaultOutput);
-  EXPECT_EQ(device.status, kAudioHardwareNoError);
-  EXPECT_EQ(device.value, platform::kAudioObjectUnknown);
-  EXPECT_EQ(audio.getPropertyData(firstSink, mute).status, platform::kAudioHardwareBadObjectError);
-  EXPECT_EQ(audio.addPropertyListener(kAudioObjectSystemObject, defaultOutput, [] {}).status, kAudioHardwareNoError);
+  EXPECT_EQ(audio.defaultOutput(), std::nullopt);
+  EXPECT_EQ(audio.muted("only"), std::nullopt);
+  EXPECT_TRUE(audio.watchDefaultOutput([] {}));
 }
 
 TEST(PrivateServerTest, AServerThatDiesTakesTheDefaultDeviceAndOneThatComesBackIsFoundByItself) {
@@ -63,16 +54,14 @@ TEST(PrivateServerTest, AServerThatDiesTakesTheDefaultDeviceAndOneThatComesBackI
   ScopedEnv server("PULSE_SERVER", pulse->address());
   linuxdesktop::GlibMainLoop loop;
   linuxdesktop::PulseAudioHardware audio(loop);
-  platform::AudioRead before = audio.getPropertyData(kAudioObjectSystemObject, defaultOutput);
-  ASSERT_EQ(before.status, kAudioHardwareNoError);
-  ASSERT_NE(before.value, platform::kAudioObjectUnknown);
+  ASSERT_EQ(audio.defaultOutput(), "only");
   int switches = 0;
-  ASSERT_EQ(audio.addPropertyListener(kAudioObjectSystemObject, defaultOutput, [&] { ++switches; }).status,
-            kAudioHardwareNoError);
+  auto watch = audio.watchDefaultOutput([&] { ++switches; });
+  ASSERT_TRUE(watch);
 
   pulse->kill();
   EXPECT_TRUE(loop.runUntil([&] { return switches == 1; }, 5));
-  expectEveryCallFails(audio);
+  expectEveryCallFails(audio, "only");
 
   // On the same socket, numbering its sinks otherwise: "only" is its second sink now.
   pulse.reset();
@@ -80,16 +69,19 @@ TEST(PrivateServerTest, AServerThatDiesTakesTheDefaultDeviceAndOneThatComesBackI
   ASSERT_TRUE(pulse->up());
   // Nobody calls: the listener hears that the default device is back.
   EXPECT_TRUE(loop.runUntil([&] { return switches == 2; }, 5));
-  platform::AudioRead after = audio.getPropertyData(kAudioObjectSystemObject, defaultOutput);
-  EXPECT_EQ(after.status, kAudioHardwareNoError);
+  EXPECT_TRUE(audio.defaultOutput().has_value());
   ASSERT_TRUE(pactl({"set-default-sink", "only"}, pulse->address()));
   EXPECT_TRUE(loop.runUntil([&] { return switches == 3; }, 5));
-  EXPECT_EQ(audio.getPropertyData(kAudioObjectSystemObject, defaultOutput).value, before.value)
-      << "the same sink is the same device";
-  EXPECT_EQ(audio.setPropertyData(before.value, mute, 1), kAudioHardwareNoError);
+  EXPECT_EQ(audio.defaultOutput(), "only") << "the same sink is the same device";
+  EXPECT_TRUE(audio.setMuted("only", true));
   auto muted = pactl({"get-sink-mute", "only"}, pulse->address());
   EXPECT_EQ(muted, std::vector<std::string>{"Mute: yes"});
-  EXPECT_NE(after.value, platform::kAudioObjectUnknown);
+  // Its events are heard at its new index.
+  int heard = 0;
+  auto muteWatch = audio.watchMute("only", [&] { ++heard; });
+  ASSERT_TRUE(muteWatch);
+  ASSERT_TRUE(pactl({"set-sink-mute", "only", "0"}, pulse->address()));
+  EXPECT_TRUE(loop.runUntil([&] { return heard == 1; }, 5));
 }
 
 // A call gives up on a server that does not answer; the answer that comes
@@ -100,16 +92,14 @@ TEST(PrivateServerTest, ACallToAHungServerFailsAndItsLateAnswerIsDropped) {
   ScopedEnv server("PULSE_SERVER", pulse.address());
   linuxdesktop::GlibMainLoop loop;
   linuxdesktop::PulseAudioHardware audio(loop);
-  ASSERT_EQ(audio.getPropertyData(firstSink, mute).status, kAudioHardwareNoError);
+  ASSERT_EQ(audio.muted("only"), false);
 
   pulse.freeze(true);
-  EXPECT_EQ(audio.getPropertyData(firstSink, mute).status, platform::kAudioHardwareUnspecifiedError);
+  EXPECT_EQ(audio.muted("only"), std::nullopt);
   pulse.freeze(false);
-  platform::AudioRead device = audio.getPropertyData(kAudioObjectSystemObject, defaultOutput);
-  EXPECT_EQ(device.status, kAudioHardwareNoError);
-  EXPECT_EQ(device.value, firstSink);
-  EXPECT_EQ(audio.setPropertyData(firstSink, mute, 1), kAudioHardwareNoError);
-  EXPECT_EQ(audio.getPropertyData(firstSink, mute).value, 1u);
+  EXPECT_EQ(audio.defaultOutput(), "only");
+  EXPECT_TRUE(audio.setMuted("only", true));
+  EXPECT_EQ(audio.muted("only"), true);
 }
 
 }  // namespace

@@ -47,7 +47,7 @@ class ScreenCaptureTest : public DesktopTest {
 
   std::optional<Image> picture(X11ScreenCapture& capture, std::uint32_t window, int width, int height) {
     std::optional<std::optional<Image>> got;
-    capture.captureImage(window, width, height, false, [&](auto image) {
+    capture.captureImage(window, width, height, [&](auto image) {
       onLoop = std::this_thread::get_id() == loopThread;
       got = std::move(image);
     });
@@ -253,7 +253,7 @@ TEST(ScreenCaptureWithoutDisplay, FailsLaterOnTheLoop) {
   X11ScreenCapture capture(nullptr, loop);
   std::optional<bool> content, image;
   capture.getShareableContent([&](auto windows) { content = windows.has_value(); });
-  capture.captureImage(1, 10, 10, false, [&](auto picture) { image = picture.has_value(); });
+  capture.captureImage(1, 10, 10, [&](auto picture) { image = picture.has_value(); });
   EXPECT_FALSE(content || image) << "a completion ran before the call returned";
   ASSERT_TRUE(loop.runUntil([&] { return content && image; }, 5));
   EXPECT_FALSE(*content);

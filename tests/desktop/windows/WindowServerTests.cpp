@@ -8,7 +8,7 @@
 #include "desktop/windows/AccessibleExtents.h"
 #include "desktop/windows/Apps.h"
 #include "desktop/windows/DesktopTest.h"
-#include "platform/linux/windows/WindowLayer.h"
+#include "platform/linux/windows/WindowKind.h"
 #include "platform/linux/windows/X11WindowServer.h"
 #include "support/FieldsApp.h"
 
@@ -18,11 +18,8 @@ namespace {
 using linuxdesktop::X11WindowServer;
 using platform::WindowInfo;
 
-constexpr std::uint32_t onScreenApplications =
-    platform::kCGWindowListOptionOnScreenOnly | platform::kCGWindowListExcludeDesktopElements;
-
 std::optional<WindowInfo> find(const std::vector<WindowInfo>& windows, ::Window window) {
-  auto found = std::ranges::find(windows, std::optional<std::uint32_t>(window), &WindowInfo::number);
+  auto found = std::ranges::find(windows, static_cast<std::uint32_t>(window), &WindowInfo::number);
   if (found == windows.end()) return std::nullopt;
   return *found;
 }
@@ -36,16 +33,15 @@ TEST_F(WindowServerTest, AGtkWindowIsWhereTheAccessibilityBusSeesIt) {
   ASSERT_TRUE(waitFor([&] { return (extents = accessibleFrameExtents(app.pid())).has_value(); }));
 
   X11WindowServer server(x11.get());
-  auto windows = server.copyWindowInfo(onScreenApplications, platform::kCGNullWindowID);
+  auto windows = server.onScreenWindows();
   ASSERT_TRUE(windows);
   ASSERT_FALSE(windows->empty());
   // Active, so in front.
   const WindowInfo& front = windows->front();
   EXPECT_EQ(front.number, windowOf(app.pid()));
-  EXPECT_EQ(front.ownerPID, app.pid());
-  EXPECT_EQ(front.layer, 0);
-  ASSERT_TRUE(front.bounds);
-  const platform::Rect& bounds = *front.bounds;
+  EXPECT_EQ(front.pid, app.pid());
+  EXPECT_EQ(front.kind, platform::WindowKind::application);
+  const platform::Rect& bounds = front.frame;
   EXPECT_LE(std::abs(bounds.origin.x - extents->origin.x), 2) << bounds.origin.x << " vs " << extents->origin.x;
   EXPECT_LE(std::abs(bounds.origin.y - extents->origin.y), 2) << bounds.origin.y << " vs " << extents->origin.y;
   EXPECT_LE(std::abs(bounds.size.width - extents->size.width), 2) << bounds.size.width << " vs " << extents->size.width;
@@ -58,8 +54,8 @@ TEST_F(WindowServerTest, TheListRunsFrontToBack) {
   X11WindowServer server(x11.get());
   auto order = [&] {
     std::vector<std::uint32_t> out;
-    for (const WindowInfo& info : server.copyWindowInfo(onScreenApplications, 0).value_or(std::vector<WindowInfo>{}))
-      if (info.number == back.window() || info.number == front.window()) out.push_back(*info.number);
+    for (const WindowInfo& info : server.onScreenWindows().value_or(std::vector<WindowInfo>{}))
+      if (info.number == back.window() || info.number == front.window()) out.push_back(info.number);
     return out;
   };
   ASSERT_TRUE(waitFor([&] { return activeWindow() == front.window(); }));
@@ -77,44 +73,32 @@ TEST_F(WindowServerTest, AMinimisedWindowIsNotOnScreen) {
   ASSERT_TRUE(canvas.ready());
   ASSERT_TRUE(canvas.iconify());
   X11WindowServer server(x11.get());
-  auto onScreen = server.copyWindowInfo(onScreenApplications, 0);
+  auto onScreen = server.onScreenWindows();
   ASSERT_TRUE(onScreen);
   EXPECT_FALSE(find(*onScreen, canvas.window()));
-  // Without the on-screen option it is still a window of the list.
-  auto all = server.copyWindowInfo(platform::kCGWindowListExcludeDesktopElements, 0);
-  ASSERT_TRUE(all);
-  EXPECT_TRUE(find(*all, canvas.window()));
 }
 
-TEST_F(WindowServerTest, DocksAndWindowsKeptAboveAreOffTheNormalLayer) {
+TEST_F(WindowServerTest, DocksAndWindowsKeptAboveFloat) {
+  using platform::WindowKind;
   struct Case {
     std::vector<std::string> flags;
-    std::int64_t layer;
-  } cases[] = {{{}, linuxdesktop::layer::normal},
-               {{"--dock"}, linuxdesktop::layer::dock},
-               {{"--above"}, linuxdesktop::layer::floating}};
+    WindowKind kind;
+  } cases[] = {{{}, WindowKind::application}, {{"--dock"}, WindowKind::floating}, {{"--above"}, WindowKind::floating}};
   X11WindowServer server(x11.get());
   for (const Case& c : cases) {
     CanvasApp canvas(200, 100, c.flags);
     ASSERT_TRUE(canvas.ready());
-    auto windows = server.copyWindowInfo(onScreenApplications, 0);
+    auto windows = server.onScreenWindows();
     ASSERT_TRUE(windows);
     auto info = find(*windows, canvas.window());
     ASSERT_TRUE(info) << testing::PrintToString(c.flags);
-    EXPECT_EQ(info->layer, c.layer) << testing::PrintToString(c.flags);
+    EXPECT_EQ(info->kind, c.kind) << testing::PrintToString(c.flags);
   }
-}
-
-TEST_F(WindowServerTest, OptionsBeyondTheOnScreenListGiveNoList) {
-  X11WindowServer server(x11.get());
-  EXPECT_TRUE(server.copyWindowInfo(onScreenApplications, 0));
-  constexpr std::uint32_t aboveWindow = 2;
-  EXPECT_FALSE(server.copyWindowInfo(platform::kCGWindowListOptionOnScreenOnly | aboveWindow, 1));
 }
 
 TEST(WindowServerWithoutDisplay, HasNoList) {
   X11WindowServer server(nullptr);
-  EXPECT_FALSE(server.copyWindowInfo(onScreenApplications, 0));
+  EXPECT_FALSE(server.onScreenWindows());
 }
 
 }  // namespace

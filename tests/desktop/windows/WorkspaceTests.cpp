@@ -1,7 +1,6 @@
 // The workspace against the test desktop: the frontmost application, lookup
 // by process, activation notifications.
 
-#include <filesystem>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -17,10 +16,6 @@ namespace {
 using linuxdesktop::X11Workspace;
 using platform::RunningApplication;
 
-std::string executableDirectory(pid_t pid) {
-  return std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/exe").parent_path().string();
-}
-
 class WorkspaceTest : public DesktopTest {};
 
 TEST_F(WorkspaceTest, TheActiveGtkWindowsProcessIsFrontmost) {
@@ -32,14 +27,11 @@ TEST_F(WorkspaceTest, TheActiveGtkWindowsProcessIsFrontmost) {
   ASSERT_TRUE(frontmost);
   EXPECT_EQ(frontmost->processIdentifier, app.pid());
   // No GTK application id: the WM_CLASS class names it.
-  EXPECT_EQ(frontmost->bundleIdentifier, "Fields.py");
-  EXPECT_EQ(frontmost->bundleURL, executableDirectory(app.pid()));
-  EXPECT_TRUE(workspace.bundleFrameworks(*frontmost).empty());
+  EXPECT_EQ(frontmost->traits, (platform::ApplicationTraits{"Fields.py", platform::BrowserFamily::none, false}));
 
   auto running = workspace.runningApplication(app.pid());
   ASSERT_TRUE(running);
-  EXPECT_EQ(running->bundleIdentifier, frontmost->bundleIdentifier);
-  EXPECT_EQ(running->bundleURL, frontmost->bundleURL);
+  EXPECT_EQ(running->traits, frontmost->traits);
 }
 
 TEST_F(WorkspaceTest, ChromiumIsKnownByTheBrowsersIdentifier) {
@@ -50,9 +42,9 @@ TEST_F(WorkspaceTest, ChromiumIsKnownByTheBrowsersIdentifier) {
     frontmost = workspace.frontmostApplication();
     return frontmost && frontmost->processIdentifier == browser.pid();
   }, 20)) << "Chromium's window did not become active";
-  EXPECT_EQ(frontmost->bundleIdentifier, "org.chromium.Chromium");
-  EXPECT_EQ(frontmost->bundleURL, "/usr/lib/chromium");
-  EXPECT_TRUE(workspace.bundleFrameworks(*frontmost).empty()) << "a browser is not an Electron application";
+  EXPECT_EQ(frontmost->traits,
+            (platform::ApplicationTraits{"org.chromium.Chromium", platform::BrowserFamily::chromium, false}))
+      << "a browser, not an Electron application";
 }
 
 TEST_F(WorkspaceTest, AProcessWithoutAManagedWindowIsNoApplication) {

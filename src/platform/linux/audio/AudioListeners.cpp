@@ -2,24 +2,26 @@
 
 namespace linuxdesktop {
 
-std::uint64_t AudioListeners::add(const AudioTarget& target, std::function<void()> block) {
+std::shared_ptr<void> AudioListeners::add(Watched watched, std::function<void()> changed) {
   std::uint64_t token = nextToken_++;
-  listeners_.emplace(token, Listener{target, std::move(block)});
-  return token;
+  listeners_.emplace(token, Listener{std::move(watched), std::move(changed)});
+  // The token points at the listeners only to be told apart from no token;
+  // its end takes the watch out. The handler may drop its own token.
+  return std::shared_ptr<void>(this, [weak = weak_from_this(), token](void*) {
+    if (auto self = weak.lock()) self->listeners_.erase(token);
+  });
 }
 
-void AudioListeners::remove(std::uint64_t token) { listeners_.erase(token); }
-
-void AudioListeners::notify(const AudioTarget& target) {
+void AudioListeners::notify(const Watched& watched) {
   for (const auto& [token, listener] : listeners_) {
-    if (listener.target == target) waiting_.push_back(token);
+    if (listener.watched == watched) waiting_.push_back(token);
   }
   if (!waiting_.empty()) schedule();
 }
 
-bool AudioListeners::any(AudioTarget::Kind kind) const {
+bool AudioListeners::anyOfDefaultSink() const {
   for (const auto& [token, listener] : listeners_) {
-    if (listener.target.kind == kind) return true;
+    if (!listener.watched) return true;
   }
   return false;
 }
@@ -45,8 +47,8 @@ void AudioListeners::deliver() {
     waiting_.pop_front();
     auto found = listeners_.find(token);
     if (found == listeners_.end()) continue;
-    std::function<void()> block = found->second.block;  // the block may remove its own listener
-    block();
+    std::function<void()> changed = found->second.changed;  // the handler may drop its own watch
+    changed();
   }
 }
 

@@ -1,31 +1,35 @@
 #pragma once
-// The listener blocks, and the notifications waiting for them. A block runs
-// from the main loop, never inside one of our synchronous calls: those serve
-// the loop while they wait, and a block run there would change the caller's
-// state under it. What arrives meanwhile waits until the outermost call has
-// returned.
+// The watches, and the notifications waiting for them. A watch's handler
+// runs from the main loop, never inside one of our synchronous calls: those
+// serve the loop while they wait, and a handler run there would change the
+// caller's state under it. What arrives meanwhile waits until the outermost
+// call has returned.
 
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "platform/MainLoop.h"
-#include "platform/linux/audio/AudioTarget.h"
 
 namespace linuxdesktop {
+
+// What a watch hears of: one sink's mute, or (no sink) the default sink.
+using Watched = std::optional<std::string>;
 
 class AudioListeners : public std::enable_shared_from_this<AudioListeners> {
  public:
   explicit AudioListeners(platform::MainLoop& loop) : loop_(loop) {}
 
-  std::uint64_t add(const AudioTarget& target, std::function<void()> block);
-  // Also drops the notifications still waiting for it.
-  void remove(std::uint64_t token);
-  // Every listener of target now hears of it, once.
-  void notify(const AudioTarget& target);
-  bool any(AudioTarget::Kind kind) const;
+  // The watch lasts while the token is kept; dropping it also drops the
+  // notifications still waiting for it.
+  std::shared_ptr<void> add(Watched watched, std::function<void()> changed);
+  // Every watch of watched now hears of it, once.
+  void notify(const Watched& watched);
+  bool anyOfDefaultSink() const;
 
   // Held for the length of each synchronous call.
   class Call {
@@ -41,8 +45,8 @@ class AudioListeners : public std::enable_shared_from_this<AudioListeners> {
 
  private:
   struct Listener {
-    AudioTarget target;
-    std::function<void()> block;
+    Watched watched;
+    std::function<void()> changed;
   };
   void schedule();
   void deliver();

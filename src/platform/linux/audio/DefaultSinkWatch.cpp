@@ -17,15 +17,16 @@ void DefaultSinkWatch::answered(pa_context* context, const pa_sink_info* info, i
   if (!self.pending_.answered) return;
   SinkLookup answer = std::exchange(self.pending_, {});
   if (answer.sink) {
-    self.settle(self.directory_.device(answer.sink->name, answer.sink->index));
+    self.directory_.seen(answer.sink->name, answer.sink->index);
+    self.settle(answer.sink->name);
   } else if (answer.error == PA_ERR_NOENTITY) {
-    self.settle(platform::kAudioObjectUnknown);
+    self.settle(std::nullopt);
   }
 }
 
-void DefaultSinkWatch::settle(platform::AudioObjectID device) {
-  bool switched = known_ && *known_ != device;
-  known_ = device;
+void DefaultSinkWatch::settle(std::optional<std::string> sink) {
+  bool switched = known_ && *known_ != sink;
+  known_ = std::move(sink);
   if (switched) switched_();
 }
 

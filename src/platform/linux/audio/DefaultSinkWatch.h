@@ -6,11 +6,11 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 
 #include <pulse/context.h>
 #include <pulse/introspect.h>
 
-#include "platform/AudioHardware.h"
 #include "platform/linux/audio/PulseAnswers.h"
 #include "platform/linux/audio/SinkDirectory.h"
 
@@ -25,16 +25,17 @@ class DefaultSinkWatch {
   // the last one. The first answer ever is the start. Yields the request,
   // or null when it could not be sent.
   pa_operation* refresh(pa_context* context);
-  // There is no server, and so no default device.
-  void lost() { settle(platform::kAudioObjectUnknown); }
+  // There is no server, and so no default sink.
+  void lost() { settle(std::nullopt); }
 
  private:
   static void answered(pa_context* context, const pa_sink_info* info, int eol, void* self);
-  void settle(platform::AudioObjectID device);
+  // sink: its name, absent when there is none.
+  void settle(std::optional<std::string> sink);
 
   SinkDirectory& directory_;
   std::function<void()> switched_;
-  std::optional<platform::AudioObjectID> known_;
+  std::optional<std::optional<std::string>> known_;
   SinkLookup pending_;  // answers come one after the other, in the order asked
 };
 

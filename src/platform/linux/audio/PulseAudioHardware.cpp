@@ -2,16 +2,13 @@
 
 #include <pulse/operation.h>
 
-
 namespace linuxdesktop {
 
-using platform::AudioObjectID;
-using platform::AudioObjectPropertyAddress;
-using Kind = AudioTarget::Kind;
+using platform::OutputDevice;
 
 PulseAudioHardware::PulseAudioHardware(GlibMainLoop& loop)
     : listeners_(std::make_shared<AudioListeners>(loop)),
-      defaultSink_(directory_, [this] { listeners_->notify({Kind::defaultOutput}); }),
+      defaultSink_(directory_, [this] { listeners_->notify(std::nullopt); }),
       // The default sink on connecting is the starting point for telling its switches.
       connection_(loop, {.ready = [this](pa_context* context) { return defaultSink_.refresh(context); },
                          .event = [this](pa_context* context, pa_subscription_event_type_t type,
@@ -21,63 +18,39 @@ PulseAudioHardware::PulseAudioHardware(GlibMainLoop& loop)
                                directory_.forgetIndices();
                                defaultSink_.lost();
                              },
-                         .wanted = [this] { return listeners_->any(Kind::defaultOutput); }}) {}
+                         .wanted = [this] { return listeners_->anyOfDefaultSink(); }}) {}
 
-platform::AudioRead PulseAudioHardware::getPropertyData(AudioObjectID object, const AudioObjectPropertyAddress& address) {
+std::optional<OutputDevice> PulseAudioHardware::defaultOutput() {
   AudioListeners::Call call(*listeners_);
-  AudioTarget target = targetOf(object, address);
-  switch (target.kind) {
-    case Kind::defaultOutput: return requests_.readDefaultOutput();
-    case Kind::sinkMute: return requests_.readMute(target.device);
-    case Kind::none: break;
-  }
-  return {target.error, 0};
+  return requests_.readDefaultSink();
 }
 
-// Choosing the default output is left to the user.
-platform::OSStatus PulseAudioHardware::setPropertyData(AudioObjectID object, const AudioObjectPropertyAddress& address,
-                                                       std::uint32_t value) {
+std::optional<bool> PulseAudioHardware::muted(const OutputDevice& device) {
   AudioListeners::Call call(*listeners_);
-  AudioTarget target = targetOf(object, address);
-  switch (target.kind) {
-    case Kind::sinkMute: return requests_.writeMute(target.device, value != 0);
-    case Kind::defaultOutput: return platform::kAudioHardwareUnknownPropertyError;
-    case Kind::none: break;
-  }
-  return target.error;
+  return requests_.readMute(device);
 }
 
-platform::AudioSettable PulseAudioHardware::isPropertySettable(AudioObjectID object,
-                                                               const AudioObjectPropertyAddress& address) {
+bool PulseAudioHardware::canMute(const OutputDevice& device) {
   AudioListeners::Call call(*listeners_);
-  AudioTarget target = targetOf(object, address);
-  switch (target.kind) {
-    case Kind::sinkMute: return requests_.muteSettable(target.device);
-    case Kind::defaultOutput: return {platform::kAudioHardwareNoError, false};
-    case Kind::none: break;
-  }
-  return {target.error, false};
+  return requests_.exists(device);
 }
 
-platform::AudioListener PulseAudioHardware::addPropertyListener(AudioObjectID object,
-                                                                const AudioObjectPropertyAddress& address,
-                                                                std::function<void()> block) {
+bool PulseAudioHardware::setMuted(const OutputDevice& device, bool muted) {
   AudioListeners::Call call(*listeners_);
-  AudioTarget target = targetOf(object, address);
-  if (target.kind == Kind::none) return {target.error, 0};
-  if (target.kind == Kind::sinkMute) {
-    // Its events name the sink by index, which the lookup tells.
-    platform::AudioSettable sink = requests_.muteSettable(target.device);
-    if (sink.status != platform::kAudioHardwareNoError) return {sink.status, 0};
-  }
-  std::uint64_t token = listeners_->add(target, std::move(block));
-  if (target.kind == Kind::defaultOutput) connection_.context();  // connected, or tried again while it listens
-  return {platform::kAudioHardwareNoError, token};
+  return requests_.writeMute(device, muted);
 }
 
-void PulseAudioHardware::removePropertyListener(AudioObjectID, const AudioObjectPropertyAddress&,
-                                                std::uint64_t token) {
-  listeners_->remove(token);
+std::shared_ptr<void> PulseAudioHardware::watchDefaultOutput(Changed changed) {
+  AudioListeners::Call call(*listeners_);
+  auto token = listeners_->add(std::nullopt, std::move(changed));
+  connection_.context();  // connected, or tried again while it is watched
+  return token;
+}
+
+std::shared_ptr<void> PulseAudioHardware::watchMute(const OutputDevice& device, Changed changed) {
+  AudioListeners::Call call(*listeners_);
+  if (!requests_.exists(device)) return nullptr;
+  return listeners_->add(device, std::move(changed));
 }
 
 // A change on the server may be a new default sink; a change on a sink may be its mute.
@@ -88,8 +61,8 @@ void PulseAudioHardware::serverEvent(pa_context* context, pa_subscription_event_
       if (pa_operation* asked = defaultSink_.refresh(context)) pa_operation_unref(asked);
       return;
     case PA_SUBSCRIPTION_EVENT_SINK:
-      // A sink nobody asked about has no device yet, nor listeners.
-      if (auto device = directory_.deviceAt(index)) listeners_->notify({Kind::sinkMute, *device});
+      // A sink nobody asked about has no watches.
+      if (auto sink = directory_.nameAt(index)) listeners_->notify(*sink);
       return;
     default: return;
   }

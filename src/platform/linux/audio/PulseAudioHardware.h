@@ -1,13 +1,12 @@
 #pragma once
-// Audio devices on PulseAudio (also served by PipeWire): the system object's
-// default output device is the default sink, a device is a sink (by name, see
-// SinkDirectory), and its output mute is the sink's mute. The server is
-// reached on first use only; without one every call fails, and the process
-// carries on. While somebody listens to the default output device, a server
-// that goes away is waited for, and its return heard as a new default device.
+// The default output and its mute on PulseAudio (also served by PipeWire):
+// the default output is the default sink, a device is a sink by name, and its
+// mute is the sink's mute. The server is reached on first use only; without
+// one every call fails, and the process carries on. While somebody watches
+// the default output, a server that goes away is waited for, and its return
+// heard as a change of the default output.
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 
 #include "platform/AudioHardware.h"
@@ -24,20 +23,14 @@ class PulseAudioHardware final : public platform::AudioHardware {
  public:
   explicit PulseAudioHardware(GlibMainLoop& loop);
 
-  platform::AudioRead getPropertyData(platform::AudioObjectID object,
-                                      const platform::AudioObjectPropertyAddress& address) override;
-  platform::OSStatus setPropertyData(platform::AudioObjectID object,
-                                     const platform::AudioObjectPropertyAddress& address,
-                                     std::uint32_t value) override;
-  platform::AudioSettable isPropertySettable(platform::AudioObjectID object,
-                                             const platform::AudioObjectPropertyAddress& address) override;
-  // A listener of a sink's mute needs its sink, found now; one of the
-  // default output device needs nothing, as it also hears of the server's return.
-  platform::AudioListener addPropertyListener(platform::AudioObjectID object,
-                                              const platform::AudioObjectPropertyAddress& address,
-                                              std::function<void()> block) override;
-  void removePropertyListener(platform::AudioObjectID object, const platform::AudioObjectPropertyAddress& address,
-                              std::uint64_t token) override;
+  std::optional<platform::OutputDevice> defaultOutput() override;
+  std::optional<bool> muted(const platform::OutputDevice& device) override;
+  bool canMute(const platform::OutputDevice& device) override;
+  bool setMuted(const platform::OutputDevice& device, bool muted) override;
+  // Needs no server: it waits for one.
+  std::shared_ptr<void> watchDefaultOutput(Changed changed) override;
+  // Needs the sink, found now: its events name it by its index.
+  std::shared_ptr<void> watchMute(const platform::OutputDevice& device, Changed changed) override;
 
  private:
   void serverEvent(pa_context* context, pa_subscription_event_type_t type, std::uint32_t index);

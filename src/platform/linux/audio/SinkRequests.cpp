@@ -5,16 +5,7 @@
 
 namespace linuxdesktop {
 
-using platform::kAudioHardwareBadObjectError;
-using platform::kAudioHardwareNoError;
-using platform::kAudioHardwareUnspecifiedError;
-
 namespace {
-
-// A sink that is not there is a bad object; anything else (no server, no answer) is unspecified.
-platform::OSStatus failure(int error) {
-  return error == PA_ERR_NOENTITY ? kAudioHardwareBadObjectError : kAudioHardwareUnspecifiedError;
-}
 
 // request(context, answer) sends the request and yields its operation.
 template <class Answer, class Request>
@@ -26,53 +17,33 @@ Answer ask(PulseConnection& connection, Request request) {
 
 }  // namespace
 
-platform::AudioRead SinkRequests::readDefaultOutput() {
-  auto lookup = ask<SinkLookup>(connection, [](pa_context* context, SinkLookup* answer) {
-    return pa_context_get_sink_info_by_name(context, defaultSinkName, &SinkLookup::fill, answer);
-  });
-  if (lookup.sink) return {kAudioHardwareNoError, directory.device(lookup.sink->name, lookup.sink->index)};
-  if (lookup.error == PA_ERR_NOENTITY) return {kAudioHardwareNoError, 0};  // no default sink
-  return {kAudioHardwareUnspecifiedError, 0};
-}
-
-SinkLookup SinkRequests::lookUp(platform::AudioObjectID device) {
-  std::optional<std::string> name = directory.name(device);
-  std::optional<std::uint32_t> index = SinkDirectory::indexFor(device);
-  if (!name && !index) return {true, std::nullopt, PA_ERR_NOENTITY};
+SinkLookup SinkRequests::lookUp(const char* name) {
   SinkLookup lookup = ask<SinkLookup>(connection, [&](pa_context* context, SinkLookup* answer) {
-    return name ? pa_context_get_sink_info_by_name(context, name->c_str(), &SinkLookup::fill, answer)
-                : pa_context_get_sink_info_by_index(context, *index, &SinkLookup::fill, answer);
+    return pa_context_get_sink_info_by_name(context, name, &SinkLookup::fill, answer);
   });
-  // The index of a device never seen may hold a sink known as another device by now.
-  if (lookup.sink && directory.device(lookup.sink->name, lookup.sink->index) != device) {
-    return {true, std::nullopt, PA_ERR_NOENTITY};
-  }
+  if (lookup.sink) directory.seen(lookup.sink->name, lookup.sink->index);
   return lookup;
 }
 
-platform::AudioRead SinkRequests::readMute(platform::AudioObjectID device) {
-  SinkLookup lookup = lookUp(device);
-  if (!lookup.sink) return {failure(lookup.error), 0};
-  return {kAudioHardwareNoError, lookup.sink->muted ? 1u : 0u};
+std::optional<std::string> SinkRequests::readDefaultSink() {
+  SinkLookup lookup = lookUp(defaultSinkName);
+  if (!lookup.sink) return std::nullopt;
+  return lookup.sink->name;
 }
 
-platform::AudioSettable SinkRequests::muteSettable(platform::AudioObjectID device) {
-  SinkLookup lookup = lookUp(device);
-  if (!lookup.sink) return {failure(lookup.error), false};
-  return {kAudioHardwareNoError, true};
+std::optional<bool> SinkRequests::readMute(const std::string& sink) {
+  SinkLookup lookup = lookUp(sink.c_str());
+  if (!lookup.sink) return std::nullopt;
+  return lookup.sink->muted;
 }
 
-platform::OSStatus SinkRequests::writeMute(platform::AudioObjectID device, bool muted) {
-  std::optional<std::string> name = directory.name(device);
-  if (!name) {
-    SinkLookup lookup = lookUp(device);
-    if (!lookup.sink) return failure(lookup.error);
-    name = lookup.sink->name;
-  }
+bool SinkRequests::exists(const std::string& sink) { return lookUp(sink.c_str()).sink.has_value(); }
+
+bool SinkRequests::writeMute(const std::string& sink, bool muted) {
   auto answer = ask<Completion>(connection, [&](pa_context* context, Completion* completion) {
-    return pa_context_set_sink_mute_by_name(context, name->c_str(), muted ? 1 : 0, &Completion::fill, completion);
+    return pa_context_set_sink_mute_by_name(context, sink.c_str(), muted ? 1 : 0, &Completion::fill, completion);
   });
-  return answer.succeeded ? kAudioHardwareNoError : failure(answer.error);
+  return answer.succeeded;
 }
 
 }  // namespace linuxdesktop

@@ -95,7 +95,7 @@ void assessAudio(const ReadinessFacts& facts, std::vector<Finding>& findings) {
   }
   findings.push_back(ok("audio module", "loaded"));
   findings.push_back(facts.pulseAudio ? ok("PulseAudio", "the server answers")
-                                      : warning("PulseAudio", "no server answers: --mute-output cannot mute",
+                                      : warning("PulseAudio", "no server answers with a default output: --mute-output cannot mute",
                                                 "start PulseAudio, or PipeWire with pipewire-pulse"));
 }
 

@@ -24,7 +24,7 @@ struct ReadinessFacts {
   bool accessibilityBus = false;
   std::optional<bool> accessibilityOn;  // known when the bus answers
   std::optional<std::string> audioModuleProblem;  // absent: the module loaded
-  bool pulseAudio = false;  // known when the module loaded
+  bool pulseAudio = false;  // a server answers with a default output; known when the module loaded
   // The Japanese dictionary "readings" needs: where it is, or why there is none.
   bool dictionary = false;
   std::string dictionarySummary;

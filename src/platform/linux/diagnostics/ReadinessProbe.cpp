@@ -35,11 +35,7 @@ void probeAudio(GlibMainLoop& loop, ReadinessFacts& facts) {
   AudioModule audio(loop);
   facts.audioModuleProblem = audio.loadProblem();
   if (facts.audioModuleProblem) return;
-  platform::AudioObjectPropertyAddress defaultOutput{platform::kAudioHardwarePropertyDefaultOutputDevice,
-                                                     platform::kAudioObjectPropertyScopeGlobal,
-                                                     platform::kAudioObjectPropertyElementMain};
-  facts.pulseAudio =
-      audio.getPropertyData(platform::kAudioObjectSystemObject, defaultOutput).status == platform::kAudioHardwareNoError;
+  facts.pulseAudio = audio.defaultOutput().has_value();
 }
 
 }  // namespace

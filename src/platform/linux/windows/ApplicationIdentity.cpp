@@ -3,14 +3,20 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <filesystem>
 #include <string_view>
+
+#include "platform/linux/windows/ElectronInstallation.h"
 
 namespace linuxdesktop {
 
 namespace {
 
+using platform::BrowserFamily;
+
 struct Browser {
   std::string_view identifier;
+  BrowserFamily family;
   // WM_CLASS classes (compared without case) and the tails of executable
   // paths; empty entries fill the rest.
   std::array<std::string_view, 2> classes;
@@ -18,20 +24,21 @@ struct Browser {
 };
 
 // The packages' own names and install paths; a channel of a browser keeps the
-// identifier of that channel.
+// identifier of that channel. Only Google Chrome's stable channel is Google
+// Chrome to the rules.
 constexpr Browser browsers[] = {
-    {"org.chromium.Chromium", {"Chromium", "Chromium-browser"},
+    {"org.chromium.Chromium", BrowserFamily::chromium, {"Chromium", "Chromium-browser"},
      {"/chromium/chromium", "/chromium-browser/chromium-browser", "/chromium-browser/chrome"}},
-    {"com.google.Chrome", {"Google-chrome"}, {"/google/chrome/chrome"}},
-    {"com.google.Chrome.beta", {"Google-chrome-beta"}, {"/google/chrome-beta/chrome"}},
-    {"com.google.Chrome.dev", {"Google-chrome-unstable"}, {"/google/chrome-unstable/chrome"}},
-    {"com.google.Chrome.canary", {"Google-chrome-canary"}, {"/google/chrome-canary/chrome"}},
-    {"com.microsoft.edgemac", {"Microsoft-edge"}, {"/microsoft/msedge/msedge"}},
-    {"com.microsoft.edgemac.Beta", {"Microsoft-edge-beta"}, {"/microsoft/msedge-beta/msedge"}},
-    {"com.microsoft.edgemac.Dev", {"Microsoft-edge-dev"}, {"/microsoft/msedge-dev/msedge"}},
-    {"com.brave.Browser", {"Brave-browser"}, {"/brave.com/brave/brave"}},
-    {"com.vivaldi.Vivaldi", {"Vivaldi-stable"}, {"/vivaldi/vivaldi-bin"}},
-    {"com.operasoftware.Opera", {"Opera"}, {"/opera/opera"}},
+    {"com.google.Chrome", BrowserFamily::googleChrome, {"Google-chrome"}, {"/google/chrome/chrome"}},
+    {"com.google.Chrome.beta", BrowserFamily::chromium, {"Google-chrome-beta"}, {"/google/chrome-beta/chrome"}},
+    {"com.google.Chrome.dev", BrowserFamily::chromium, {"Google-chrome-unstable"}, {"/google/chrome-unstable/chrome"}},
+    {"com.google.Chrome.canary", BrowserFamily::chromium, {"Google-chrome-canary"}, {"/google/chrome-canary/chrome"}},
+    {"com.microsoft.edgemac", BrowserFamily::chromium, {"Microsoft-edge"}, {"/microsoft/msedge/msedge"}},
+    {"com.microsoft.edgemac.Beta", BrowserFamily::chromium, {"Microsoft-edge-beta"}, {"/microsoft/msedge-beta/msedge"}},
+    {"com.microsoft.edgemac.Dev", BrowserFamily::chromium, {"Microsoft-edge-dev"}, {"/microsoft/msedge-dev/msedge"}},
+    {"com.brave.Browser", BrowserFamily::chromium, {"Brave-browser"}, {"/brave.com/brave/brave"}},
+    {"com.vivaldi.Vivaldi", BrowserFamily::chromium, {"Vivaldi-stable"}, {"/vivaldi/vivaldi-bin"}},
+    {"com.operasoftware.Opera", BrowserFamily::chromium, {"Opera"}, {"/opera/opera"}},
 };
 
 bool sameWithoutCase(std::string_view a, std::string_view b) {
@@ -40,26 +47,32 @@ bool sameWithoutCase(std::string_view a, std::string_view b) {
   });
 }
 
-const Browser* knownBrowser(const ApplicationTraits& traits) {
+const Browser* knownBrowser(const ApplicationClues& clues) {
   for (const Browser& browser : browsers) {
-    bool byClass = traits.wmClass && std::ranges::any_of(browser.classes, [&](std::string_view name) {
-                     return !name.empty() && sameWithoutCase(name, traits.wmClass->className);
+    bool byClass = clues.wmClass && std::ranges::any_of(browser.classes, [&](std::string_view name) {
+                     return !name.empty() && sameWithoutCase(name, clues.wmClass->className);
                    });
-    bool byExecutable = traits.executable && std::ranges::any_of(browser.executables, [&](std::string_view tail) {
-                          return !tail.empty() && traits.executable->ends_with(tail);
+    bool byExecutable = clues.executable && std::ranges::any_of(browser.executables, [&](std::string_view tail) {
+                          return !tail.empty() && clues.executable->ends_with(tail);
                         });
     if (byClass || byExecutable) return &browser;
   }
   return nullptr;
 }
 
+std::optional<std::string> ownIdentifier(const ApplicationClues& clues) {
+  if (clues.gtkApplicationId) return clues.gtkApplicationId;
+  if (clues.wmClass && !clues.wmClass->className.empty()) return clues.wmClass->className;
+  return std::nullopt;
+}
+
 }  // namespace
 
-std::optional<std::string> applicationIdentifier(const ApplicationTraits& traits) {
-  if (const Browser* browser = knownBrowser(traits)) return std::string(browser->identifier);
-  if (traits.gtkApplicationId) return traits.gtkApplicationId;
-  if (traits.wmClass && !traits.wmClass->className.empty()) return traits.wmClass->className;
-  return std::nullopt;
+platform::ApplicationTraits applicationTraits(const ApplicationClues& clues) {
+  if (const Browser* browser = knownBrowser(clues)) return {std::string(browser->identifier), browser->family, false};
+  bool electron =
+      clues.executable && isElectronInstallation(std::filesystem::path(*clues.executable).parent_path().string());
+  return {ownIdentifier(clues), BrowserFamily::none, electron};
 }
 
 }  // namespace linuxdesktop

@@ -26,18 +26,16 @@ std::optional<ClientWindow> ClientWindows::describe(::Window window) const {
   auto where = place(window);
   if (!where) return std::nullopt;
   WindowType type = ewmh_.windowType(window);
-  return ClientWindow{window, ewmh_.pid(window), windowLayer(type, where->state), type == WindowType::desktop, *where};
+  return ClientWindow{window, ewmh_.pid(window), windowKind(type, where->state), type == WindowType::desktop, *where};
 }
 
-std::optional<std::vector<ClientWindow>> ClientWindows::frontToBack(WindowFilter filter) const {
+std::optional<std::vector<ClientWindow>> ClientWindows::onScreenFrontToBack() const {
   auto stacking = ewmh_.clientStacking();
   if (!stacking) return std::nullopt;
   std::vector<ClientWindow> out;
   for (::Window window : *stacking | std::views::reverse) {
     auto described = describe(window);
-    if (!described || (filter.onScreenOnly && !described->place.onScreen) ||
-        (filter.excludeDesktop && described->desktop))
-      continue;
+    if (!described || !described->place.onScreen || described->desktop) continue;
     out.push_back(*described);
   }
   return out;

@@ -1,6 +1,6 @@
 #pragma once
 // The client windows as the window server's list describes them: who owns
-// each, on which layer it sits and where its frame is on the screen.
+// each, what kind of window it is and where its frame is on the screen.
 
 #include <cstdint>
 #include <optional>
@@ -24,15 +24,11 @@ struct WindowPlace {
 struct ClientWindow {
   ::Window id = None;
   std::optional<platform::Pid> pid;
-  std::int64_t layer = 0;
+  platform::WindowKind kind = platform::WindowKind::application;
   bool desktop = false;  // the desktop itself, not a window of an application
   WindowPlace place;
 };
 
-struct WindowFilter {
-  bool onScreenOnly = true;
-  bool excludeDesktop = true;
-};
 
 class ClientWindows {
  public:
@@ -41,9 +37,9 @@ class ClientWindows {
   // Absent when the window is gone.
   std::optional<WindowPlace> place(::Window window) const;
   std::optional<ClientWindow> describe(::Window window) const;
-  // The managed windows that pass the filter, front to back; absent without
-  // a window manager's list.
-  std::optional<std::vector<ClientWindow>> frontToBack(WindowFilter filter) const;
+  // The managed windows on screen but the desktop, front to back; absent
+  // without a window manager's list.
+  std::optional<std::vector<ClientWindow>> onScreenFrontToBack() const;
 
  private:
   const Ewmh& ewmh_;

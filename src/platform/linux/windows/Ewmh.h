@@ -14,7 +14,7 @@
 
 #include "platform/Accessibility.h"
 #include "platform/linux/base/WindowProperty.h"
-#include "platform/linux/windows/WindowLayer.h"
+#include "platform/linux/windows/WindowKind.h"
 
 namespace linuxdesktop {
 

@@ -55,7 +55,7 @@ std::optional<std::vector<platform::ShareableWindow>> ScreenReader::shareableWin
   if (!alive()) return std::nullopt;
   std::optional<std::vector<ClientWindow>> windows;
   display_->trapReplies(
-      [&] { windows = ClientWindows(ewmh_).frontToBack({.onScreenOnly = true, .excludeDesktop = true}); });
+      [&] { windows = ClientWindows(ewmh_).onScreenFrontToBack(); });
   if (!windows || !alive()) return std::nullopt;
   std::vector<platform::ShareableWindow> out;
   out.reserve(windows->size());

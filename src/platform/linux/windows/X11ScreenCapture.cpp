@@ -25,8 +25,7 @@ void X11ScreenCapture::getShareableContent(ContentCompletion completion) {
   });
 }
 
-void X11ScreenCapture::captureImage(std::uint32_t windowID, int width, int height, bool,
-                                    ImageCompletion completion) {
+void X11ScreenCapture::captureImage(std::uint32_t windowID, int width, int height, ImageCompletion completion) {
   submit([&loop = loop_, windowID, width, height, completion = std::move(completion)](ScreenReader* reader) {
     auto image = reader != nullptr ? reader->capture(windowID, width, height) : std::nullopt;
     loop.post([completion, image = std::move(image)]() mutable { completion(std::move(image)); });

@@ -31,7 +31,7 @@ class X11ScreenCapture final : public platform::ScreenCapture {
 
   void getShareableContent(ContentCompletion completion) override;
   // The pointer is never in the picture: the X server leaves it out of what it reads back.
-  void captureImage(std::uint32_t windowID, int width, int height, bool showsCursor,
+  void captureImage(std::uint32_t windowID, int width, int height,
                     ImageCompletion completion) override;
 
  private:

@@ -14,11 +14,7 @@ class X11WindowServer final : public platform::WindowServer {
   // x11 may be null: no display, no list.
   explicit X11WindowServer(X11Connection* x11);
 
-  // Supports the on-screen-only and exclude-desktop options, alone or
-  // together; other options give absent. relativeToWindow only matters to
-  // those others.
-  std::optional<std::vector<platform::WindowInfo>> copyWindowInfo(std::uint32_t options,
-                                                                  std::uint32_t relativeToWindow) override;
+  std::optional<std::vector<platform::WindowInfo>> onScreenWindows() override;
 
  private:
   X11Connection* x11_;

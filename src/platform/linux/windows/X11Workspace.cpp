@@ -1,9 +1,6 @@
 #include "platform/linux/windows/X11Workspace.h"
 
-#include <filesystem>
-
 #include "platform/linux/windows/ApplicationIdentity.h"
-#include "platform/linux/windows/ElectronInstallation.h"
 #include "platform/linux/windows/Process.h"
 
 namespace linuxdesktop {
@@ -30,10 +27,8 @@ bool X11Workspace::usable() const { return ewmh_ && x11_->alive(); }
 
 std::optional<platform::RunningApplication> X11Workspace::describe(platform::Pid pid, ::Window window) const {
   if (!process::alive(pid)) return std::nullopt;
-  ApplicationTraits traits{ewmh_->wmClass(window), ewmh_->gtkApplicationId(window), process::executable(pid)};
-  platform::RunningApplication out{pid, applicationIdentifier(traits), std::nullopt};
-  if (traits.executable) out.bundleURL = std::filesystem::path(*traits.executable).parent_path().string();
-  return out;
+  ApplicationClues clues{ewmh_->wmClass(window), ewmh_->gtkApplicationId(window), process::executable(pid)};
+  return platform::RunningApplication{pid, applicationTraits(clues)};
 }
 
 std::optional<platform::RunningApplication> X11Workspace::frontmostApplication() {
@@ -59,11 +54,6 @@ std::optional<platform::RunningApplication> X11Workspace::runningApplication(pla
     }
   });
   return out;
-}
-
-std::vector<std::string> X11Workspace::bundleFrameworks(const platform::RunningApplication& application) {
-  if (application.bundleURL && isElectronInstallation(*application.bundleURL)) return {"Electron Framework.framework"};
-  return {};
 }
 
 std::shared_ptr<void> X11Workspace::observeActivation(ActivationHandler handler) {

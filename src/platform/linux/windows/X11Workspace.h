@@ -23,9 +23,6 @@ class X11Workspace final : public platform::Workspace {
 
   std::optional<platform::RunningApplication> frontmostApplication() override;
   std::optional<platform::RunningApplication> runningApplication(platform::Pid pid) override;
-  // ["Electron Framework.framework"] for an Electron application, so that
-  // the browser rules treat it as they do on macOS; no other frameworks exist here.
-  std::vector<std::string> bundleFrameworks(const platform::RunningApplication& application) override;
   // The handler hears of each change of the frontmost application, not of
   // focus moving between the windows of one, nor of a moment without an
   // active window.

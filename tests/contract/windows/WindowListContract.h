@@ -1,0 +1,98 @@
+#pragma once
+// What the session expects of the window list, whichever desktop gives it:
+// the windows on screen, front to back, each with its number, its owner,
+// its kind and its frame where the user sees it.
+//
+// A fixture type gives the service and acts as the user and the window
+// manager do:
+//   platform::WindowServer& server();
+//   Shown open(platform::Rect content, bool keptAbove);  // a window of this process's
+//   void raise(const Shown&);      // the user brings it to the front
+//   void minimise(const Shown&);
+//   void close(const Shown&);
+//   bool waitFor(const std::function<bool()>&);  // until it holds, within a few seconds
+// where Shown has number() and pid().
+
+#include <algorithm>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/WindowServer.h"
+
+namespace contract {
+
+template <class Fixture>
+class WindowListContract : public testing::Test {
+ protected:
+  std::optional<platform::WindowInfo> listed(std::uint32_t number) {
+    auto windows = fixture.server().onScreenWindows();
+    if (!windows) return std::nullopt;
+    auto found = std::ranges::find(*windows, number, &platform::WindowInfo::number);
+    if (found == windows->end()) return std::nullopt;
+    return *found;
+  }
+  // Where the numbers stand in the list, front first; the ones not listed left out.
+  std::vector<std::uint32_t> order(std::vector<std::uint32_t> numbers) {
+    std::vector<std::uint32_t> out;
+    for (const auto& window : fixture.server().onScreenWindows().value_or(std::vector<platform::WindowInfo>{}))
+      if (std::ranges::find(numbers, window.number) != numbers.end()) out.push_back(window.number);
+    return out;
+  }
+
+  Fixture fixture;
+};
+
+TYPED_TEST_SUITE_P(WindowListContract);
+
+// The frame holds the content and at most the window manager's decorations around it.
+TYPED_TEST_P(WindowListContract, AWindowIsListedWithItsOwnerKindAndFrame) {
+  const platform::Rect content{{200, 150}, {320, 240}};
+  auto shown = this->fixture.open(content, false);
+  std::optional<platform::WindowInfo> window;
+  ASSERT_TRUE(this->fixture.waitFor([&] { return (window = this->listed(shown.number())).has_value(); }));
+  EXPECT_EQ(window->pid, shown.pid());
+  EXPECT_EQ(window->kind, platform::WindowKind::application);
+  const platform::Rect& frame = window->frame;
+  EXPECT_LE(frame.origin.x, content.origin.x);
+  EXPECT_LE(frame.origin.y, content.origin.y);
+  EXPECT_GE(frame.origin.x + frame.size.width, content.origin.x + content.size.width);
+  EXPECT_GE(frame.origin.y + frame.size.height, content.origin.y + content.size.height);
+  EXPECT_LE(frame.size.width, content.size.width + 100);
+  EXPECT_LE(frame.size.height, content.size.height + 100);
+}
+
+TYPED_TEST_P(WindowListContract, TheListRunsFrontToBack) {
+  auto back = this->fixture.open({{100, 100}, {200, 150}}, false);
+  auto front = this->fixture.open({{150, 150}, {200, 150}}, false);
+  std::vector<std::uint32_t> both{back.number(), front.number()};
+  this->fixture.raise(front);
+  EXPECT_TRUE(this->fixture.waitFor([&] { return this->order(both) == std::vector{front.number(), back.number()}; }));
+  this->fixture.raise(back);
+  EXPECT_TRUE(this->fixture.waitFor([&] { return this->order(both) == std::vector{back.number(), front.number()}; }));
+}
+
+TYPED_TEST_P(WindowListContract, AWindowKeptAboveTheOthersFloats) {
+  auto above = this->fixture.open({{300, 200}, {200, 100}}, true);
+  std::optional<platform::WindowInfo> window;
+  ASSERT_TRUE(this->fixture.waitFor([&] { return (window = this->listed(above.number())).has_value(); }));
+  EXPECT_EQ(window->kind, platform::WindowKind::floating);
+}
+
+TYPED_TEST_P(WindowListContract, MinimisedAndClosedWindowsAreNotOnScreen) {
+  auto minimised = this->fixture.open({{100, 300}, {200, 100}}, false);
+  auto closed = this->fixture.open({{400, 300}, {200, 100}}, false);
+  auto stays = this->fixture.open({{700, 300}, {200, 100}}, false);
+  ASSERT_TRUE(this->fixture.waitFor([&] { return this->order({minimised.number(), closed.number()}).size() == 2; }));
+  this->fixture.minimise(minimised);
+  this->fixture.close(closed);
+  EXPECT_TRUE(this->fixture.waitFor(
+      [&] { return this->order({minimised.number(), closed.number(), stays.number()}) == std::vector{stays.number()}; }));
+}
+
+REGISTER_TYPED_TEST_SUITE_P(WindowListContract, AWindowIsListedWithItsOwnerKindAndFrame, TheListRunsFrontToBack,
+                            AWindowKeptAboveTheOthersFloats, MinimisedAndClosedWindowsAreNotOnScreen);
+
+}  // namespace contract
