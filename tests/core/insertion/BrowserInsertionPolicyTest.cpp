@@ -197,24 +197,24 @@ TEST(BrowserInsertionPolicyExpected, AnEmptyQuillEditorHoldsOnlyTheText) {
 TEST(BrowserInsertionPolicyQuill, AChromeTextAreaWithTheEditorClass) {
   struct Case {
     const char* name;
-    const char* bundleID;
+    BrowserFamily browser;
     Text role;
     std::vector<Text> classes;
     bool quillEditor;
     bool chromeQuill;
   };
   const std::vector<Case> cases = {
-      {"chrome quill", "com.google.Chrome", u"AXTextArea", {u"ql-editor", u"ql-blank"}, true, true},
-      {"another browser", "com.brave.Browser", u"AXTextArea", {u"ql-editor"}, true, false},
-      {"a channel of chrome", "com.google.Chrome.beta", u"AXTextArea", {u"ql-editor"}, true, false},
-      {"a text field", "com.google.Chrome", u"AXTextField", {u"ql-editor"}, false, false},
-      {"the blank class alone", "com.google.Chrome", u"AXTextArea", {u"ql-blank"}, false, false},
-      {"no classes", "com.google.Chrome", u"AXTextArea", {}, false, false},
+      {"chrome quill", BrowserFamily::googleChrome, u"AXTextArea", {u"ql-editor", u"ql-blank"}, true, true},
+      {"another chromium browser", BrowserFamily::chromium, u"AXTextArea", {u"ql-editor"}, true, false},
+      {"not a browser", BrowserFamily::none, u"AXTextArea", {u"ql-editor"}, true, false},
+      {"a text field", BrowserFamily::googleChrome, u"AXTextField", {u"ql-editor"}, false, false},
+      {"the blank class alone", BrowserFamily::googleChrome, u"AXTextArea", {u"ql-blank"}, false, false},
+      {"no classes", BrowserFamily::googleChrome, u"AXTextArea", {}, false, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(policy::isQuillEditor(c.role, c.classes), c.quillEditor);
-    EXPECT_EQ(policy::isChromeQuill(c.bundleID, c.role, c.classes), c.chromeQuill);
+    EXPECT_EQ(policy::isChromeQuill(c.browser, c.role, c.classes), c.chromeQuill);
   }
   EXPECT_TRUE(policy::isQuillBlank({u"ql-editor", u"ql-blank"}));
   EXPECT_FALSE(policy::isQuillBlank({u"ql-editor"}));

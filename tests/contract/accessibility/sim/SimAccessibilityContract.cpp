@@ -11,7 +11,7 @@ class SimDesk {
  public:
   SimDesk() {
     sim::SimApplication& app =
-        desktop_.addApplication({.pid = 4242, .bundleIdentifier = "org.example.Fields", .bundleURL = std::nullopt});
+        desktop_.addApplication({4242, {"org.example.Fields"}});
     field_ = &app.addWindow(7, {{200, 150}, {480, 320}}).addTextField();
     app.focus(*field_);
     desktop_.activate(4242);

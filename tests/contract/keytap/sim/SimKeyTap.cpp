@@ -13,7 +13,7 @@ class SimKeyTap : public testing::Test {
  protected:
   platform::EventServices& tap() { return desk.events; }
   void openField() {
-    sim::SimApplication& app = desk.addApplication({notes, "com.example.Notes", std::nullopt});
+    sim::SimApplication& app = desk.addApplication({notes, {"com.example.Notes"}});
     field_ = &app.addWindow(1, {{50, 60}, {800, 600}}).addTextField();
     app.focus(*field_);
     desk.activate(notes);

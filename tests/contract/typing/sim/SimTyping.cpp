@@ -14,7 +14,7 @@ class SimTyping : public testing::Test {
   platform::EventServices& injector() { return desk.events; }
   void openField(bool multiLine) {
     sim::SimApplication* app = desk.application(notes);
-    if (app == nullptr) app = &desk.addApplication({notes, "com.example.Notes", std::nullopt});
+    if (app == nullptr) app = &desk.addApplication({notes, {"com.example.Notes"}});
     sim::SimWindow& window = app->addWindow(++windows_, {{50, 60}, {800, 600}});
     field_ = &window.addTextField(multiLine ? u"AXTextArea" : u"AXTextField");
     app->focus(*field_);
