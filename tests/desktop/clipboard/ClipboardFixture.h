@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "desktop/clipboard/RawClient.h"
+#include "support/clipboard/RawClient.h"
 #include "platform/Pasteboard.h"
 #include "platform/linux/base/GlibMainLoop.h"
 #include "platform/linux/base/X11Connection.h"

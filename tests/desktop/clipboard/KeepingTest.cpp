@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "desktop/clipboard/ChildClient.h"
+#include "support/clipboard/ChildClient.h"
 #include "desktop/clipboard/ClipboardFixture.h"
 
 namespace clipboardtest {

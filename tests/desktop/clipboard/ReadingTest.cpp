@@ -9,7 +9,7 @@
 
 #include <X11/Xatom.h>
 
-#include "desktop/clipboard/ChildClient.h"
+#include "support/clipboard/ChildClient.h"
 #include "desktop/clipboard/ClipboardFixture.h"
 #include "platform/linux/clipboard/Wait.h"
 #include "support/HostileClipboardOwner.h"
