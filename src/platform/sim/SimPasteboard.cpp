@@ -1,11 +1,17 @@
 #include "platform/sim/SimPasteboard.h"
 
+#include <algorithm>
+
 namespace sim {
 
 // A read handle on one item as it was; once the board changes it yields no data.
 class SimPasteboard::ItemView final : public platform::PasteboardItem {
  public:
-  ItemView(SimPasteboard& board, Item item) : board_(board), item_(std::move(item)), count_(board.changeCount_) {}
+  ItemView(SimPasteboard& board, Item item)
+      : board_(board),
+        item_(std::move(item)),
+        count_(board.changeCount_),
+        deadline_(board.clock_ != nullptr ? std::optional(board.clock_->now() + snapshotSeconds) : std::nullopt) {}
 
   std::vector<std::string> types() const override {
     std::vector<std::string> types;
@@ -14,6 +20,7 @@ class SimPasteboard::ItemView final : public platform::PasteboardItem {
   }
   std::optional<platform::Bytes> dataForType(const std::string& type) const override {
     if (board_.beforeRead) board_.beforeRead();
+    if (!answered()) return std::nullopt;
     if (board_.changeCount_ != count_ || board_.missingData.contains(type)) return std::nullopt;
     std::optional<platform::Bytes> found;
     for (const auto& [name, data] : item_.entries) {
@@ -23,9 +30,20 @@ class SimPasteboard::ItemView final : public platform::PasteboardItem {
   }
 
  private:
+  // Waits for a slow owner's answer until the deadline; false when it did not come.
+  bool answered() const {
+    if (board_.answerSeconds_ <= 0 || !deadline_) return true;
+    platform::MainLoop& clock = *board_.clock_;
+    double left = *deadline_ - clock.now();
+    if (left <= 0) return false;
+    clock.pause(std::min(left, board_.answerSeconds_));
+    return board_.answerSeconds_ < left;
+  }
+
   SimPasteboard& board_;
   Item item_;
   std::int64_t count_;
+  std::optional<double> deadline_;
 };
 
 std::optional<std::vector<std::shared_ptr<const platform::PasteboardItem>>> SimPasteboard::pasteboardItems() {
@@ -42,6 +60,7 @@ void SimPasteboard::wrote() {
 
 void SimPasteboard::clearContents() {
   items_.clear();
+  answerSeconds_ = 0;
   ++changeCount_;
   ours_ = true;
   fetchedBy_.clear();
@@ -60,8 +79,9 @@ bool SimPasteboard::writeObjects(const std::vector<Item>& items) {
   return true;
 }
 
-void SimPasteboard::externalWrite(std::vector<Item> items) {
+void SimPasteboard::externalWrite(std::vector<Item> items, double answerSeconds) {
   items_ = std::move(items);
+  answerSeconds_ = answerSeconds;
   ++changeCount_;
   ours_ = false;
   fetchedBy_.clear();
@@ -102,26 +122,54 @@ void SimPasteboard::externalWriteString(std::string_view utf8) {
 
 namespace {
 
-std::optional<std::string> plainString(const std::vector<platform::PasteboardItemData>& items) {
+// The data of the first item with type, as a paste takes it.
+std::optional<platform::Bytes> dataOf(const std::vector<platform::PasteboardItemData>& items, const std::string& type) {
   for (const auto& item : items) {
-    for (const auto& [type, data] : item.entries) {
-      if (type == platform::kPasteboardTypeString) return std::string(data.begin(), data.end());
+    for (const auto& [name, data] : item.entries) {
+      if (name == type) return data;
     }
   }
   return std::nullopt;
 }
 
+std::vector<std::string> typesOf(const std::vector<platform::PasteboardItemData>& items) {
+  std::vector<std::string> types;
+  for (const auto& item : items) {
+    for (const auto& [type, data] : item.entries) {
+      if (std::ranges::find(types, type) == types.end()) types.push_back(type);
+    }
+  }
+  return types;
+}
+
+std::optional<std::string> text(const std::optional<platform::Bytes>& data) {
+  if (!data) return std::nullopt;
+  return std::string(data->begin(), data->end());
+}
+
 }  // namespace
 
-std::optional<std::string> SimPasteboard::string() const { return plainString(items_); }
+std::optional<platform::Bytes> SimPasteboard::dataFor(platform::Pid reader, const std::string& type) {
+  if (keeps(reader)) {
+    std::optional<platform::Bytes> data = dataOf(kept_->items, type);
+    if (data) kept_->fetched = true;
+    return data;
+  }
+  std::optional<platform::Bytes> data = dataOf(items_, type);
+  if (data && ours_) fetchedBy_.insert(reader);
+  return data;
+}
+
+std::optional<std::string> SimPasteboard::string() const {
+  return text(dataOf(items_, std::string(platform::kPasteboardTypeString)));
+}
 
 std::optional<std::string> SimPasteboard::stringFor(platform::Pid reader) {
-  if (keeps(reader)) {
-    kept_->fetched = true;
-    return plainString(kept_->items);
-  }
-  if (ours_) fetchedBy_.insert(reader);
-  return string();
+  return text(dataFor(reader, std::string(platform::kPasteboardTypeString)));
+}
+
+std::vector<std::string> SimPasteboard::typesFor(platform::Pid reader) {
+  return typesOf(keeps(reader) ? kept_->items : items_);
 }
 
 }  // namespace sim

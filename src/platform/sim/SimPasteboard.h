@@ -32,15 +32,23 @@ class SimPasteboard final : public platform::Pasteboard {
   bool putBack(const std::vector<Item>& items, const std::optional<Keep>& keep) override;
   platform::PasteFetch fetchBy(platform::Pid recipient) override;
 
-  // Another application copies something.
-  void externalWrite(std::vector<Item> items);
+  // Another application copies something. A slow one answers each read of
+  // its data that late: the clock moves on meanwhile, as a real owner keeps
+  // us waiting, up to the snapshot's deadline.
+  void externalWrite(std::vector<Item> items, double answerSeconds = 0);
   void externalWriteString(std::string_view utf8);
   const std::vector<Item>& items() const { return items_; }
   // The plain string of the first item that has one.
   std::optional<std::string> string() const;
-  // The string as process reader gets it when it pastes: what is kept for
-  // it, or else the pasteboard's.
+  // What process reader gets when it pastes type: what is kept for it, or
+  // else the pasteboard's; absent when nothing has that type.
+  std::optional<platform::Bytes> dataFor(platform::Pid reader, const std::string& type);
   std::optional<std::string> stringFor(platform::Pid reader);
+  // The types offered to reader; asking does not count as having pasted.
+  std::vector<std::string> typesFor(platform::Pid reader);
+
+  // A listing's data is read within this long, as on the real desktop.
+  static constexpr double snapshotSeconds = 2;
 
   // Failures.
   bool unreadable = false;              // pasteboardItems() gives nothing
@@ -68,6 +76,7 @@ class SimPasteboard final : public platform::Pasteboard {
 
   platform::MainLoop* clock_;
   std::vector<Item> items_;
+  double answerSeconds_ = 0;
   std::int64_t changeCount_ = 0;
   bool ours_ = false;                     // the content is what we wrote
   std::set<platform::Pid> fetchedBy_;     // processes that read it since we wrote it
