@@ -15,7 +15,6 @@
 //   std::unique_ptr<Reader> newReader();       another process that pastes
 //   void wait(double seconds);                 time passes while the session serves
 //   double now();
-//   double snapshotSeconds();                  the snapshot's deadline
 //   void endSession();                         the session's process is gone
 
 #include <gtest/gtest.h>
@@ -66,19 +65,11 @@ class ClipboardContract : public testing::Test {
   // Everything on the clipboard, item by item, each item's types sorted (their
   // order within an item means nothing); absent when it cannot be read.
   std::optional<std::vector<Content>> snapshot() {
-    auto items = board().pasteboardItems();
-    if (!items) return std::nullopt;
-    std::vector<Content> copy;
-    for (const auto& item : *items) {
-      Content& entries = copy.emplace_back();
-      for (const std::string& type : item->types()) {
-        auto data = item->dataForType(type);
-        if (!data) return std::nullopt;
-        entries.emplace_back(type, std::move(*data));
-      }
-      std::ranges::sort(entries);
-    }
-    return copy;
+    auto copy = board().snapshot(core::TemporaryPasteboard::sessionMaxBytes);
+    if (!copy) return std::nullopt;
+    std::vector<Content> items;
+    for (const platform::PasteboardItemData& item : *copy) items.push_back(sorted(item.entries));
+    return items;
   }
 
   static Content sorted(Content content) {
@@ -96,6 +87,18 @@ class ClipboardContract : public testing::Test {
 
   std::unique_ptr<core::TemporaryPasteboard> borrow() {
     return std::make_unique<core::TemporaryPasteboard>(board(), core::TemporaryPasteboard::sessionMaxBytes);
+  }
+
+  // The user's content is on the clipboard; "dictated" is pasted to target's
+  // process and, before it has fetched it, the content is given back.
+  std::unique_ptr<core::TemporaryPasteboard> pasteSentAndGivenBack(const Reader& target,
+                                                                   std::optional<double> keepSeconds) {
+    backend->anotherApplicationCopies(userContent());
+    auto paste = borrow();
+    EXPECT_TRUE(paste->begin(u"dictated", true));
+    paste->sentTo(target.pid(), keepSeconds);
+    EXPECT_TRUE(paste->restore());
+    return paste;
   }
 
   std::unique_ptr<F> backend;
@@ -176,13 +179,9 @@ TYPED_TEST_P(ClipboardContract, RestoreLeavesWhatAnotherApplicationCopiedSince) 
 }
 
 TYPED_TEST_P(ClipboardContract, LatePasteGetsTheTextOnceAndOnlyInTheRecipientsProcess) {
-  this->backend->anotherApplicationCopies(this->userContent());
   auto target = this->backend->newReader();
   auto other = this->backend->newReader();
-  auto paste = this->borrow();
-  ASSERT_TRUE(paste->begin(u"dictated", true));
-  paste->sentTo(target->pid(), std::nullopt);
-  EXPECT_TRUE(paste->restore());
+  auto paste = this->pasteSentAndGivenBack(*target, std::nullopt);
   EXPECT_EQ(paste->fetch(), platform::PasteFetch::kept);
   EXPECT_EQ(other->pastes(this->textType()), bytes("the user's wörds"));
   EXPECT_FALSE(target->offeredTypes().empty());
@@ -208,12 +207,8 @@ TYPED_TEST_P(ClipboardContract, NothingIsKeptForAProcessThatHadTheTextBeforeTheR
 TYPED_TEST_P(ClipboardContract, KeepingEndsWithItsTimeOrAnotherCopy) {
   for (bool timeUp : {true, false}) {
     SCOPED_TRACE(timeUp ? "its time is up" : "another application copies");
-    this->backend->anotherApplicationCopies(this->userContent());
     auto target = this->backend->newReader();
-    auto paste = this->borrow();
-    ASSERT_TRUE(paste->begin(u"dictated", true));
-    paste->sentTo(target->pid(), 0.3);
-    EXPECT_TRUE(paste->restore());
+    auto paste = this->pasteSentAndGivenBack(*target, 0.3);
     EXPECT_EQ(paste->fetch(), platform::PasteFetch::kept);
     const Bytes expected = timeUp ? bytes("the user's wörds") : bytes("copied meanwhile");
     if (timeUp) {
@@ -235,19 +230,15 @@ TYPED_TEST_P(ClipboardContract, ASlowApplicationCostsOneSnapshotDeadlineAtMost) 
   const double start = this->backend->now();
   auto paste = this->borrow();
   EXPECT_EQ(paste->begin(u"dictated", true), std::unexpected(core::TemporaryPasteboard::Failure::cannotSnapshot));
-  EXPECT_LT(this->backend->now() - start, this->backend->snapshotSeconds() + 0.25);
+  EXPECT_LT(this->backend->now() - start, platform::Pasteboard::snapshotSeconds + 0.25);
   EXPECT_EQ(this->board().changeCount(), copied);
   EXPECT_FALSE(paste->restore());
 }
 
 TYPED_TEST_P(ClipboardContract, WhatWeHoldOutlivesTheSession) {
-  this->backend->anotherApplicationCopies(this->userContent());
   auto target = this->backend->newReader();
   auto other = this->backend->newReader();
-  auto paste = this->borrow();
-  ASSERT_TRUE(paste->begin(u"dictated", true));
-  paste->sentTo(target->pid(), std::nullopt);
-  ASSERT_TRUE(paste->restore());
+  auto paste = this->pasteSentAndGivenBack(*target, std::nullopt);
   this->board().prepareForExit();
   this->backend->endSession();
   EXPECT_EQ(other->pastes(this->textType()), bytes("the user's wörds"));

@@ -7,7 +7,6 @@
 
 #include "platform/linux/base/GlibMainLoop.h"
 #include "platform/linux/base/X11Connection.h"
-#include "platform/linux/clipboard/Wait.h"
 #include "platform/linux/clipboard/X11Pasteboard.h"
 #include "support/HostileClipboardOwner.h"
 #include "support/clipboard/ChildClient.h"
@@ -84,7 +83,6 @@ class X11Clipboard {
     loop_.runUntil([] { return false; }, seconds);
   }
   double now() { return loop_.now(); }
-  double snapshotSeconds() { return linuxdesktop::clipboard::kSnapshotSeconds; }
   void endSession() {
     board_.reset();
     x11_.reset();

@@ -36,7 +36,6 @@ class SimClipboard {
   std::unique_ptr<Reader> newReader() { return std::make_unique<SimReader>(board_, nextPid_++); }
   void wait(double seconds) { loop_.advance(seconds); }
   double now() { return loop_.now(); }
-  double snapshotSeconds() { return sim::SimPasteboard::snapshotSeconds; }
   // The simulated clipboard is the desktop's: it does not go with the session.
   void endSession() {}
 
@@ -52,7 +51,7 @@ class SimClipboard {
   platform::Pid nextPid_ = 700;
 };
 
-const std::string SimClipboard::textType(platform::kPasteboardTypeString);
+const std::string SimClipboard::textType(sim::SimPasteboard::textType);
 
 }  // namespace
 
