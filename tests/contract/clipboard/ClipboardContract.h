@@ -1,10 +1,10 @@
 #pragma once
-// What the session asks of a clipboard for one paste, held against every
-// backend: a snapshot of everything another application copied, our text
-// with the history markers, a change count that moves on every write, the
-// copy put back only while the clipboard is still ours, the text kept for
-// the process a late paste comes from, a bounded snapshot of a slow owner,
-// and our content outliving the session.
+// What the temporary pasteboard asks of a clipboard for one paste, held
+// against every backend: a snapshot of everything another application
+// copied, within its budget and its deadline; our text with the history
+// markers; a change count that moves on every write by anybody (the only
+// guard of the restore); the copy given back with the text kept for the
+// process a late paste comes from; and our content outliving the session.
 //
 // A backend's fixture F gives:
 //   bool ready();                              the backend is up (else the suite fails)
@@ -28,7 +28,6 @@
 #include <utility>
 #include <vector>
 
-#include "core/clipboard/TemporaryPasteboard.h"
 #include "platform/Pasteboard.h"
 
 namespace contract {
@@ -54,6 +53,9 @@ class Reader {
 template <class F>
 class ClipboardContract : public testing::Test {
  protected:
+  // The session's budget for a snapshot.
+  static constexpr std::int64_t budget = 64000000;
+
   void SetUp() override {
     backend = std::make_unique<F>();
     ASSERT_TRUE(backend->ready());
@@ -62,19 +64,19 @@ class ClipboardContract : public testing::Test {
   platform::Pasteboard& board() { return backend->board(); }
   const std::string& textType() const { return F::textType; }
 
+  static Content sorted(Content content) {
+    std::ranges::sort(content);
+    return content;
+  }
+
   // Everything on the clipboard, item by item, each item's types sorted (their
   // order within an item means nothing); absent when it cannot be read.
   std::optional<std::vector<Content>> snapshot() {
-    auto copy = board().snapshot(core::TemporaryPasteboard::sessionMaxBytes);
+    auto copy = board().snapshot(budget);
     if (!copy) return std::nullopt;
     std::vector<Content> items;
     for (const platform::PasteboardItemData& item : *copy) items.push_back(sorted(item.entries));
     return items;
-  }
-
-  static Content sorted(Content content) {
-    std::ranges::sort(content);
-    return content;
   }
 
   // What the user copied: text, a page fragment and a picture.
@@ -84,21 +86,20 @@ class ClipboardContract : public testing::Test {
     return {{textType(), bytes("the user's wörds")}, {"text/html", bytes("<b>the user's wörds</b>")},
             {"image/png", picture}};
   }
-
-  std::unique_ptr<core::TemporaryPasteboard> borrow() {
-    return std::make_unique<core::TemporaryPasteboard>(board(), core::TemporaryPasteboard::sessionMaxBytes);
+  static std::int64_t size(const Content& content) {
+    std::int64_t total = 0;
+    for (const auto& [type, data] : content) total += static_cast<std::int64_t>(data.size());
+    return total;
   }
 
-  // The user's content is on the clipboard; "dictated" is pasted to target's
-  // process and, before it has fetched it, the content is given back.
-  std::unique_ptr<core::TemporaryPasteboard> pasteSentAndGivenBack(const Reader& target,
-                                                                   std::optional<double> keepSeconds) {
+  // The paste: the user's content is copied and "dictated" written in its
+  // place; then, before target's process has fetched it, the copy goes back.
+  void pasteSentAndGivenBack(const Reader& target, std::optional<double> keepSeconds) {
     backend->anotherApplicationCopies(userContent());
-    auto paste = borrow();
-    EXPECT_TRUE(paste->begin(u"dictated", true));
-    paste->sentTo(target.pid(), keepSeconds);
-    EXPECT_TRUE(paste->restore());
-    return paste;
+    auto copy = board().snapshot(budget);
+    ASSERT_TRUE(copy);
+    ASSERT_TRUE(board().writeText("dictated", true));
+    EXPECT_TRUE(board().putBack(*copy, platform::Pasteboard::Keep{target.pid(), keepSeconds}));
   }
 
   std::unique_ptr<F> backend;
@@ -111,13 +112,22 @@ TYPED_TEST_P(ClipboardContract, SnapshotHoldsEveryTypeAnotherApplicationCopiedAn
   EXPECT_EQ(this->snapshot(), std::vector<Content>{this->sorted(this->userContent())});
 }
 
-TYPED_TEST_P(ClipboardContract, EmptyClipboardIsLeftEmptyAfterAPaste) {
+TYPED_TEST_P(ClipboardContract, SnapshotTakesExactlyItsBudget) {
+  this->backend->anotherApplicationCopies(this->userContent());
+  const std::int64_t total = this->size(this->userContent());
+  EXPECT_TRUE(this->board().snapshot(total));
+  EXPECT_EQ(this->board().snapshot(total - 1), std::unexpected(platform::SnapshotFailure::tooLarge));
+  ASSERT_TRUE(this->board().writeText("dictated", false));
+  EXPECT_TRUE(this->board().snapshot(8)) << "our own text counts too";
+  EXPECT_EQ(this->board().snapshot(7), std::unexpected(platform::SnapshotFailure::tooLarge));
+}
+
+TYPED_TEST_P(ClipboardContract, EmptyClipboardIsGivenBackEmpty) {
   EXPECT_EQ(this->snapshot(), std::vector<Content>{});
   auto reader = this->backend->newReader();
-  auto paste = this->borrow();
-  ASSERT_TRUE(paste->begin(u"dictated", true));
+  ASSERT_TRUE(this->board().writeText("dictated", true));
   EXPECT_EQ(reader->pastes(this->textType()), bytes("dictated"));
-  EXPECT_TRUE(paste->restore());
+  EXPECT_TRUE(this->board().putBack({}, std::nullopt));
   EXPECT_EQ(this->snapshot(), std::vector<Content>{});
   EXPECT_FALSE(reader->pastes(this->textType()));
 }
@@ -127,18 +137,19 @@ TYPED_TEST_P(ClipboardContract, OurTextCarriesTheHistoryMarkersOnlyWhenAsked) {
   for (bool hide : {true, false}) {
     SCOPED_TRACE(hide ? "hidden from history" : "not hidden");
     auto reader = this->backend->newReader();
-    auto paste = this->borrow();
-    ASSERT_TRUE(paste->begin(u"dictated: é 日本 😀", hide));
+    ASSERT_TRUE(this->board().writeText("dictated: é 日本 😀", hide));
     EXPECT_EQ(reader->pastes(this->textType()), bytes("dictated: é 日本 😀"));
     std::vector<std::string> offered = reader->offeredTypes();
     for (const std::string& marker : markers) {
       EXPECT_EQ(std::ranges::count(offered, marker), hide ? 1 : 0) << marker;
       EXPECT_EQ(reader->pastes(marker), hide ? std::optional(Bytes{}) : std::nullopt) << marker;
     }
-    EXPECT_TRUE(paste->restore());
   }
 }
 
+// The restore gives the copy back only while the count is the one of our
+// write: reading never moves it, our write has moved it by the time it
+// returns, and another application's copy moves it again.
 TYPED_TEST_P(ClipboardContract, ChangeCountMovesOnEveryWriteByAnybodyAndOnlyThen) {
   this->backend->anotherApplicationCopies(this->userContent());
   auto reader = this->backend->newReader();
@@ -147,47 +158,41 @@ TYPED_TEST_P(ClipboardContract, ChangeCountMovesOnEveryWriteByAnybodyAndOnlyThen
   EXPECT_TRUE(reader->pastes(this->textType()));
   EXPECT_EQ(this->board().changeCount(), copied) << "reading is not writing";
 
-  auto paste = this->borrow();
-  ASSERT_TRUE(paste->begin(u"dictated", true));
+  ASSERT_TRUE(this->board().writeText("dictated", true));
   const std::int64_t ours = this->board().changeCount();
   EXPECT_NE(ours, copied);
-  EXPECT_EQ(paste->ownedCount(), ours) << "our own write is counted by the time it returns";
-  this->backend->anotherApplicationCopies({{this->textType(), bytes("theirs")}});
-  EXPECT_NE(this->board().changeCount(), ours);
-}
-
-TYPED_TEST_P(ClipboardContract, RestorePutsBackEveryTypeByteForByte) {
-  this->backend->anotherApplicationCopies(this->userContent());
-  auto reader = this->backend->newReader();
-  auto paste = this->borrow();
-  ASSERT_TRUE(paste->begin(u"dictated", true));
-  EXPECT_EQ(reader->pastes(this->textType()), bytes("dictated"));
-  EXPECT_TRUE(paste->restore());
-  EXPECT_EQ(this->snapshot(), std::vector<Content>{this->sorted(this->userContent())});
-  for (const auto& [type, data] : this->userContent()) EXPECT_EQ(reader->pastes(type), data) << type;
-}
-
-TYPED_TEST_P(ClipboardContract, RestoreLeavesWhatAnotherApplicationCopiedSince) {
-  this->backend->anotherApplicationCopies(this->userContent());
-  auto paste = this->borrow();
-  ASSERT_TRUE(paste->begin(u"dictated", true));
+  this->backend->wait(0.2);
+  EXPECT_TRUE(reader->pastes(this->textType()));
+  EXPECT_EQ(this->board().changeCount(), ours) << "our own write is counted by the time it returns";
   const Content theirs{{this->textType(), bytes("copied meanwhile")}};
   this->backend->anotherApplicationCopies(theirs);
-  EXPECT_FALSE(paste->restore());
-  EXPECT_FALSE(paste->restore());
+  EXPECT_NE(this->board().changeCount(), ours);
   EXPECT_EQ(this->snapshot(), std::vector<Content>{theirs});
+}
+
+TYPED_TEST_P(ClipboardContract, TheCopyGoesBackByteForByte) {
+  this->backend->anotherApplicationCopies(this->userContent());
+  auto reader = this->backend->newReader();
+  auto copy = this->board().snapshot(this->budget);
+  ASSERT_TRUE(copy);
+  ASSERT_TRUE(this->board().writeText("dictated", true));
+  EXPECT_EQ(reader->pastes(this->textType()), bytes("dictated"));
+  EXPECT_TRUE(this->board().putBack(*copy, std::nullopt));
+  EXPECT_EQ(this->snapshot(), std::vector<Content>{this->sorted(this->userContent())});
+  for (const auto& [type, data] : this->userContent()) EXPECT_EQ(reader->pastes(type), data) << type;
 }
 
 TYPED_TEST_P(ClipboardContract, LatePasteGetsTheTextOnceAndOnlyInTheRecipientsProcess) {
   auto target = this->backend->newReader();
   auto other = this->backend->newReader();
-  auto paste = this->pasteSentAndGivenBack(*target, std::nullopt);
-  EXPECT_EQ(paste->fetch(), platform::PasteFetch::kept);
+  this->pasteSentAndGivenBack(*target, std::nullopt);
+  platform::Pasteboard& board = this->board();
+  EXPECT_EQ(board.fetchBy(target->pid()), platform::PasteFetch::kept);
   EXPECT_EQ(other->pastes(this->textType()), bytes("the user's wörds"));
   EXPECT_FALSE(target->offeredTypes().empty());
-  EXPECT_EQ(paste->fetch(), platform::PasteFetch::kept) << "asking what there is does not count";
+  EXPECT_EQ(board.fetchBy(target->pid()), platform::PasteFetch::kept) << "asking what there is does not count";
   EXPECT_EQ(target->pastes(this->textType()), bytes("dictated"));
-  EXPECT_EQ(paste->fetch(), platform::PasteFetch::fetched);
+  EXPECT_EQ(board.fetchBy(target->pid()), platform::PasteFetch::fetched);
   EXPECT_EQ(target->pastes(this->textType()), bytes("the user's wörds"));
   EXPECT_EQ(this->snapshot(), std::vector<Content>{this->sorted(this->userContent())});
 }
@@ -195,12 +200,13 @@ TYPED_TEST_P(ClipboardContract, LatePasteGetsTheTextOnceAndOnlyInTheRecipientsPr
 TYPED_TEST_P(ClipboardContract, NothingIsKeptForAProcessThatHadTheTextBeforeTheRestore) {
   this->backend->anotherApplicationCopies(this->userContent());
   auto target = this->backend->newReader();
-  auto paste = this->borrow();
-  ASSERT_TRUE(paste->begin(u"dictated", true));
+  auto copy = this->board().snapshot(this->budget);
+  ASSERT_TRUE(copy);
+  ASSERT_TRUE(this->board().writeText("dictated", true));
   EXPECT_EQ(target->pastes(this->textType()), bytes("dictated"));
-  paste->sentTo(target->pid(), std::nullopt);
-  EXPECT_TRUE(paste->restore());
-  EXPECT_EQ(paste->fetch(), platform::PasteFetch::fetched);
+  EXPECT_EQ(this->board().fetchBy(target->pid()), platform::PasteFetch::fetched);
+  EXPECT_TRUE(this->board().putBack(*copy, platform::Pasteboard::Keep{target->pid(), std::nullopt}));
+  EXPECT_EQ(this->board().fetchBy(target->pid()), platform::PasteFetch::fetched);
   EXPECT_EQ(target->pastes(this->textType()), bytes("the user's wörds"));
 }
 
@@ -208,15 +214,15 @@ TYPED_TEST_P(ClipboardContract, KeepingEndsWithItsTimeOrAnotherCopy) {
   for (bool timeUp : {true, false}) {
     SCOPED_TRACE(timeUp ? "its time is up" : "another application copies");
     auto target = this->backend->newReader();
-    auto paste = this->pasteSentAndGivenBack(*target, 0.3);
-    EXPECT_EQ(paste->fetch(), platform::PasteFetch::kept);
+    this->pasteSentAndGivenBack(*target, 0.3);
+    EXPECT_EQ(this->board().fetchBy(target->pid()), platform::PasteFetch::kept);
     const Bytes expected = timeUp ? bytes("the user's wörds") : bytes("copied meanwhile");
     if (timeUp) {
       this->backend->wait(0.35);
     } else {
       this->backend->anotherApplicationCopies({{this->textType(), expected}});
     }
-    EXPECT_EQ(paste->fetch(), platform::PasteFetch::unguarded);
+    EXPECT_EQ(this->board().fetchBy(target->pid()), platform::PasteFetch::unguarded);
     EXPECT_EQ(target->pastes(this->textType()), expected);
   }
 }
@@ -228,17 +234,15 @@ TYPED_TEST_P(ClipboardContract, ASlowApplicationCostsOneSnapshotDeadlineAtMost) 
   this->backend->aSlowApplicationCopies(100, 0.45);
   const std::int64_t copied = this->board().changeCount();
   const double start = this->backend->now();
-  auto paste = this->borrow();
-  EXPECT_EQ(paste->begin(u"dictated", true), std::unexpected(core::TemporaryPasteboard::Failure::cannotSnapshot));
+  EXPECT_EQ(this->board().snapshot(this->budget), std::unexpected(platform::SnapshotFailure::unreadable));
   EXPECT_LT(this->backend->now() - start, platform::Pasteboard::snapshotSeconds + 0.25);
   EXPECT_EQ(this->board().changeCount(), copied);
-  EXPECT_FALSE(paste->restore());
 }
 
 TYPED_TEST_P(ClipboardContract, WhatWeHoldOutlivesTheSession) {
   auto target = this->backend->newReader();
   auto other = this->backend->newReader();
-  auto paste = this->pasteSentAndGivenBack(*target, std::nullopt);
+  this->pasteSentAndGivenBack(*target, std::nullopt);
   this->board().prepareForExit();
   this->backend->endSession();
   EXPECT_EQ(other->pastes(this->textType()), bytes("the user's wörds"));
@@ -248,9 +252,9 @@ TYPED_TEST_P(ClipboardContract, WhatWeHoldOutlivesTheSession) {
 }
 
 REGISTER_TYPED_TEST_SUITE_P(ClipboardContract, SnapshotHoldsEveryTypeAnotherApplicationCopiedAndNothingElse,
-                            EmptyClipboardIsLeftEmptyAfterAPaste, OurTextCarriesTheHistoryMarkersOnlyWhenAsked,
-                            ChangeCountMovesOnEveryWriteByAnybodyAndOnlyThen, RestorePutsBackEveryTypeByteForByte,
-                            RestoreLeavesWhatAnotherApplicationCopiedSince,
+                            SnapshotTakesExactlyItsBudget, EmptyClipboardIsGivenBackEmpty,
+                            OurTextCarriesTheHistoryMarkersOnlyWhenAsked,
+                            ChangeCountMovesOnEveryWriteByAnybodyAndOnlyThen, TheCopyGoesBackByteForByte,
                             LatePasteGetsTheTextOnceAndOnlyInTheRecipientsProcess,
                             NothingIsKeptForAProcessThatHadTheTextBeforeTheRestore,
                             KeepingEndsWithItsTimeOrAnotherCopy, ASlowApplicationCostsOneSnapshotDeadlineAtMost,
