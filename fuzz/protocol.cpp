@@ -48,8 +48,8 @@ struct Scenario {
     other.addWindow(9, {{0, 0}, {48, 32}}).addTextField();
     desk.activate(100);
     platform::PasteboardItemData item;
-    item.setString("the user's words", std::string(platform::kPasteboardTypeString));
-    item.setData({0x89, 'P', 'N', 'G'}, "public.png");
+    item.setString("the user's words", std::string(sim::SimPasteboard::textType));
+    item.setData({0x89, 'P', 'N', 'G'}, "image/png");
     desk.pasteboard.externalWrite({item});
     userClipboard = desk.pasteboard.items();
     loop.runUntilIdle();

@@ -277,13 +277,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   world.owner.serve(targets, answers);
 
   auto began = std::chrono::steady_clock::now();
-  auto items = world.board.pasteboardItems();
-  if (items) {
-    for (const auto& item : *items) {
-      for (const std::string& type : item->types()) {
-        std::optional<platform::Bytes> read = item->dataForType(type);
+  auto copy = world.board.snapshot(64000000);
+  if (copy) {
+    for (const auto& item : *copy) {
+      for (const auto& [type, read] : item.entries) {
         auto answer = answers.find(type);
-        if (answer == answers.end() || !read) continue;
+        if (answer == answers.end()) continue;
         const Answer& served = answer->second;
         std::string expected;
         bool exact = false;
@@ -296,7 +295,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             expected += chunk.bytes;
           }
         }
-        if (exact) check(std::string(read->begin(), read->end()) == expected, "a target read back changed", type);
+        if (exact) check(std::string(read.begin(), read.end()) == expected, "a target read back changed", type);
       }
     }
   }

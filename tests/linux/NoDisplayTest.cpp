@@ -9,14 +9,13 @@ namespace {
 TEST(NoDisplayTest, BoardIsUnreadableAndRefusesWrites) {
   linuxdesktop::GlibMainLoop loop;
   linuxdesktop::X11Pasteboard board(nullptr, loop);
-  EXPECT_FALSE(board.pasteboardItems());
-  board.clearContents();
-  platform::PasteboardItemData text;
-  text.setString("text", std::string(platform::kPasteboardTypeString));
-  EXPECT_FALSE(board.writeObjects({text}));
+  EXPECT_EQ(board.snapshot(100), std::unexpected(platform::SnapshotFailure::unreadable));
+  EXPECT_FALSE(board.writeText("text", true));
+  EXPECT_FALSE(board.putBack({}, std::nullopt));
   EXPECT_EQ(board.changeCount(), 0);
+  EXPECT_EQ(board.fetchBy(1), platform::PasteFetch::unguarded);
   board.prepareForExit();
-  EXPECT_FALSE(board.pasteboardItems());
+  EXPECT_EQ(board.snapshot(100), std::unexpected(platform::SnapshotFailure::unreadable));
 }
 
 }  // namespace

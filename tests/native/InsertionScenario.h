@@ -30,11 +30,11 @@ using platform::PasteboardItemData;
 // What the user had copied: two items, the first with three types.
 inline std::vector<PasteboardItemData> userClipboard() {
   PasteboardItemData words;
-  words.setString("their words", std::string(platform::kPasteboardTypeString));
-  words.setString("<b>their words</b>", "public.html");
+  words.setString("their words", std::string(sim::SimPasteboard::textType));
+  words.setString("<b>their words</b>", "text/html");
   words.setData({0x00, 0xff, 0x10}, "com.example.private");
   PasteboardItemData image;
-  image.setData({0x89, 'P', 'N', 'G'}, "public.png");
+  image.setData({0x89, 'P', 'N', 'G'}, "image/png");
   return {words, image};
 }
 

@@ -9,10 +9,7 @@
 #include <cstdint>
 #include <expected>
 #include <optional>
-#include <string>
 #include <string_view>
-#include <utility>
-#include <vector>
 
 #include "core/text/Text.h"
 #include "platform/Pasteboard.h"
@@ -28,9 +25,6 @@ class TemporaryPasteboard {
 
   static constexpr std::int64_t sessionMaxBytes = 64000000;
 
-  // One item of the copy: its types with their bytes, a type at most once.
-  using ItemCopy = std::vector<std::pair<std::string, platform::Bytes>>;
-
   TemporaryPasteboard(platform::Pasteboard& board, std::int64_t maxBytes);
 
   std::expected<void, Failure> begin(const Text& text, bool hideFromHistory);
@@ -43,13 +37,13 @@ class TemporaryPasteboard {
   // How that paste stands; absent when none was sent.
   std::optional<platform::PasteFetch> fetch() const;
 
-  const std::vector<ItemCopy>& snapshot() const { return snapshot_; }
+  const platform::PasteboardContent& snapshot() const { return snapshot_; }
   const std::optional<std::int64_t>& ownedCount() const { return ownedCount_; }
 
  private:
   platform::Pasteboard& board_;
   std::int64_t maxBytes_;
-  std::vector<ItemCopy> snapshot_;
+  platform::PasteboardContent snapshot_;
   std::optional<std::int64_t> ownedCount_;
   std::optional<platform::Pasteboard::Keep> recipient_;
 };

@@ -1,82 +1,132 @@
 #include "platform/sim/SimPasteboard.h"
 
+#include <algorithm>
+
 namespace sim {
 
-// A read handle on one item as it was; once the board changes it yields no data.
-class SimPasteboard::ItemView final : public platform::PasteboardItem {
- public:
-  ItemView(SimPasteboard& board, Item item) : board_(board), item_(std::move(item)), count_(board.changeCount_) {}
+namespace {
 
-  std::vector<std::string> types() const override {
-    std::vector<std::string> types;
-    for (const auto& [type, data] : item_.entries) types.push_back(type);
-    return types;
-  }
-  std::optional<platform::Bytes> dataForType(const std::string& type) const override {
-    if (board_.beforeRead) board_.beforeRead();
-    if (board_.changeCount_ != count_ || board_.missingData.contains(type)) return std::nullopt;
-    std::optional<platform::Bytes> found;
-    for (const auto& [name, data] : item_.entries) {
-      if (name == type) found = data;
+// The data of the first item with type, as a paste takes it.
+std::optional<platform::Bytes> dataOf(const std::vector<platform::PasteboardItemData>& items, const std::string& type) {
+  for (const auto& item : items) {
+    for (const auto& [name, data] : item.entries) {
+      if (name == type) return data;
     }
-    return found;
   }
-
- private:
-  SimPasteboard& board_;
-  Item item_;
-  std::int64_t count_;
-};
-
-std::optional<std::vector<std::shared_ptr<const platform::PasteboardItem>>> SimPasteboard::pasteboardItems() {
-  if (unreadable) return std::nullopt;
-  std::vector<std::shared_ptr<const platform::PasteboardItem>> views;
-  for (const Item& item : items_) views.push_back(std::make_shared<ItemView>(*this, item));
-  return views;
+  return std::nullopt;
 }
 
-// Any write ends what was kept.
-void SimPasteboard::wrote() {
-  if (kept_ && !kept_->fetched) kept_->overwritten = true;
+std::vector<std::string> typesOf(const std::vector<platform::PasteboardItemData>& items) {
+  std::vector<std::string> types;
+  for (const auto& item : items) {
+    for (const auto& [type, data] : item.entries) {
+      if (std::ranges::find(types, type) == types.end()) types.push_back(type);
+    }
+  }
+  return types;
 }
 
-void SimPasteboard::clearContents() {
+std::optional<std::string> text(const std::optional<platform::Bytes>& data) {
+  if (!data) return std::nullopt;
+  return std::string(data->begin(), data->end());
+}
+
+}  // namespace
+
+bool SimPasteboard::answered(double deadline) {
+  if (answerSeconds_ <= 0 || clock_ == nullptr) return true;
+  double left = deadline - clock_->now();
+  if (left <= 0) return false;
+  clock_->pause(std::min(left, answerSeconds_));
+  return answerSeconds_ < left;
+}
+
+std::expected<platform::PasteboardContent, platform::SnapshotFailure> SimPasteboard::snapshot(std::int64_t maxBytes) {
+  using platform::SnapshotFailure;
+  if (unreadable) return std::unexpected(SnapshotFailure::unreadable);
+  const double deadline = clock_ != nullptr ? clock_->now() + snapshotSeconds : 0;
+  const std::int64_t count = changeCount_;
+  const std::vector<Item> listed = items_;
+  platform::PasteboardContent copy;
+  std::int64_t total = 0;
+  for (const Item& item : listed) {
+    Item& entries = copy.emplace_back();
+    for (const auto& [type, data] : item.entries) {
+      if (beforeRead) beforeRead();
+      if (!answered(deadline) || changeCount_ != count || missingData.contains(type)) {
+        return std::unexpected(SnapshotFailure::unreadable);
+      }
+      // The owner answers a type offered twice with its last bytes, each time
+      // it is asked; the copy holds it once.
+      platform::Bytes bytes;
+      for (const auto& [name, answer] : item.entries) {
+        if (name == type) bytes = answer;
+      }
+      total += static_cast<std::int64_t>(bytes.size());
+      if (total > maxBytes) return std::unexpected(SnapshotFailure::tooLarge);
+      auto same = std::ranges::find(entries.entries, type, &std::pair<std::string, platform::Bytes>::first);
+      if (same != entries.entries.end()) {
+        same->second = std::move(bytes);
+      } else {
+        entries.entries.emplace_back(type, std::move(bytes));
+      }
+    }
+  }
+  return copy;
+}
+
+bool SimPasteboard::write(const std::vector<Item>& items) {
   items_.clear();
+  answerSeconds_ = 0;
   ++changeCount_;
   ours_ = true;
   fetchedBy_.clear();
-  wrote();
-}
-
-bool SimPasteboard::writeObjects(const std::vector<Item>& items) {
+  // Any write ends what was kept.
+  if (kept_ && !kept_->fetched) kept_->overwritten = true;
+  if (items.empty()) return true;
   if (writesFail) return false;
   if (nextWritesFail > 0) {
     --nextWritesFail;
     return false;
   }
-  items_.insert(items_.end(), items.begin(), items.end());
+  items_ = items;
   ++writeCount;
-  wrote();
   return true;
 }
 
-void SimPasteboard::externalWrite(std::vector<Item> items) {
+bool SimPasteboard::writeText(std::string_view utf8, bool hideFromHistory) {
+  Item item;
+  item.setString(utf8, std::string(textType));
+  if (hideFromHistory) {
+    item.setData({}, std::string(transientType));
+    item.setData({}, std::string(autoGeneratedType));
+  }
+  return write({item});
+}
+
+void SimPasteboard::externalWrite(std::vector<Item> items, double answerSeconds) {
   items_ = std::move(items);
+  answerSeconds_ = answerSeconds;
   ++changeCount_;
   ours_ = false;
   fetchedBy_.clear();
-  wrote();
+  if (kept_ && !kept_->fetched) kept_->overwritten = true;
 }
 
-bool SimPasteboard::putBack(const std::vector<Item>& items, const std::optional<Keep>& keep) {
+void SimPasteboard::externalWriteString(std::string_view utf8) {
+  Item item;
+  item.setString(utf8, std::string(textType));
+  externalWrite({item});
+}
+
+bool SimPasteboard::putBack(const platform::PasteboardContent& content, const std::optional<Keep>& keep) {
   std::optional<Kept> kept;
   if (keep && tellsReadersApart && ours_) {
     kept = Kept{keep->recipient, items_, std::nullopt};
     kept->fetched = fetchedBy_.contains(keep->recipient);
     if (keep->seconds && clock_ != nullptr) kept->until = clock_->now() + *keep->seconds;
   }
-  clearContents();
-  bool written = items.empty() || writeObjects(items);
+  bool written = write(content);
   kept_ = std::move(kept);
   return written;
 }
@@ -94,34 +144,25 @@ platform::PasteFetch SimPasteboard::fetchBy(platform::Pid recipient) {
   return ours_ && fetchedBy_.contains(recipient) ? platform::PasteFetch::fetched : platform::PasteFetch::unguarded;
 }
 
-void SimPasteboard::externalWriteString(std::string_view utf8) {
-  Item item;
-  item.setString(utf8, std::string(platform::kPasteboardTypeString));
-  externalWrite({item});
-}
+std::optional<std::string> SimPasteboard::string() const { return text(dataOf(items_, std::string(textType))); }
 
-namespace {
-
-std::optional<std::string> plainString(const std::vector<platform::PasteboardItemData>& items) {
-  for (const auto& item : items) {
-    for (const auto& [type, data] : item.entries) {
-      if (type == platform::kPasteboardTypeString) return std::string(data.begin(), data.end());
-    }
+std::optional<platform::Bytes> SimPasteboard::dataFor(platform::Pid reader, const std::string& type) {
+  if (keeps(reader)) {
+    std::optional<platform::Bytes> data = dataOf(kept_->items, type);
+    if (data) kept_->fetched = true;
+    return data;
   }
-  return std::nullopt;
+  std::optional<platform::Bytes> data = dataOf(items_, type);
+  if (data && ours_) fetchedBy_.insert(reader);
+  return data;
 }
-
-}  // namespace
-
-std::optional<std::string> SimPasteboard::string() const { return plainString(items_); }
 
 std::optional<std::string> SimPasteboard::stringFor(platform::Pid reader) {
-  if (keeps(reader)) {
-    kept_->fetched = true;
-    return plainString(kept_->items);
-  }
-  if (ours_) fetchedBy_.insert(reader);
-  return string();
+  return text(dataFor(reader, std::string(textType)));
+}
+
+std::vector<std::string> SimPasteboard::typesFor(platform::Pid reader) {
+  return typesOf(keeps(reader) ? kept_->items : items_);
 }
 
 }  // namespace sim

@@ -23,12 +23,9 @@ TEST_F(ClipboardTest, CountMovesOnEveryOwnershipChangeAndOnlyThen) {
   EXPECT_EQ(board->changeCount(), count);
 
   // Ours: counted when the call returns, and stable afterwards.
-  board->clearContents();
-  std::int64_t cleared = board->changeCount();
-  EXPECT_GT(cleared, count);
-  ASSERT_TRUE(board->writeObjects({textItem("ours")}));
+  ASSERT_TRUE(board->writeText("ours", false));
   std::int64_t written = board->changeCount();
-  EXPECT_GT(written, cleared);
+  EXPECT_GT(written, count);
   pump(0.3);
   EXPECT_EQ(board->changeCount(), written);
   ASSERT_TRUE(snapshot());
@@ -40,9 +37,7 @@ TEST_F(ClipboardTest, CountMovesOnEveryOwnershipChangeAndOnlyThen) {
   count = board->changeCount();
   again.reset();
   EXPECT_TRUE(pumpUntil([&] { return board->changeCount() != count; }));
-  auto items = board->pasteboardItems();
-  ASSERT_TRUE(items);
-  EXPECT_TRUE(items->empty());
+  EXPECT_EQ(snapshot(), std::vector<PasteboardItemData>{});
 }
 
 }  // namespace

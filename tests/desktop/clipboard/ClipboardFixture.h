@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "desktop/clipboard/RawClient.h"
+#include "support/clipboard/RawClient.h"
 #include "platform/Pasteboard.h"
 #include "platform/linux/base/GlibMainLoop.h"
 #include "platform/linux/base/X11Connection.h"
@@ -57,7 +57,7 @@ class ClipboardTest : public testing::Test {
   std::optional<Bytes> paste(const std::string& target);
   std::vector<std::string> pastedTargets();
 
-  // Everything on the board, the way a temporary pasteboard copies it.
+  // Everything on the board, within the session's budget.
   std::optional<std::vector<PasteboardItemData>> snapshot();
   // Another client, waiting through our main loop (which keeps serving the board).
   std::unique_ptr<RawClient> newRawClient();
@@ -71,7 +71,8 @@ class ClipboardTest : public testing::Test {
   std::unique_ptr<OwnerProcess> startOwner(std::vector<std::string> argv, const std::optional<Bytes>& input);
 };
 
-PasteboardItemData textItem(const std::string& utf8, bool markers = false);
+// Text as another application copies it.
+PasteboardItemData textItem(const std::string& utf8);
 Bytes randomBytes(std::size_t size, unsigned seed);
 Bytes pngBytes();
 

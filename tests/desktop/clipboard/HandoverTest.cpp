@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "desktop/clipboard/ChildClient.h"
+#include "support/clipboard/ChildClient.h"
 #include "desktop/clipboard/ClipboardFixture.h"
 
 namespace clipboardtest {
@@ -22,7 +22,7 @@ TEST_P(HandoverTest, ClipboardManagerKeepsOurContentOnlyWhenHandedOver) {
   bool handOver = GetParam();
   ChildClient manager = tinyManager();
   ASSERT_TRUE(manager.ready());
-  ASSERT_TRUE(board->writeObjects({textItem("kept for later", true)}));
+  ASSERT_TRUE(board->writeText("kept for later", true));
   exit(handOver);
   if (handOver) {
     EXPECT_EQ(paste("UTF8_STRING"), bytesOf("kept for later"));
@@ -41,13 +41,13 @@ TEST_F(ClipboardTest, ManagerThatNeverAnswersCostsABoundedWait) {
     return client.own("CLIPBOARD_MANAGER");
   });
   ASSERT_TRUE(manager.ready());
-  ASSERT_TRUE(board->writeObjects({textItem("ours")}));
+  ASSERT_TRUE(board->writeText("ours", false));
   board->prepareForExit();  // returns: the suite's own timeout would catch a hang
   EXPECT_EQ(paste("UTF8_STRING"), bytesOf("ours"));
 }
 
 TEST_F(ClipboardTest, WithoutManagerOrKeeperExitPreparationLeavesUsTheOwner) {
-  ASSERT_TRUE(board->writeObjects({textItem("ours")}));
+  ASSERT_TRUE(board->writeText("ours", false));
   std::int64_t count = board->changeCount();
   board->prepareForExit();
   EXPECT_EQ(board->changeCount(), count);
@@ -61,8 +61,7 @@ TEST_F(ClipboardTest, WithoutManagerTheKeeperServesOurContentAndWhatWeKeptAfterU
   ChildReader target;
   PasteboardItemData users = textItem("the user's words");
   users.setData(bytesOf("<i>the user's words</i>"), "text/html");
-  board->clearContents();
-  ASSERT_TRUE(board->writeObjects({textItem("dictated", true)}));
+  ASSERT_TRUE(board->writeText("dictated", true));
   ASSERT_TRUE(board->putBack({users}, platform::Pasteboard::Keep{target.pid(), 30.0}));
   board->prepareForExit();
   board.reset();

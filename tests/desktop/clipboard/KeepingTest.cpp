@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "desktop/clipboard/ChildClient.h"
+#include "support/clipboard/ChildClient.h"
 #include "desktop/clipboard/ClipboardFixture.h"
 
 namespace clipboardtest {
@@ -21,8 +21,7 @@ class KeepingTest : public ClipboardTest {
   }
   // The user's content comes back while we hold the dictated text.
   void pasteThenPutBack(const std::optional<platform::Pasteboard::Keep>& keep) {
-    board->clearContents();
-    ASSERT_TRUE(board->writeObjects({textItem("dictated", true)}));
+    ASSERT_TRUE(board->writeText("dictated", true));
     ASSERT_TRUE(board->putBack({textItem("the user's words")}, keep));
   }
 };
@@ -44,8 +43,7 @@ TEST_F(KeepingTest, OnlyTheRecipientsProcessReadsTheKeptTextAndOnlyOnce) {
 
 TEST_F(KeepingTest, NothingIsKeptForAProcessThatHadTheTextAlready) {
   ChildReader target;
-  board->clearContents();
-  ASSERT_TRUE(board->writeObjects({textItem("dictated")}));
+  ASSERT_TRUE(board->writeText("dictated", false));
   EXPECT_EQ(target.read("UTF8_STRING", serving()), bytesOf("dictated"));
   ASSERT_TRUE(board->putBack({textItem("the user's words")}, platform::Pasteboard::Keep{target.pid(), std::nullopt}));
   EXPECT_EQ(board->fetchBy(target.pid()), PasteFetch::fetched);
@@ -69,7 +67,7 @@ TEST_F(KeepingTest, KeepingEndsWithItsTimeOurNextWriteOrAnotherOwner) {
     std::unique_ptr<OwnerProcess> xclip;
     if (c.end == End::time) pump(0.35);
     if (c.end == End::ourWrite) {
-      ASSERT_TRUE(board->writeObjects({textItem("the user's words")}));
+      ASSERT_TRUE(board->writeText("the user's words", false));
     }
     if (c.end == End::anotherOwner) xclip = xclipOwns("UTF8_STRING", bytesOf("the user's words"));
     EXPECT_EQ(board->fetchBy(target.pid()), PasteFetch::unguarded);

@@ -9,8 +9,9 @@
 
 #include <X11/Xatom.h>
 
-#include "desktop/clipboard/ChildClient.h"
+#include "support/clipboard/ChildClient.h"
 #include "desktop/clipboard/ClipboardFixture.h"
+#include "core/clipboard/TemporaryPasteboard.h"
 #include "platform/linux/clipboard/Wait.h"
 #include "support/HostileClipboardOwner.h"
 
@@ -19,19 +20,31 @@ namespace {
 
 using Types = std::vector<std::string>;
 
+// One item of every data target, in the owner's order.
+std::optional<Types> typesOf(const std::optional<std::vector<PasteboardItemData>>& copy) {
+  if (!copy || copy->size() != 1) return std::nullopt;
+  Types types;
+  for (const auto& [type, data] : copy->front().entries) types.push_back(type);
+  return types;
+}
+
+std::optional<Bytes> dataOf(const std::optional<std::vector<PasteboardItemData>>& copy, const std::string& type) {
+  if (!copy || copy->size() != 1) return std::nullopt;
+  for (const auto& [name, data] : copy->front().entries) {
+    if (name == type) return data;
+  }
+  return std::nullopt;
+}
+
 TEST_F(ClipboardTest, GtkTextOwnerIsReadWithAllItsDataTargets) {
   const std::string text = "héllo wörld €";
   auto owner = gtkOwnsText(text);
-  auto items = board->pasteboardItems();
-  ASSERT_TRUE(items);
-  ASSERT_EQ(items->size(), 1u);
-  const auto& item = *items->front();
-  EXPECT_EQ(item.types(),
+  auto copy = snapshot();
+  EXPECT_EQ(typesOf(copy),
             (Types{"UTF8_STRING", "COMPOUND_TEXT", "TEXT", "STRING", "text/plain;charset=utf-8", "text/plain"}));
-  EXPECT_EQ(item.dataForType("UTF8_STRING"), bytesOf(text));
-  EXPECT_EQ(item.dataForType("text/plain;charset=utf-8"), bytesOf(text));
-  EXPECT_EQ(item.dataForType("STRING"), bytesOf("h\xe9llo w\xf6rld \\u20ac"));  // GTK's own Latin-1 fallback
-  EXPECT_FALSE(item.dataForType("TARGETS"));                                    // not one of its types
+  EXPECT_EQ(dataOf(copy, "UTF8_STRING"), bytesOf(text));
+  EXPECT_EQ(dataOf(copy, "text/plain;charset=utf-8"), bytesOf(text));
+  EXPECT_EQ(dataOf(copy, "STRING"), bytesOf("h\xe9llo w\xf6rld \\u20ac"));  // GTK's own Latin-1 fallback
 }
 
 struct ForeignCase {
@@ -47,11 +60,9 @@ class ForeignOwnerTest : public ClipboardTest, public testing::WithParamInterfac
 TEST_P(ForeignOwnerTest, TargetIsReadExactly) {
   const ForeignCase& c = GetParam();
   auto owner = c.gtk ? gtkOwns({{c.target, c.data}}) : xclipOwns(c.target, c.data);
-  auto items = board->pasteboardItems();
-  ASSERT_TRUE(items);
-  ASSERT_EQ(items->size(), 1u);
-  EXPECT_EQ(items->front()->types(), Types{c.target});
-  std::optional<Bytes> data = items->front()->dataForType(c.target);
+  auto copy = snapshot();
+  EXPECT_EQ(typesOf(copy), Types{c.target});
+  std::optional<Bytes> data = dataOf(copy, c.target);
   ASSERT_TRUE(data);
   EXPECT_EQ(data->size(), c.data.size());
   EXPECT_TRUE(*data == c.data);
@@ -75,32 +86,24 @@ TEST_F(ClipboardTest, LargeForeignDataReallyCameInIncrements) {
   EXPECT_EQ(reply->type, "INCR");  // else the cases above would not test INCR
 }
 
-TEST_F(ClipboardTest, ClipboardWithoutOwnerHasNoItems) {
-  auto items = board->pasteboardItems();
-  ASSERT_TRUE(items);
-  EXPECT_TRUE(items->empty());
-}
+TEST_F(ClipboardTest, ClipboardWithoutOwnerHasNoItems) { EXPECT_EQ(snapshot(), std::vector<PasteboardItemData>{}); }
 
-TEST_F(ClipboardTest, ItemsOfAReplacedClipboardGiveNoData) {
-  ASSERT_TRUE(board->writeObjects({textItem("ours")}));
-  auto ours = board->pasteboardItems();
-  ASSERT_TRUE(ours && ours->size() == 1);
-  auto first = xclipOwns("UTF8_STRING", bytesOf("first"));
-  EXPECT_FALSE(ours->front()->dataForType(std::string(platform::kPasteboardTypeString)));
-  auto items = board->pasteboardItems();
-  ASSERT_TRUE(items && items->size() == 1);
-  auto second = xclipOwns("UTF8_STRING", bytesOf("second"));
-  EXPECT_FALSE(items->front()->dataForType("UTF8_STRING"));
-  auto now = board->pasteboardItems();
-  ASSERT_TRUE(now && now->size() == 1);
-  EXPECT_EQ(now->front()->dataForType("UTF8_STRING"), bytesOf("second"));
+// Over the budget: the copy stops, the paste takes its fallback.
+TEST_F(ClipboardTest, DataOverTheBudgetIsTooLarge) {
+  auto owner = childOwner({{"text/html", {"text/html", 8, bytesOf("12345")}}, {"UTF8_STRING", {"UTF8_STRING", 8, bytesOf("678")}}});
+  ASSERT_TRUE(owner.ready());
+  EXPECT_TRUE(board->snapshot(8));
+  EXPECT_EQ(board->snapshot(7), std::unexpected(platform::SnapshotFailure::tooLarge));
+  ASSERT_TRUE(board->writeText("ours", false));
+  EXPECT_TRUE(board->snapshot(4));
+  EXPECT_EQ(board->snapshot(3), std::unexpected(platform::SnapshotFailure::tooLarge));
 }
 
 // Owners that misbehave cost us a bounded wait, never a hang.
 TEST_F(ClipboardTest, OwnerThatNeverAnswersMakesTheBoardUnreadable) {
   ChildClient owner = childOwner({{"UTF8_STRING", {"UTF8_STRING", 8, bytesOf("silent")}}}, false);
   ASSERT_TRUE(owner.ready());
-  EXPECT_FALSE(board->pasteboardItems());
+  EXPECT_FALSE(snapshot());
 }
 
 TEST_F(ClipboardTest, OtherHandlersGetTheirEventsWhileWeWait) {
@@ -124,7 +127,7 @@ TEST_F(ClipboardTest, OtherHandlersGetTheirEventsWhileWeWait) {
     if (event.type == PropertyNotify && event.xproperty.atom == poke) pokedWhileReading = reading;
   });
   reading = true;
-  EXPECT_FALSE(board->pasteboardItems());
+  EXPECT_FALSE(snapshot());
   reading = false;
   EXPECT_TRUE(pokedWhileReading);
 }
@@ -133,10 +136,8 @@ TEST_F(ClipboardTest, OwnerThatStopsMidTransferGivesNoData) {
   // It announces an increment transfer and never sends a chunk.
   ChildClient owner = childOwner({{"image/png", {"INCR", 32, atomBytes({1 << 20})}}});
   ASSERT_TRUE(owner.ready());
-  auto items = board->pasteboardItems();
-  ASSERT_TRUE(items && items->size() == 1);
-  EXPECT_EQ(items->front()->types(), Types{"image/png"});
-  EXPECT_FALSE(items->front()->dataForType("image/png"));
+  EXPECT_EQ(board->snapshot(core::TemporaryPasteboard::sessionMaxBytes),
+            std::unexpected(platform::SnapshotFailure::unreadable));
   // The board still works.
   auto xclip = xclipOwns("UTF8_STRING", bytesOf("after"));
   auto after = snapshot();
@@ -176,9 +177,7 @@ TEST_F(ClipboardTest, ASlowOrTricklingOwnerCostsOneSnapshotDeadlineAtMost) {
 TEST_F(ClipboardTest, OwnerOfferingOnlyMetaTargetsHoldsNothing) {
   ChildClient owner = childOwner({});  // answers TARGETS with TARGETS alone
   ASSERT_TRUE(owner.ready());
-  auto items = board->pasteboardItems();
-  ASSERT_TRUE(items);
-  EXPECT_TRUE(items->empty());
+  EXPECT_EQ(snapshot(), std::vector<PasteboardItemData>{});
 }
 
 }  // namespace

@@ -43,15 +43,13 @@ TEST_P(RoundTripTest, RestoredClipboardGivesBackTheOriginalReplies) {
   ASSERT_EQ(original.size(), copy->front().entries.size());
 
   // The paste.
-  board->clearContents();
-  ASSERT_TRUE(board->writeObjects({textItem("dictated", true)}));
+  ASSERT_TRUE(board->writeText("dictated", true));
   std::int64_t owned = board->changeCount();
   EXPECT_EQ(paste("UTF8_STRING"), bytesOf("dictated"));
 
   // The restore, while the clipboard is still ours; the original owner then goes.
   ASSERT_EQ(board->changeCount(), owned);
-  board->clearContents();
-  ASSERT_TRUE(board->writeObjects(*copy));
+  ASSERT_TRUE(board->putBack(*copy, std::nullopt));
   owner.reset();
   pump(0.2);
 
@@ -74,34 +72,31 @@ INSTANTIATE_TEST_SUITE_P(Owners, RoundTripTest,
                          [](const auto& instance) { return instance.param.name; });
 
 TEST_F(ClipboardTest, AnotherClientTakingTheClipboardReplacesOurContent) {
-  ASSERT_TRUE(board->writeObjects({textItem("ours")}));
+  ASSERT_TRUE(board->writeText("ours", false));
   std::int64_t owned = board->changeCount();
   auto xclip = xclipOwns("UTF8_STRING", bytesOf("theirs"));
   EXPECT_NE(board->changeCount(), owned);
-  auto items = board->pasteboardItems();
-  ASSERT_TRUE(items && items->size() == 1);
-  EXPECT_EQ(items->front()->types(), std::vector<std::string>{"UTF8_STRING"});
-  EXPECT_EQ(items->front()->dataForType("UTF8_STRING"), bytesOf("theirs"));
+  EXPECT_EQ(snapshot(), std::vector{textItem("theirs")});
   EXPECT_EQ(paste("UTF8_STRING"), bytesOf("theirs"));
 
   // Taking it back is a write like any other.
-  ASSERT_TRUE(board->writeObjects({textItem("ours again")}));
+  ASSERT_TRUE(board->writeText("ours again", false));
   EXPECT_EQ(paste("UTF8_STRING"), bytesOf("ours again"));
   EXPECT_TRUE(xclip->process().wait(std::chrono::seconds(2)));  // xclip ends when it loses the clipboard
 }
 
-TEST_F(ClipboardTest, WritesAddToWhatWeHoldUntilCleared) {
+// X has one item per selection: the items put back are merged, the first
+// with a type giving its data; none leaves us the owner of an empty clipboard.
+TEST_F(ClipboardTest, ItemsPutBackAreMergedAndNoneEmptiesTheClipboard) {
   PasteboardItemData html;
   html.setString("<b>x</b>", "text/html");
-  ASSERT_TRUE(board->writeObjects({textItem("x")}));
-  ASSERT_TRUE(board->writeObjects({html}));
-  EXPECT_EQ(paste("UTF8_STRING"), bytesOf("x"));
+  html.setString("first", "UTF8_STRING");
+  ASSERT_TRUE(board->putBack({html, textItem("second")}, std::nullopt));
+  EXPECT_EQ(paste("UTF8_STRING"), bytesOf("first"));
   EXPECT_EQ(paste("text/html"), bytesOf("<b>x</b>"));
 
-  board->clearContents();
-  auto items = board->pasteboardItems();
-  ASSERT_TRUE(items);
-  EXPECT_TRUE(items->empty());
+  ASSERT_TRUE(board->putBack({}, std::nullopt));
+  EXPECT_EQ(snapshot(), std::vector<PasteboardItemData>{});
   EXPECT_FALSE(paste("UTF8_STRING"));
   std::vector<std::string> targets = pastedTargets();
   EXPECT_EQ(targets, (std::vector<std::string>{"TARGETS", "TIMESTAMP", "MULTIPLE"}));  // we own it, empty

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "platform/Pasteboard.h"
 #include "platform/linux/base/GlibMainLoop.h"
 #include "platform/linux/base/X11Connection.h"
 
@@ -23,7 +24,7 @@ struct Patience {
 // Chromium); xclip hands over 70 MB in increments in about 0.4 s, more than
 // a snapshot may hold. An owner slower than this is read as unreadable, and
 // the paste takes its fallback.
-inline constexpr double kSnapshotSeconds = 2.0;
+inline constexpr double kSnapshotSeconds = platform::Pasteboard::snapshotSeconds;
 inline constexpr Patience kTargetPatience{0.5, kSnapshotSeconds};
 // The server answers at once.
 inline constexpr Patience kServerPatience{1.0, 1.0};

@@ -6,15 +6,14 @@
 //   clearContents and writeObjects are already counted when they return.
 // - The board holds one item while its owner offers some data, none
 //   otherwise. A foreign owner's types are its targets, verbatim, without the
-//   targets that describe the selection rather than hold data; each is
-//   converted when asked for, waiting about a second for an owner that does
-//   not answer. While we own CLIPBOARD, the board answers from memory.
-// - clearContents makes us the owner of an empty clipboard rather than
-//   leaving it without owner: clipboard managers fill an ownerless clipboard
-//   with their last entry, which could race the write that follows.
-// - X has one item per selection: writeObjects merges the items, the first
-//   item with a type giving its data. Like any pasteboard it adds to what we
-//   hold; after clearContents that is nothing.
+//   targets that describe the selection rather than hold data; a snapshot
+//   converts each in turn, within one deadline. While we own CLIPBOARD, the
+//   board answers from memory.
+// - Our text takes CLIPBOARD in one claim, offered under every text target
+//   requesters ask for; the history markers come with the hint that X
+//   clipboard managers honour. A put-back content is one item: X has one
+//   item per selection, so items are merged, the first with a type giving
+//   its data.
 // - Without a display (or without XFixes) the board cannot be read and
 //   writes fail.
 
@@ -27,6 +26,7 @@
 #include "platform/Pasteboard.h"
 #include "platform/linux/base/GlibMainLoop.h"
 #include "platform/linux/base/X11Connection.h"
+#include "platform/linux/clipboard/Targets.h"
 
 namespace linuxdesktop {
 
@@ -44,13 +44,12 @@ class X11Pasteboard final : public platform::Pasteboard {
   X11Pasteboard& operator=(const X11Pasteboard&) = delete;
 
   std::int64_t changeCount() override;
-  std::optional<std::vector<std::shared_ptr<const platform::PasteboardItem>>> pasteboardItems() override;
-  void clearContents() override;
-  bool writeObjects(const std::vector<platform::PasteboardItemData>& items) override;
+  std::expected<platform::PasteboardContent, platform::SnapshotFailure> snapshot(std::int64_t maxBytes) override;
+  bool writeText(std::string_view utf8, bool hideFromHistory) override;
   // Answers the kept content to the recipient's clients, told apart by the
   // process the X server knows for the client that made the requestor's
   // window (X-Resource); without that extension nothing is kept.
-  bool putBack(const std::vector<platform::PasteboardItemData>& items, const std::optional<Keep>& keep) override;
+  bool putBack(const platform::PasteboardContent& content, const std::optional<Keep>& keep) override;
   platform::PasteFetch fetchBy(platform::Pid recipient) override;
   // While we own CLIPBOARD, our content must survive us: a clipboard manager
   // that runs is handed it (waiting for it a bounded time); when none took
@@ -59,8 +58,7 @@ class X11Pasteboard final : public platform::Pasteboard {
 
  private:
   bool usable() const;
-  bool own(const std::vector<platform::PasteboardItemData>& items, bool addToHeld,
-           const std::optional<Keep>& keep = std::nullopt);
+  bool own(const clipboard::Entries& entries, const std::optional<Keep>& keep);
 
   std::shared_ptr<clipboard::ClipboardClient> client_;
   std::string keeperPath_;

@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-#include "desktop/clipboard/RawClient.h"
+#include "support/clipboard/RawClient.h"
 #include "support/ForkedClient.h"
 
 namespace clipboardtest {

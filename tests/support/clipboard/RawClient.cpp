@@ -1,4 +1,4 @@
-#include "desktop/clipboard/RawClient.h"
+#include "support/clipboard/RawClient.h"
 
 #include "support/ForkedClient.h"
 

@@ -1,4 +1,4 @@
-#include "desktop/clipboard/ChildClient.h"
+#include "support/clipboard/ChildClient.h"
 
 #include <poll.h>
 #include <sys/prctl.h>
