@@ -75,11 +75,19 @@ TEST_F(SwayWindowsTest, ListsNativeAndXwaylandWindowsWithTheirProcessIdentifierA
   EXPECT_EQ(xWindow->appId, "Fields.py");  // the WM_CLASS class
   EXPECT_TRUE(xWindow->focused) << "the newest window has the focus";
   EXPECT_FALSE(nativeWindow->focused);
-  auto frame = atspiFrameOf(x->pid());
-  ASSERT_TRUE(frame.has_value());
+  // sway lays the two windows out again when the second one maps, and the X
+  // client hears of its new place a little later: wait until both agree.
+  std::optional<waylanddesktop::sway::Rect> frame;
+  loop_.runUntil([&] {
+    xWindow = windowOf(x->pid());
+    frame = atspiFrameOf(x->pid());
+    return xWindow && frame && *frame == xWindow->rect;
+  }, 5);
+  ASSERT_TRUE(frame.has_value() && xWindow.has_value());
   EXPECT_EQ(*frame, xWindow->rect);
+  nativeWindow = windowOf(native->pid());
   auto nativeFrame = atspiFrameOf(native->pid());
-  ASSERT_TRUE(nativeFrame.has_value());
+  ASSERT_TRUE(nativeWindow && nativeFrame);
   EXPECT_EQ(nativeFrame->width, nativeWindow->rect.width);
   EXPECT_EQ(nativeFrame->height, nativeWindow->rect.height);
 }
