@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
+#include <tuple>
 
 #include "platform/linux/accessibility/AtspiSession.h"
 #include "platform/linux/base/GlibMainLoop.h"
@@ -99,24 +101,36 @@ TEST_F(WaylandAccessibilityTest, ExtentsAreWindowRelativeForNativeWindowsAndTheO
   for (Shell shell : {Shell::native, Shell::xwayland}) {
     auto app = waylandtest::startFields(shell);
     ASSERT_TRUE(app->ready());
-    auto [frame, entry] = frameAndEntryOf(app->pid());
-    ASSERT_TRUE(frame && entry);
-    auto all = windows_->list();
-    ASSERT_TRUE(all.has_value());
-    auto window = std::ranges::find(*all, app->pid(), &SwayWindow::pid);
-    ASSERT_NE(window, all->end());
+    // sway lays the output out again when the previous window goes, and an
+    // X client hears of its new place a little later: read until the entry,
+    // moved into layout coordinates, lies at the top of the window sway placed.
+    std::optional<Extents> frame, entry;
+    std::optional<SwayWindow> window;
+    std::optional<waylanddesktop::Offset> offset;
+    auto placed = [&] {
+      int x = entry->x + offset->dx, y = entry->y + offset->dy;
+      return x >= window->rect.x && y >= window->rect.y && x + entry->width <= window->rect.x + window->rect.width &&
+             y < window->rect.y + 50;
+    };
+    waylandtest::eventually([&] {
+      std::tie(frame, entry) = frameAndEntryOf(app->pid());
+      auto all = windows_->list();
+      window.reset();
+      offset.reset();
+      if (!all) return false;
+      auto found = std::ranges::find(*all, app->pid(), &SwayWindow::pid);
+      if (found == all->end()) return false;
+      window = *found;
+      if (frame) offset = waylanddesktop::screenOffset(*all, app->pid(), frame->width, frame->height);
+      return frame && entry && offset && placed();
+    });
+    ASSERT_TRUE(frame && entry && window && offset) << static_cast<int>(shell);
     if (shell == Shell::native) {
       EXPECT_EQ(frame->x, 0);
       EXPECT_EQ(frame->y, 0);
     }
-    auto offset = waylanddesktop::screenOffset(*all, app->pid(), frame->width, frame->height);
-    ASSERT_TRUE(offset.has_value());
-    // The entry, moved into layout coordinates, lies at the top of the window sway placed.
-    int x = entry->x + offset->dx, y = entry->y + offset->dy;
-    EXPECT_GE(x, window->rect.x);
-    EXPECT_GE(y, window->rect.y);
-    EXPECT_LE(x + entry->width, window->rect.x + window->rect.width);
-    EXPECT_LT(y, window->rect.y + 50) << "the entry is the window's first widget";
+    EXPECT_TRUE(placed()) << "entry at " << entry->x + offset->dx << "," << entry->y + offset->dy << " in window at "
+                          << window->rect.x << "," << window->rect.y << " (the entry is the window's first widget)";
   }
 }
 
