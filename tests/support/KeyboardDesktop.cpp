@@ -83,6 +83,16 @@ void KeyboardDesktop::putOnClipboard(const std::string& utf8) {
   xclip.write(utf8);
   xclip.closeInput();
   ASSERT_EQ(xclip.wait(std::chrono::seconds(5)), 0);
+  // Its claim of the selection may reach the server only after the parent
+  // has exited (the child sends it): wait until a reader gets the text.
+  std::vector<std::string> read;
+  runUntil([&] {
+    testsupport::Subprocess reader({"/bin/sh", "-c", "/usr/bin/xclip -o -selection clipboard 2>/dev/null; echo"});
+    read = reader.readAll(std::chrono::seconds(2));
+    reader.wait(std::chrono::seconds(2));
+    return read == std::vector{utf8};
+  });
+  ASSERT_EQ(read, std::vector{utf8}) << "xclip does not serve the clipboard";
 }
 
 void KeyboardDesktop::typeText(const std::u16string& text) { testsupport::typeText(*events, text); }

@@ -77,8 +77,11 @@ TYPED_TEST_P(WindowListContract, TheListRunsFrontToBack) {
 TYPED_TEST_P(WindowListContract, AWindowKeptAboveTheOthersFloats) {
   auto above = this->fixture.open({{300, 200}, {200, 100}}, true);
   std::optional<platform::WindowInfo> window;
-  ASSERT_TRUE(this->fixture.waitFor([&] { return (window = this->listed(above.number())).has_value(); }));
-  EXPECT_EQ(window->kind, platform::WindowKind::floating);
+  // The window manager settles a new window's state after it maps it.
+  EXPECT_TRUE(this->fixture.waitFor([&] {
+    window = this->listed(above.number());
+    return window && window->kind == platform::WindowKind::floating;
+  })) << (window ? "listed, but not as floating" : "never listed");
 }
 
 TYPED_TEST_P(WindowListContract, MinimisedAndClosedWindowsAreNotOnScreen) {
