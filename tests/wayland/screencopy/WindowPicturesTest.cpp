@@ -45,12 +45,18 @@ class WindowPicturesTest : public testing::Test {
         std::vector<std::string>{"/usr/bin/python3", VELIMAR_TEST_APPS "/swatches.py", "400", "300"},
         std::vector<std::string>{"GDK_BACKEND=x11"});
     ASSERT_EQ(swatches_->readLine(std::chrono::seconds(10)), "ready");
-    // The window's own area in the layout, as sway's tree tells it.
-    nlohmann::json node = waylandtest::swayWindowOf(swatches_->pid());
-    ASSERT_FALSE(node.is_null());
-    window_ = {node["rect"]["x"].get<int>() + node["window_rect"]["x"].get<int>(),
-               node["rect"]["y"].get<int>() + node["window_rect"]["y"].get<int>(),
-               node["window_rect"]["width"].get<int>(), node["window_rect"]["height"].get<int>()};
+    // The app has painted, but the compositor shows its frame (and sway
+    // its place in the layout) a little later: wait until the output shows
+    // the first swatch where sway's tree puts the window.
+    ASSERT_TRUE(waylandtest::eventually([&] {
+      nlohmann::json node = waylandtest::swayWindowOf(swatches_->pid());
+      if (node.is_null()) return false;
+      window_ = {node["rect"]["x"].get<int>() + node["window_rect"]["x"].get<int>(),
+                 node["rect"]["y"].get<int>() + node["window_rect"]["y"].get<int>(),
+                 node["window_rect"]["width"].get<int>(), node["window_rect"]["height"].get<int>()};
+      auto shown = capture(window_, window_.width, window_.height);
+      return shown && shown->width == window_.width && near(*shown, 100, 75, {255, 0, 0});
+    })) << "the window's area never showed the swatches";
   }
 
   std::optional<platform::Image> capture(const LayoutArea& area, int width, int height) {
