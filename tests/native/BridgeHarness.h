@@ -2,6 +2,7 @@
 // The session on the simulated desktop, driven by command lines, with the
 // lines it writes parsed back; virtual time moves only when a test says so.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,6 +40,8 @@ class BridgeHarness {
                                   platform::ApplicationTraits application = {"com.example.Notes"});
   // The token of a successful capture.
   std::string captureToken();
+  // The token of the target the session holds, if any.
+  std::optional<std::string> heldToken() const { return bridge.targetID; }
 
   sim::VirtualLoop loop;
   sim::SimDesktop desk;

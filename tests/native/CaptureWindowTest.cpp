@@ -53,7 +53,7 @@ TEST(CaptureWindow, TheFirstFittingWindowOfTheListGivesTheNumber) {
     // Only the entries of the case are listed.
     h.desk.application(pid)->windows().front()->onScreen = false;
     h.desk.windowServer.extra = c.list;
-    ASSERT_TRUE(h.bridge.capture());
+    ASSERT_EQ(replyTo(h.send(R"({"id":"c","method":"capture"})"), "c")["ok"], true);
     EXPECT_EQ(h.bridge.targetWindowID, c.expected);
     EXPECT_TRUE(h.bridge.targetWindow) << "the accessibility window is kept either way";
   }

@@ -253,8 +253,10 @@ TEST(Screen, NoReplyFromASessionThatIsGone) {
     loop.runUntilIdle();
     native::CommandDecoder decoder;
     bridge->handle(*decoder.decode(R"({"id":"c","method":"capture"})"));
-    ASSERT_TRUE(bridge->targetID);
-    bridge->handle(*decoder.decode(R"({"id":"s","method":"screen","target":")" + *bridge->targetID + R"("})"));
+    std::vector<std::string> captured = output.take();
+    ASSERT_EQ(captured.size(), 1u);
+    std::string token = Json::parse(captured.front())["result"]["target"];
+    bridge->handle(*decoder.decode(R"({"id":"s","method":"screen","target":")" + token + R"("})"));
     loop.advance(endsAt);
     output.take();
     bridge.reset();

@@ -115,7 +115,8 @@ TEST_F(ShortcutListenerTest, ADisabledTapCancelsKeepsTheTargetResetsTheEngineAnd
   h.loop.runUntilIdle();
   EXPECT_EQ(h.written(), (std::vector<Json>{{{"event", "cancel"}, {"reason", "eventTapDisabled"}}}));
   EXPECT_EQ(h.bridge.targetID, token);
-  EXPECT_TRUE(h.desk.events.tapIsEnabled(*h.bridge.tap)) << "re-enabled at once";
+  EXPECT_EQ(replyTo(h.send(R"({"id":"s","method":"status"})"), "s")["result"]["shortcutListening"], true)
+      << "re-enabled at once";
   EXPECT_TRUE(key(flagsChanged, fnKey, 0).second.empty()) << "the engine forgot the held chord";
 }
 

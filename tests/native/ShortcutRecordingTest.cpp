@@ -38,8 +38,9 @@ TEST_F(ShortcutRecordingTest, RecordsAChordAndSwallowsEveryEvent) {
   EXPECT_TRUE(swallowed) << "the engine sees nothing: Fn would have been a press";
   EXPECT_EQ(key(down, 49, 0x800000, &swallowed), (std::vector<Json>{answer("r", {{"shortcut", "Fn+Space"}})}));
   EXPECT_TRUE(swallowed);
-  EXPECT_FALSE(h.bridge.recording.has_value());
   EXPECT_EQ(h.loop.pendingTimers(), 0u) << "the timeout was cancelled";
+  EXPECT_EQ(h.send(R"({"id":"x","method":"cancelShortcutRecording"})"), (std::vector<Json>{answer("x", Json::object())}))
+      << "no recording is left to answer";
 }
 
 TEST_F(ShortcutRecordingTest, EndsInEveryWayWithExactlyOneReply) {
@@ -116,7 +117,8 @@ TEST_F(ShortcutRecordingTest, TheEngineStartsFreshAfterARecording) {
 TEST_F(ShortcutRecordingTest, WithoutATapItFailsAtOnce) {
   h.desk.events.tapsFail = true;
   EXPECT_EQ(record("r"), (std::vector<Json>{{{"id", "r"}, {"ok", false}, {"error", "eventTapUnavailable"}}}));
-  EXPECT_FALSE(h.bridge.recording.has_value());
+  EXPECT_EQ(h.send(R"({"id":"x","method":"cancelShortcutRecording"})"), (std::vector<Json>{answer("x", Json::object())}))
+      << "no recording was started";
 }
 
 }  // namespace

@@ -37,6 +37,18 @@ struct Desk {
     h.desk.activate(pid);
     h.loop.runUntilIdle();
   }
+  // Whether the session has learned that the front application needs its
+  // tree: once learned, an activation switches "AXEnhancedUserInterface" on
+  // too, and an application that was not learned keeps it off. Listens and
+  // activates it again with both switches off.
+  bool learned(platform::Pid pid = notesPid) {
+    listen();
+    app(pid).manualAccessibility = false;
+    app(pid).enhancedUserInterface = false;
+    app(pid).treeSwitchesRefuseWrites = false;
+    activate(pid);
+    return app(pid).enhancedUserInterface == true;
+  }
 
   BridgeHarness h;
 };
@@ -62,7 +74,7 @@ TEST(Tree, TheFocusRetryReturnsAtTheFirstLookAfterTheFieldAppears) {
     EXPECT_EQ(reply["ok"], c.capturedAt.has_value()) << reply.dump();
     EXPECT_NEAR(t.h.loop.now(), c.capturedAt.value_or(0.25), 1e-9);
     EXPECT_EQ(t.app().enhancedUserInterface, true);
-    EXPECT_TRUE(t.h.bridge.appsNeedingTree.contains("com.example.Notes"));
+    EXPECT_TRUE(t.learned());
   }
 }
 
@@ -97,8 +109,8 @@ TEST(Tree, NoInputAtOnceWhenNeitherSwitchReadsFalse) {
     t.unfocusedField(c.manual, c.enhanced);
     EXPECT_EQ(t.capture()["error"], "noInput");
     EXPECT_EQ(t.h.loop.now(), 0);
-    EXPECT_TRUE(t.h.bridge.appsNeedingTree.empty());
     EXPECT_EQ(t.app().treeSwitchWrites, 0);
+    EXPECT_FALSE(t.learned());
   }
 }
 
@@ -129,7 +141,6 @@ TEST_F(TreeTest, AnApplicationWhoseSwitchesRefuseWritesIsStillLearned) {
 
   EXPECT_EQ(capture()["error"], "noInput");
   EXPECT_NEAR(h.loop.now(), 0.25, 1e-9) << "every pause was taken";
-  EXPECT_TRUE(h.bridge.appsNeedingTree.contains("com.example.Notes"));
 
   int before = app().treeSwitchWrites;
   activate(notesPid);
@@ -139,7 +150,7 @@ TEST_F(TreeTest, AnApplicationWhoseSwitchesRefuseWritesIsStillLearned) {
 TEST_F(TreeTest, AnApplicationWithoutABundleIdentifierIsNotLearned) {
   unfocusedField(true, false, 300, {});
   EXPECT_EQ(capture()["error"], "noInput");
-  EXPECT_TRUE(h.bridge.appsNeedingTree.empty());
+  EXPECT_FALSE(learned(300));
 }
 
 // Activation observes with one observer however often the host listens, and
