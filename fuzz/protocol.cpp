@@ -130,7 +130,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       keyEvent(s, line);
     } else {
       for (std::size_t at = line.find("$T"); at != std::string::npos; at = line.find("$T", at + 1)) {
-        line.replace(at, 2, s.bridge.targetID.value_or("none"));
+        line.replace(at, 2, s.bridge.target ? s.bridge.target->token : "none");
       }
       reader.consume(line + "\n");
     }

@@ -49,6 +49,11 @@ std::string BridgeHarness::captureToken() {
   return reply["result"]["target"].get<std::string>();
 }
 
+std::optional<std::string> BridgeHarness::heldToken() const {
+  if (const native::CapturedTarget* held = target()) return held->token;
+  return std::nullopt;
+}
+
 Json replyTo(const std::vector<Json>& lines, const std::string& id) {
   Json found;
   int count = 0;

@@ -40,8 +40,11 @@ class BridgeHarness {
                                   platform::ApplicationTraits application = {"com.example.Notes"});
   // The token of a successful capture.
   std::string captureToken();
-  // The token of the target the session holds, if any.
-  std::optional<std::string> heldToken() const { return bridge.targetID; }
+  // The target the session holds, if any, and its token.
+  const native::CapturedTarget* target() const { return bridge.target ? &*bridge.target : nullptr; }
+  std::optional<std::string> heldToken() const;
+  // Whether the session has the clipboard borrowed for a paste.
+  bool clipboardBorrowed() const { return bridge.pasteboard != nullptr; }
 
   sim::VirtualLoop loop;
   sim::SimDesktop desk;

@@ -54,8 +54,9 @@ TEST(CaptureWindow, TheFirstFittingWindowOfTheListGivesTheNumber) {
     h.desk.application(pid)->windows().front()->onScreen = false;
     h.desk.windowServer.extra = c.list;
     ASSERT_EQ(replyTo(h.send(R"({"id":"c","method":"capture"})"), "c")["ok"], true);
-    EXPECT_EQ(h.bridge.targetWindowID, c.expected);
-    EXPECT_TRUE(h.bridge.targetWindow) << "the accessibility window is kept either way";
+    ASSERT_TRUE(h.target());
+    EXPECT_EQ(h.target()->windowNumber, c.expected);
+    EXPECT_TRUE(h.target()->window) << "the accessibility window is kept either way";
   }
 }
 
@@ -77,8 +78,9 @@ TEST(CaptureWindow, NoNumberWithoutAListOrWithAnEmptyFieldWindow) {
     sim::SimWindow& window = *h.desk.application(pid)->windows().front();
     window.frame.size = c.windowSize;  // the list shows the same bounds
     h.desk.windowServer.unreadable = c.unreadable;
-    EXPECT_EQ(replyTo(h.send(R"({"id":"c","method":"capture"})"), "c")["ok"], true);
-    EXPECT_FALSE(h.bridge.targetWindowID);
+    ASSERT_EQ(replyTo(h.send(R"({"id":"c","method":"capture"})"), "c")["ok"], true);
+    ASSERT_TRUE(h.target());
+    EXPECT_FALSE(h.target()->windowNumber);
   }
 }
 

@@ -64,7 +64,7 @@ TEST_F(DispatchTest, CancelAnswersWhetherOrNotSomethingIsCaptured) {
   h.focusedField();
   std::string token = h.captureToken();
   EXPECT_EQ(h.send(R"({"id":"x","method":"cancel"})"), std::vector<Json>{emptySuccess("x")});
-  EXPECT_FALSE(h.heldToken());
+  EXPECT_FALSE(h.target());
   EXPECT_EQ(replyTo(h.sendJson({{"id", "s"}, {"method", "screen"}, {"target", token}}), "s")["error"],
             "screenUnavailable");
 }
@@ -139,7 +139,7 @@ TEST_F(DispatchTest, ChangedShortcutsCancelACapturedTargetBeforeTheReply) {
   h.focusedField();
   h.captureToken();
   EXPECT_EQ(configure({{"holdShortcut", "Control+Option"}}), (std::vector<Json>{shortcutCancel, emptySuccess("cf")}));
-  EXPECT_FALSE(h.heldToken());
+  EXPECT_FALSE(h.target());
 
   std::string token = h.captureToken();
   EXPECT_EQ(configure({{"holdShortcut", "Control+Option"}, {"handsfreeShortcut", "Fn+Space"}}),

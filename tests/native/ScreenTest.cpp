@@ -81,7 +81,7 @@ TEST_F(ScreenTest, AnswersWithTheWindowAsBase64Jpeg) {
   EXPECT_EQ(jpeg[jpeg.size() - 2], 0xFF);
   EXPECT_EQ(jpeg[jpeg.size() - 1], 0xD9);
   EXPECT_EQ(jpegSize(jpeg), (std::pair{1333, 1000}));
-  EXPECT_EQ(h.bridge.targetID, token) << "a screenshot leaves the target alone";
+  EXPECT_EQ(h.heldToken(), token) << "a screenshot leaves the target alone";
 }
 
 TEST(Screen, ChecksThatFailAreAnsweredAtOnceWithoutAskingThePlatform) {

@@ -100,7 +100,7 @@ TEST_F(ShortcutRecordingTest, StartingCancelsAHeldTargetAndSeedsTheHeldModifiers
   h.captureToken();
   h.desk.events.heldFlags = 0x20;  // left Option down before the recording starts
   EXPECT_EQ(record("r"), (std::vector<Json>{{{"event", "cancel"}, {"reason", "shortcut"}}}));
-  EXPECT_FALSE(h.bridge.targetID.has_value());
+  EXPECT_FALSE(h.heldToken().has_value());
   EXPECT_EQ(key(down, 40, 0x20), (std::vector<Json>{answer("r", {{"shortcut", "LeftOption+K"}})}));
 }
 

@@ -87,7 +87,8 @@ TEST_F(TreeTest, TheRetryFollowsTheFrontmostApplication) {
   ASSERT_EQ(reply["ok"], true) << reply.dump();
   EXPECT_EQ(reply["result"]["pid"], otherPid);
   EXPECT_EQ(reply["result"]["app"], "com.example.Mail");
-  EXPECT_EQ(h.bridge.target, other.element());
+  ASSERT_TRUE(h.target());
+  EXPECT_EQ(h.target()->element, other.element());
   EXPECT_NEAR(h.loop.now(), 0.15, 1e-9);
 }
 
@@ -122,7 +123,8 @@ TEST_F(TreeTest, AFocusOfTheSystemIsUsedOnlyWhenItBelongsToTheFrontmostApplicati
   h.desk.systemWide->set(Attribute::focusedElement, field.element());
   Json reply = capture();
   ASSERT_EQ(reply["ok"], true) << reply.dump();
-  EXPECT_EQ(h.bridge.target, field.element());
+  ASSERT_TRUE(h.target());
+  EXPECT_EQ(h.target()->element, field.element());
 
   sim::SimTextField& elsewhere = h.focusedField(u"AXTextField", otherPid, {"com.example.Mail"});
   activate(notesPid);
@@ -196,7 +198,7 @@ TEST(Tree, OnlyTheTargetsOwnApplicationMarksItsTreeChanged) {
     t.app(c.activated).treeSwitchesRefuseWrites = c.writesRefused;
     t.activate(c.activated);
     EXPECT_EQ(t.app(c.activated).treeSwitchWrites, 1);
-    EXPECT_EQ(t.h.bridge.treeChangedSinceCapture, c.changed);
+    EXPECT_EQ(t.h.target() && t.h.target()->treeChanged, c.changed);
   }
 }
 

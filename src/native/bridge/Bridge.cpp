@@ -20,18 +20,11 @@ Bridge::Bridge(platform::Desktop& desktop, Output& output)
 
 void Bridge::clearTarget() {
   target.reset();
-  targetID.reset();
-  targetRange.reset();
-  targetValue.reset();
-  targetKnownValue.reset();
-  targetWindowID.reset();
-  targetWindow.reset();
-  targetDestination.reset();
-  targetKind.reset();
-  targetIsTerminal = false;
-  targetReplaced = false;
-  treeChangedSinceCapture = false;
   shortcuts->publishTarget(false);
+}
+
+CapturedTarget* Bridge::targetNamed(std::string_view token) {
+  return target && target->token == token ? &*target : nullptr;
 }
 
 void Bridge::terminate() {

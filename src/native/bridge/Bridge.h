@@ -22,6 +22,7 @@
 #include "core/shortcuts/ShortcutEngine.h"
 #include "core/shortcuts/ShortcutRecorder.h"
 #include "core/text/Text.h"
+#include "native/bridge/CapturedTarget.h"
 #include "native/bridge/Failure.h"
 #include "native/bridge/ShortcutKeys.h"
 #include "native/protocol/Command.h"
@@ -64,19 +65,7 @@ class Bridge {
   void terminate();
 
   // ---- session state ------------------------------------------------------
-  std::optional<Element> target;
-  Pid targetPID = 0;
-  std::optional<std::string> targetID;
-  std::optional<AXValue> targetRange;
-  std::optional<Text> targetValue;
-  std::optional<std::uint32_t> targetWindowID;
-  std::optional<Element> targetWindow;
-  std::optional<core::InsertionDestination> targetDestination;
-  bool targetIsTerminal = false;
-  std::optional<core::InsertionFieldKind> targetKind;
-  std::optional<Text> targetKnownValue;
-  bool targetReplaced = false;
-  bool treeChangedSinceCapture = false;
+  std::optional<CapturedTarget> target;
   bool canSetText = false;
   bool avoidClipboardHistory = true;
   std::shared_ptr<core::TemporaryPasteboard> pasteboard;
@@ -91,6 +80,8 @@ class Bridge {
   std::shared_ptr<void> activation;
 
   void clearTarget();
+  // The target when token names it.
+  CapturedTarget* targetNamed(std::string_view token);
 
   // ---- target capture -----------------------------------------------------
   std::expected<Message, Failure> capture();
@@ -129,31 +120,32 @@ class Bridge {
   Result<void> insert(const Text& text, const std::string& token, bool submit, InsertCompletion completion);
 
   // Typing and submit.
-  Result<void> insertChromeText(const Text& text, const std::string& token, const Element& target);
+  Result<void> insertChromeText(const Text& text, const std::string& token, const Element& element);
   Result<void> submitVerified(const std::string& token, const std::optional<Text>& expected);
 
   // Target revalidation.
-  Result<std::optional<AXValue>> validateSelection(const Element& target, const Element& current, bool followCaret);
-  Element adoptRebuiltTarget(const Element& target, const Element& current, bool submit);
-  bool isChromeQuill(const Element& element);
-  std::optional<Text> confirmationValue(const Element& element);
+  Result<std::optional<AXValue>> validateSelection(const CapturedTarget& captured, const Element& element,
+                                                   const Element& current, bool followCaret);
+  Element adoptRebuiltTarget(CapturedTarget& captured, const Element& current, bool submit);
+  bool isChromeQuill(const Element& element, Pid pid);
+  std::optional<Text> confirmationValue(const Element& element, Pid pid);
   Result<Text> expectedInsertion(const Text& original, platform::Range range, const Text& text,
-                                 const Element& element);
+                                 const Element& element, Pid pid);
 
   // The failure record of an insertion: {"error", "detail"}.
   Message insertionFailure(const Error& error, const std::string& app, const std::string& role);
 
   // Paste dispatch.
   Result<std::shared_ptr<core::TemporaryPasteboard>> beginPaste(const Text& text, const std::string& token,
-                                                                const Element& target,
+                                                                const Element& element,
                                                                 bool requireMenuAcknowledgement, bool preferKeyboard);
   // A null pasteboard: the text was written or typed directly.
   Result<std::shared_ptr<core::TemporaryPasteboard>> pasteOrWrite(const Text& text, const std::string& token,
-                                                                  const Element& target, bool preferKeyboard);
+                                                                  const Element& element, bool preferKeyboard);
   // How a press of the Paste menu item went: none was found or it failed,
   // the application accepted it, or it did not answer in time.
   enum class MenuPress { none, accepted, unanswered };
-  MenuPress pasteUsingMenu();
+  MenuPress pasteUsingMenu(Pid pid);
 
   // ---- global shortcuts ---------------------------------------------------
   std::expected<void, Failure> listen();
@@ -179,7 +171,7 @@ class Bridge {
   // The verification of a delivered insertion.
   struct Verification;
   void verify(const std::shared_ptr<Verification>& verification, int left);
-  bool proves(const Verification& verification, const std::optional<Text>& observed);
+  bool proves(const CapturedTarget& captured, const Verification& verification, const std::optional<Text>& observed);
   // Proven unless a check refused.
   void finishVerification(const std::shared_ptr<Verification>& verification, std::optional<Check> refusal);
   Result<void> insertIntoTerminal(const Text& text, const std::string& token, const Element& element,
@@ -192,9 +184,10 @@ class Bridge {
   bool captureForShortcut();
   void announceSwallowableKeys();
   // The focused element when the captured field still has the focus, in front, for this token.
-  std::optional<Element> typingTarget(const std::string& token, const Element& target);
+  std::optional<Element> typingTarget(const std::string& token, const Element& element);
   // Proof by a rebuilt field standing where the captured one stood.
-  bool replacementConfirmsPaste(bool submit, const Text& expected, platform::Range range, const Text& text);
+  bool replacementConfirmsPaste(const CapturedTarget& captured, bool submit, const Text& expected,
+                                platform::Range range, const Text& text);
   // Sets each setting on the application; marks the target's tree as changed.
   void applyTreeSettings(const Element& application, const std::vector<core::AccessibilityTreePolicy::Setting>& settings);
 

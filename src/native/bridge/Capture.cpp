@@ -66,32 +66,26 @@ std::expected<Message, Failure> Bridge::capture() {
   platform::AXPid owner = ax_.getPid(element);
   if (owner.error != platform::kAXErrorSuccess) return std::unexpected(Failure::noInput);
 
-  target = element;
-  targetPID = owner.pid;
-  targetID = newCaptureToken();
+  CapturedTarget& captured = target.emplace(newCaptureToken(), element, owner.pid);
   shortcuts->publishTarget(true);
   platform::AXResult range = ax_.copyAttributeValue(element, Attribute::selectedTextRange);
-  targetRange = range.error == platform::kAXErrorSuccess ? range.value : std::nullopt;
-  targetValue = fieldValue(element);
-  targetKnownValue = knownFieldValue(element);
-  targetWindowID = matchingWindow(element, owner.pid);
-  targetWindow = elementWindow(element);
-  targetDestination = destination(element);
-  targetReplaced = false;
-  treeChangedSinceCapture = false;
-  if (targetKnownValue) {
+  captured.range = range.error == platform::kAXErrorSuccess ? range.value : std::nullopt;
+  captured.value = fieldValue(element);
+  captured.knownValue = knownFieldValue(element);
+  captured.windowNumber = matchingWindow(element, owner.pid);
+  captured.window = elementWindow(element);
+  captured.destination = destination(element);
+  if (captured.knownValue) {
     auto classes = read<std::vector<Text>>(element, Attribute::classList);
     auto identifier = read<Text>(element, Attribute::identifier);
-    targetKind = core::InsertionFieldKind::readSteady({role1, role2}, {subrole1, subrole2},
-                                                      {description1, description2}, settable, classes, identifier);
-  } else {
-    targetKind.reset();
+    captured.kind = core::InsertionFieldKind::readSteady({role1, role2}, {subrole1, subrole2},
+                                                         {description1, description2}, settable, classes, identifier);
   }
-  targetIsTerminal = Policy::isTerminalInput(
+  captured.terminal = Policy::isTerminalInput(
       {valueOrAbsent(role1), valueOrAbsent(role2)}, {valueOrAbsent(subrole1), valueOrAbsent(subrole2)},
       {valueOrAbsent(description1), valueOrAbsent(description2)});
 
-  Message result{{"target", *targetID}, {"pid", targetPID}, {"app", appName(targetPID)}};
+  Message result{{"target", captured.token}, {"pid", captured.pid}, {"app", appName(captured.pid)}};
   if (selectToEdit) {
     std::optional<Text> text = read<Text>(element, Attribute::selectedText).value();
     if (!text || text->empty()) return result;

@@ -66,7 +66,7 @@ void Bridge::configure(const Command& command) {
   if (wanted != shortcutConfig) {
     auto engine = core::ShortcutEngine::make(wanted.hold, wanted.handsfree, wanted.paste, wanted.escapeCancels);
     if (!engine) return emit(failureReply(command.id, core::KeyChord::text(engine.error())));
-    if (targetID) {
+    if (target) {
       clearTarget();
       emit(Message{{"event", "cancel"}, {"reason", "shortcut"}});
     }
@@ -88,15 +88,15 @@ void Bridge::insertCommand(const Command& command) {
   std::string role;
   std::optional<platform::AXError> roleReadResult;
   std::optional<bool> treeChanged;
-  if (targetID && *targetID == *command.target) {
-    app = appName(targetPID);
-    if (targetDestination) {
-      role = core::toUtf8(targetDestination->role);
-    } else if (target) {
-      if (auto read = this->read<Text>(*target, Attribute::role).value()) role = core::toUtf8(*read);
+  if (const CapturedTarget* captured = targetNamed(*command.target)) {
+    app = appName(captured->pid);
+    if (captured->destination) {
+      role = core::toUtf8(captured->destination->role);
+    } else if (auto read = this->read<Text>(captured->element, Attribute::role).value()) {
+      role = core::toUtf8(*read);
     }
-    if (target) roleReadResult = ax_.copyAttributeValue(*target, Attribute::role).error;
-    treeChanged = treeChangedSinceCapture;
+    roleReadResult = ax_.copyAttributeValue(captured->element, Attribute::role).error;
+    treeChanged = captured->treeChanged;
   }
   auto fail = [this, id = command.id, app, role, roleReadResult, treeChanged](const Error& error) {
     Message record = insertionFailure(error, app, role);

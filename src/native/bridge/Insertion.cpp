@@ -28,6 +28,7 @@ std::unexpected<Error> refuse(Failure failure, Check check) {
 // Everything a pending verification carries from delivery to its outcome.
 struct Bridge::Verification {
   std::string token;
+  Pid pid = 0;
   Element element;
   Text expected;
   bool submit = false;
@@ -40,52 +41,54 @@ struct Bridge::Verification {
 };
 
 Result<void> Bridge::insert(const Text& text, const std::string& token, bool submit, InsertCompletion completion) {
-  if (!targetID || *targetID != token || !target) return refuse(Failure::targetChanged, Check::focus);
+  CapturedTarget* captured = targetNamed(token);
+  if (!captured) return refuse(Failure::targetChanged, Check::focus);
   std::optional<Element> current = focused();
   if (!current) return refuse(Failure::targetChanged, Check::focus);
-  if (submit && targetReplaced) return refuse(Failure::unsupportedInput, Check::submitReplaced);
-  Element element = adoptRebuiltTarget(*target, *current, submit);
+  if (submit && captured->replaced) return refuse(Failure::unsupportedInput, Check::submitReplaced);
+  Element element = adoptRebuiltTarget(*captured, *current, submit);
   platform::AXPid focusedOwner = ax_.getPid(*current);
   Pid pid = focusedOwner.error == platform::kAXErrorSuccess ? focusedOwner.pid : 0;
 
-  bool followCaret = !stopOnCaretMove && !targetIsTerminal;
-  Result<std::optional<AXValue>> selection = validateSelection(element, *current, followCaret);
+  bool followCaret = !stopOnCaretMove && !captured->terminal;
+  Result<std::optional<AXValue>> selection = validateSelection(*captured, element, *current, followCaret);
   if (!selection) return std::unexpected(selection.error());
-  if (auto valid = core::InsertionGuard::validate(text, targetPID, pid, element == *current); !valid) {
+  if (auto valid = core::InsertionGuard::validate(text, captured->pid, pid, element == *current); !valid) {
     if (valid.error() != core::InsertionGuard::Failure::targetChanged) return std::unexpected(Error(valid.error()));
-    return refuse(Failure::targetChanged, pid != targetPID ? Check::pid : Check::element);
+    return refuse(Failure::targetChanged, pid != captured->pid ? Check::pid : Check::element);
   }
-  if (targetValue) {
+  if (captured->value) {
     std::optional<Text> now = fieldValue(*current);
-    if (!now || !core::canonicallyEqual(*now, *targetValue)) return refuse(Failure::targetChanged, Check::value);
+    if (!now || !core::canonicallyEqual(*now, *captured->value)) return refuse(Failure::targetChanged, Check::value);
   }
-  targetRange = *selection;
-  if (targetIsTerminal) {
+  captured->range = *selection;
+  if (captured->terminal) {
     if (submit) return refuse(Failure::unsupportedInput, Check::terminalSubmit);
     return insertIntoTerminal(text, token, element, std::move(completion));
   }
 
-  std::optional<platform::Range> captured = targetRange ? selectionRange(*targetRange) : std::nullopt;
+  std::optional<platform::Range> selected = captured->range ? selectionRange(*captured->range) : std::nullopt;
   std::optional<platform::Range> replaced;
-  if (targetValue && captured) {
-    replaced = Proof::clampedSelection(captured->location, captured->length,
-                                       static_cast<std::int64_t>(targetValue->size()));
-    if (auto early = expectedInsertion(*targetValue, *replaced, text, element); !early) {
+  if (captured->value && selected) {
+    replaced = Proof::clampedSelection(selected->location, selected->length,
+                                       static_cast<std::int64_t>(captured->value->size()));
+    if (auto early = expectedInsertion(*captured->value, *replaced, text, element, captured->pid); !early) {
       return std::unexpected(early.error());
     }
   } else if (submit) {
     return refuse(Failure::unsupportedInput, Check::submitUnverifiable);
   }
   if (pasteboard) return refuse(Failure::unsupportedInput, Check::pasteboardBusy);
-  if (!targetValue) return refuse(Failure::unsupportedInput, Check::noValue);
+  if (!captured->value) return refuse(Failure::unsupportedInput, Check::noValue);
   if (!replaced) return refuse(Failure::unsupportedInput, Check::noRange);
   platform::Range range = *replaced;
-  Result<Text> expected = expectedInsertion(*targetValue, range, text, element);
+  Text original = *captured->value;
+  Result<Text> expected = expectedInsertion(original, range, text, element, captured->pid);
   if (!expected) return std::unexpected(expected.error());
 
   std::optional<Text> now = fieldValue(element);
   if (!now) return refuse(Failure::targetChanged, Check::value);
-  if (core::canonicallyEqual(*now, *expected) && !core::canonicallyEqual(*expected, *targetValue)) {
+  if (core::canonicallyEqual(*now, *expected) && !core::canonicallyEqual(*expected, original)) {
     // Already there: nothing is delivered.
     if (submit) {
       if (auto submitted = submitVerified(token, *expected); !submitted) {
@@ -98,9 +101,10 @@ Result<void> Bridge::insert(const Text& text, const std::string& token, bool sub
     completion(InsertionReceipt::valueVerified, element);
     return {};
   }
-  if (!core::canonicallyEqual(*now, *targetValue)) return refuse(Failure::targetChanged, Check::value);
+  if (!core::canonicallyEqual(*now, original)) return refuse(Failure::targetChanged, Check::value);
 
-  platform::BrowserFamily browser = traits(targetPID).browser;
+  Pid targetPid = captured->pid;
+  platform::BrowserFamily browser = traits(targetPid).browser;
   Text role = read<Text>(element, Attribute::role).value().value_or(Text());
   auto classes = read<std::vector<Text>>(element, Attribute::classList).value().value_or(std::vector<Text>{});
   Result<std::shared_ptr<core::TemporaryPasteboard>> delivered = nullptr;
@@ -117,7 +121,7 @@ Result<void> Bridge::insert(const Text& text, const std::string& token, bool sub
   if (!delivered) return std::unexpected(delivered.error());
 
   auto verification = std::make_shared<Verification>(Verification{
-      token, element, *expected, submit, *targetValue, text, range, *delivered, std::move(completion),
+      token, targetPid, element, *expected, submit, original, text, range, *delivered, std::move(completion),
       desktop_.loop.now()});
   desktop_.loop.after(firstCheckDelay, [this, alive = std::weak_ptr<int>(lifetime_), verification] {
     if (alive.lock()) verify(verification, 0);
@@ -128,8 +132,9 @@ Result<void> Bridge::insert(const Text& text, const std::string& token, bool sub
 // One check; `left` is the number of later checks still to come after it
 // (none yet scheduled for the first check).
 void Bridge::verify(const std::shared_ptr<Verification>& v, int left) {
-  if (!targetID || *targetID != v->token) return finishVerification(v, Check::released);
-  if (proves(*v, confirmationValue(v->element))) return finishVerification(v, std::nullopt);
+  const CapturedTarget* captured = targetNamed(v->token);
+  if (!captured) return finishVerification(v, Check::released);
+  if (proves(*captured, *v, confirmationValue(v->element, v->pid))) return finishVerification(v, std::nullopt);
   int next = left == 0 ? laterChecks : left - 1;
   if (left == 1) return finishVerification(v, Check::pasteUnconfirmed);
   desktop_.loop.after(laterCheckDelay, [this, alive = std::weak_ptr<int>(lifetime_), v, next] {
@@ -137,7 +142,7 @@ void Bridge::verify(const std::shared_ptr<Verification>& v, int left) {
   });
 }
 
-bool Bridge::proves(const Verification& v, const std::optional<Text>& observed) {
+bool Bridge::proves(const CapturedTarget& captured, const Verification& v, const std::optional<Text>& observed) {
   if (observed && core::canonicallyEqual(*observed, v.expected)) return true;
   if (!v.submit) {
     if (Proof::matchesIgnoringWhitespace(v.expected, observed) || Proof::insertedSomewhere(v.original, v.text, observed)) {
@@ -145,7 +150,7 @@ bool Bridge::proves(const Verification& v, const std::optional<Text>& observed) 
     }
     if (Proof::insertedSomewhereIgnoringWhitespace(v.original, v.text, observed)) return true;
   }
-  return replacementConfirmsPaste(v.submit, v.expected, v.range, v.text);
+  return replacementConfirmsPaste(captured, v.submit, v.expected, v.range, v.text);
 }
 
 void Bridge::finishVerification(const std::shared_ptr<Verification>& v, std::optional<Check> refusal) {
@@ -165,7 +170,7 @@ void Bridge::finishVerification(const std::shared_ptr<Verification>& v, std::opt
     clearTarget();
     return v->completion(InsertionReceipt::valueVerified, v->element);
   }
-  std::optional<Text> observed = confirmationValue(v->element);
+  std::optional<Text> observed = confirmationValue(v->element, v->pid);
   InsertionError::Observation observation;
   observation.valueReadable = observed.has_value();
   observation.valueChanged = observed && !core::canonicallyEqual(*observed, v->original);
@@ -189,7 +194,7 @@ Result<void> Bridge::insertIntoTerminal(const Text& text, const std::string& tok
     if (!alive.lock()) return;
     board->restore();
     if (pasteboard == board) pasteboard.reset();
-    if (targetID && *targetID == token) {
+    if (targetNamed(token)) {
       clearTarget();
       return completion(InsertionReceipt::pasteDispatched, element);
     }

@@ -78,8 +78,8 @@ std::optional<Element> findPasteItem(platform::Accessibility& ax, platform::Main
 
 }  // namespace
 
-Bridge::MenuPress Bridge::pasteUsingMenu() {
-  platform::AXResult menuBar = ax_.copyAttributeValue(ax_.application(targetPID), Attribute::menuBar);
+Bridge::MenuPress Bridge::pasteUsingMenu(Pid pid) {
+  platform::AXResult menuBar = ax_.copyAttributeValue(ax_.application(pid), Attribute::menuBar);
   if (menuBar.error != platform::kAXErrorSuccess || !menuBar.value) return MenuPress::none;
   auto* bar = menuBar.value->get<Element>();
   if (bar == nullptr) return MenuPress::none;
@@ -92,7 +92,7 @@ Bridge::MenuPress Bridge::pasteUsingMenu() {
 }
 
 Result<std::shared_ptr<core::TemporaryPasteboard>> Bridge::beginPaste(const Text& text, const std::string& token,
-                                                                      const Element& target_,
+                                                                      const Element& element,
                                                                       bool requireMenuAcknowledgement,
                                                                       bool preferKeyboard) {
   if (pasteboard) return pasteRefusal(Failure::targetChanged, Check::pasteBusy);
@@ -117,47 +117,51 @@ Result<std::shared_ptr<core::TemporaryPasteboard>> Bridge::beginPaste(const Text
   };
 
   std::optional<Element> current = focused();
-  if (!current || !(*current == target_) || !targetID || *targetID != token) {
+  const CapturedTarget* captured = targetNamed(token);
+  if (!current || !(*current == element) || !captured) {
     return giveBack(insertionError(Failure::targetChanged, Check::pasteFocus));
   }
-  if (auto selection = validateSelection(target_, target_, false); !selection) return giveBack(selection.error());
-  if (targetValue) {
-    std::optional<Text> now = fieldValue(target_);
-    if (!now || !core::canonicallyEqual(*now, *targetValue)) {
+  if (auto selection = validateSelection(*captured, element, element, false); !selection) {
+    return giveBack(selection.error());
+  }
+  if (captured->value) {
+    std::optional<Text> now = fieldValue(element);
+    if (!now || !core::canonicallyEqual(*now, *captured->value)) {
       return giveBack(insertionError(Failure::targetChanged, Check::pasteValue));
     }
   }
-  std::optional<double> keepSeconds = targetIsTerminal ? std::nullopt : std::optional<double>(fieldKeepSeconds);
+  std::optional<double> keepSeconds = captured->terminal ? std::nullopt : std::optional<double>(fieldKeepSeconds);
   // A press that went unanswered may still paste: a second delivery could paste twice.
-  if (!preferKeyboard && pasteUsingMenu() != MenuPress::none) {
-    board->sentTo(targetPID, keepSeconds);
+  if (!preferKeyboard && pasteUsingMenu(captured->pid) != MenuPress::none) {
+    board->sentTo(captured->pid, keepSeconds);
     return board;
   }
   if (requireMenuAcknowledgement) return giveBack(Failure::unsupportedInput);
   down->flags = up->flags = keys::flag::anyCommand;
-  events.postToPid(targetPID, *down);
-  events.postToPid(targetPID, *up);
-  board->sentTo(targetPID, keepSeconds);
+  events.postToPid(captured->pid, *down);
+  events.postToPid(captured->pid, *up);
+  board->sentTo(captured->pid, keepSeconds);
   return board;
 }
 
 Result<std::shared_ptr<core::TemporaryPasteboard>> Bridge::pasteOrWrite(const Text& text, const std::string& token,
-                                                                        const Element& target_,
+                                                                        const Element& element,
                                                                         bool preferKeyboard) {
-  auto pasted = beginPaste(text, token, target_, false, preferKeyboard);
+  const Pid pid = targetNamed(token)->pid;
+  auto pasted = beginPaste(text, token, element, false, preferKeyboard);
   if (pasted) return pasted;
   auto* clipboard = std::get_if<core::TemporaryPasteboard::Failure>(&pasted.error());
   if (clipboard == nullptr || !core::TemporaryPasteboard::leavesClipboardForDirectWrite(*clipboard)) return pasted;
 
   // The clipboard is untouched: deliver the text another way.
-  auto direct = core::BrowserInsertionPolicy::direct(traits(targetPID));
+  auto direct = core::BrowserInsertionPolicy::direct(traits(pid));
   if (direct == core::BrowserInsertionPolicy::DirectInsertion::accessibilityWrite) {
-    if (canSetText && ax_.setAttributeValue(target_, Attribute::selectedText, AXValue(text)) == platform::kAXErrorSuccess) {
+    if (canSetText && ax_.setAttributeValue(element, Attribute::selectedText, AXValue(text)) == platform::kAXErrorSuccess) {
       return nullptr;
     }
     return pasteRefusal(Failure::unsupportedInput, Check::clipboardTooLarge);
   }
-  auto typed = insertChromeText(text, token, target_);
+  auto typed = insertChromeText(text, token, element);
   if (typed) return nullptr;
   if (auto* failure = std::get_if<Failure>(&typed.error()); failure && *failure == Failure::unsupportedInput) {
     return pasteRefusal(Failure::unsupportedInput, Check::clipboardTooLarge);

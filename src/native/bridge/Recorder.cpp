@@ -14,7 +14,7 @@ constexpr double recordingTimeout = 15.0;
 void Bridge::recordShortcut(const Command& command) {
   if (!listen()) return emit(failureReply(command.id, name(Failure::eventTapUnavailable)));
   finishRecording(Message{{"cancelled", true}});
-  if (targetID) {
+  if (target) {
     clearTarget();
     emit(Message{{"event", "cancel"}, {"reason", "shortcut"}});
   }

@@ -23,35 +23,35 @@ std::optional<core::SelectionDiagnostics::Range> diagnosticRange(const std::opti
 
 }  // namespace
 
-Result<std::optional<AXValue>> Bridge::validateSelection(const Element& target_, const Element& current,
-                                                         bool followCaret) {
-  if (!targetRange) return std::optional<AXValue>();
+Result<std::optional<AXValue>> Bridge::validateSelection(const CapturedTarget& captured, const Element& element,
+                                                         const Element& current, bool followCaret) {
+  if (!captured.range) return std::optional<AXValue>();
   platform::AXResult now = ax_.copyAttributeValue(current, Attribute::selectedTextRange);
   bool gaveValue = now.error == platform::kAXErrorSuccess && now.value.has_value();
-  if (gaveValue && *now.value == *targetRange) return now.value;
+  if (gaveValue && *now.value == *captured.range) return now.value;
 
-  bool sameElement = target_ == current;
-  std::optional<platform::Range> captured = selectionRange(*targetRange);
+  bool sameElement = element == current;
+  std::optional<platform::Range> capturedRange = selectionRange(*captured.range);
   std::optional<platform::Range> currentRange = gaveValue ? selectionRange(*now.value) : std::nullopt;
-  if (followCaret && sameElement && gaveValue && core::InsertionGuard::canFollowCaret(captured, currentRange)) {
+  if (followCaret && sameElement && gaveValue && core::InsertionGuard::canFollowCaret(capturedRange, currentRange)) {
     return now.value;
   }
 
   core::SelectionDiagnostics diagnostics;
   platform::AXPid owner = ax_.getPid(current);
-  if (owner.error == platform::kAXErrorSuccess) diagnostics.samePID = owner.pid == targetPID;
+  if (owner.error == platform::kAXErrorSuccess) diagnostics.samePID = owner.pid == captured.pid;
   diagnostics.sameElement = sameElement;
   diagnostics.axError = now.error;
   diagnostics.unavailable = !gaveValue;
-  diagnostics.captured = diagnosticRange(captured);
+  diagnostics.captured = diagnosticRange(capturedRange);
   diagnostics.current = diagnosticRange(currentRange);
-  if (targetValue) diagnostics.capturedValueLength = static_cast<std::int64_t>(targetValue->size());
+  if (captured.value) diagnostics.capturedValueLength = static_cast<std::int64_t>(captured.value->size());
   if (auto value = fieldValue(current)) diagnostics.currentValueLength = static_cast<std::int64_t>(value->size());
   return std::unexpected(Error(InsertionError{Failure::targetChanged, Check::selection, std::nullopt, diagnostics, std::nullopt}));
 }
 
-Element Bridge::adoptRebuiltTarget(const Element& target_, const Element& current, bool submit) {
-  if (target_ == current || !targetKind) return target_;
+Element Bridge::adoptRebuiltTarget(CapturedTarget& captured, const Element& current, bool submit) {
+  if (captured.element == current || !captured.kind) return captured.element;
   auto readText = [&](Attribute attribute) { return read<Text>(current, attribute); };
   auto roles = std::vector{readText(Attribute::role), readText(Attribute::role)};
   auto subroles = std::vector{readText(Attribute::subrole), readText(Attribute::subrole)};
@@ -60,42 +60,43 @@ Element Bridge::adoptRebuiltTarget(const Element& target_, const Element& curren
   auto classes = read<std::vector<Text>>(current, Attribute::classList);
   auto identifier = readText(Attribute::identifier);
   auto currentKind = core::InsertionFieldKind::readSteady(roles, subroles, descriptions, settable, classes, identifier);
-  if (!currentKind || !targetDestination || !targetWindow) return target_;
+  if (!currentKind || !captured.destination || !captured.window) return captured.element;
   auto after = destination(current);
-  if (!after) return target_;
+  if (!after) return captured.element;
   auto window = elementWindow(current);
-  if (!window) return target_;
+  if (!window) return captured.element;
 
   core::InsertionGuard::Replacement replacement;
-  replacement.originalGone = ax_.copyAttributeValue(target_, Attribute::role).error == platform::kAXErrorInvalidUIElement;
+  replacement.originalGone =
+      ax_.copyAttributeValue(captured.element, Attribute::role).error == platform::kAXErrorInvalidUIElement;
   replacement.submit = submit;
-  replacement.capturedKind = *targetKind;
+  replacement.capturedKind = *captured.kind;
   replacement.currentKind = *currentKind;
-  replacement.before = *targetDestination;
+  replacement.before = *captured.destination;
   replacement.after = *after;
-  replacement.sameWindow = *targetWindow == *window;
-  replacement.capturedValue = targetKnownValue;
+  replacement.sameWindow = *captured.window == *window;
+  replacement.capturedValue = captured.knownValue;
   replacement.currentValue = knownFieldValue(current);
-  if (targetRange) replacement.capturedSelection = selectionRange(*targetRange);
+  if (captured.range) replacement.capturedSelection = selectionRange(*captured.range);
   replacement.currentSelection = read<platform::Range>(current, Attribute::selectedTextRange).value();
-  if (!core::InsertionGuard::acceptsReplacedTarget(replacement)) return target_;
-  target = current;
-  targetReplaced = true;
+  if (!core::InsertionGuard::acceptsReplacedTarget(replacement)) return captured.element;
+  captured.element = current;
+  captured.replaced = true;
   return current;
 }
 
-bool Bridge::isChromeQuill(const Element& element) {
+bool Bridge::isChromeQuill(const Element& element, Pid pid) {
   // Each read only when the test before it passed: this runs at every verification check.
-  platform::BrowserFamily browser = traits(targetPID).browser;
+  platform::BrowserFamily browser = traits(pid).browser;
   if (browser != platform::BrowserFamily::googleChrome) return false;
   Text role = read<Text>(element, Attribute::role).value().value_or(Text());
   if (role != core::roles::textArea) return false;
   return Browser::isChromeQuill(browser, role, classList(element));
 }
 
-std::optional<Text> Bridge::confirmationValue(const Element& element) {
+std::optional<Text> Bridge::confirmationValue(const Element& element, Pid pid) {
   std::optional<Text> value = fieldValue(element);
-  if (!value || !isChromeQuill(element)) return value;
+  if (!value || !isChromeQuill(element, pid)) return value;
   bool blank = Browser::isQuillBlank(classList(element));
   Text visible = Browser::editableText(*value, blank);
   // A Quill editor's raw value may differ from what it shows: trust it only
@@ -107,23 +108,24 @@ std::optional<Text> Bridge::confirmationValue(const Element& element) {
 }
 
 Result<Text> Bridge::expectedInsertion(const Text& original, platform::Range range, const Text& text,
-                                       const Element& element) {
-  if (isChromeQuill(element)) {
-    std::optional<Text> current = confirmationValue(element);
+                                       const Element& element, Pid pid) {
+  if (isChromeQuill(element, pid)) {
+    std::optional<Text> current = confirmationValue(element, pid);
     if (!current) return std::unexpected(Error(Failure::unsupportedInput));
     auto expected = Browser::expectedInQuill(*current, range, text, Browser::isQuillBlank(classList(element)));
     if (!expected) return std::unexpected(Error(expected.error()));
     return *expected;
   }
-  platform::BrowserFamily browser = traits(targetPID).browser;
+  platform::BrowserFamily browser = traits(pid).browser;
   Text role = read<Text>(element, Attribute::role).value().value_or(Text());
   auto expected = Browser::expected(original, range, text, browser, role, classList(element));
   if (!expected) return std::unexpected(Error(expected.error()));
   return *expected;
 }
 
-bool Bridge::replacementConfirmsPaste(bool submit, const Text& expected, platform::Range range, const Text& text) {
-  if (submit || !targetDestination || !targetWindow) return false;
+bool Bridge::replacementConfirmsPaste(const CapturedTarget& captured, bool submit, const Text& expected,
+                                      platform::Range range, const Text& text) {
+  if (submit || !captured.destination || !captured.window) return false;
   std::optional<Element> now = focused();
   if (!now) return false;
   auto after = destination(*now);
@@ -135,9 +137,9 @@ bool Bridge::replacementConfirmsPaste(bool submit, const Text& expected, platfor
   return core::InsertionProof::confirmsReplacement({
       .expected = expected,
       .observed = fieldValue(*now),
-      .before = *targetDestination,
+      .before = *captured.destination,
       .after = *after,
-      .sameWindow = *targetWindow == *window,
+      .sameWindow = *captured.window == *window,
       .expectedCaret = range.location + static_cast<std::int64_t>(text.size()),
       .selection = selection,
   });

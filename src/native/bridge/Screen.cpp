@@ -20,15 +20,16 @@ constexpr int pictureBands = 8;
 }  // namespace
 
 void Bridge::captureScreen(const std::string& token, ScreenCompletion completion) {
-  if (!desktop_.permissions.preflightScreenCaptureAccess() || !targetID || *targetID != token || !targetWindowID) {
+  const CapturedTarget* captured = targetNamed(token);
+  if (!desktop_.permissions.preflightScreenCaptureAccess() || !captured || !captured->windowNumber) {
     return completion(std::nullopt);
   }
-  std::uint32_t windowID = *targetWindowID;
-  Pid pid = targetPID;
+  std::uint32_t windowID = *captured->windowNumber;
+  Pid pid = captured->pid;
   // A session that is gone by the time the platform answers has no one left
   // to reply to: the completion itself belongs to it.
   std::weak_ptr<int> alive = lifetime_;
-  auto stillCurrent = [this, token] { return targetID && *targetID == token; };
+  auto stillCurrent = [this, token] { return targetNamed(token) != nullptr; };
   desktop_.screenCapture.getShareableContent([this, alive, stillCurrent, windowID, pid,
                                               completion = std::move(completion)](
                                                  std::optional<std::vector<platform::ShareableWindow>> content) {

@@ -114,7 +114,7 @@ void Bridge::runShortcutAction(ShortcutEngine::Action action) {
       emit(event("released"));
       break;
     case ShortcutEngine::Action::handsfree:
-      if (!targetID && !captureForShortcut()) break;
+      if (!target && !captureForShortcut()) break;
       emit(event("handsfree"));
       break;
     case ShortcutEngine::Action::cancel:

@@ -31,13 +31,13 @@ void Bridge::applyTreeSettings(const Element& application, const std::vector<Tre
   // Most activations and captures have nothing to set: spare them the pid read.
   if (settings.empty()) return;
   bool isTargets = false;
-  if (targetID) {
+  if (target) {
     platform::AXPid owner = ax_.getPid(application);
-    isTargets = owner.error == platform::kAXErrorSuccess && owner.pid == targetPID;
+    isTargets = owner.error == platform::kAXErrorSuccess && owner.pid == target->pid;
   }
   for (Tree::Setting setting : settings) {
     platform::AXError error = ax_.setAttributeValue(application, switchOf(setting), AXValue(true));
-    if (error == platform::kAXErrorSuccess && isTargets) treeChangedSinceCapture = true;
+    if (error == platform::kAXErrorSuccess && isTargets) target->treeChanged = true;
   }
 }
 

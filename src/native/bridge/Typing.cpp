@@ -21,40 +21,42 @@ std::unexpected<Error> typingRefusal(Check check) {
 
 }  // namespace
 
-std::optional<Element> Bridge::typingTarget(const std::string& token, const Element& target_) {
+std::optional<Element> Bridge::typingTarget(const std::string& token, const Element& element) {
+  const CapturedTarget* captured = targetNamed(token);
   auto front = desktop_.workspace.frontmostApplication();
-  if (!front || front->processIdentifier != targetPID) return std::nullopt;
+  if (!captured || !front || front->processIdentifier != captured->pid) return std::nullopt;
   std::optional<Element> current = focused();
-  if (!current || !(*current == target_) || !targetID || *targetID != token) return std::nullopt;
+  if (!current || !(*current == element)) return std::nullopt;
   return current;
 }
 
-Result<void> Bridge::insertChromeText(const Text& text, const std::string& token, const Element& target_) {
+Result<void> Bridge::insertChromeText(const Text& text, const std::string& token, const Element& element) {
   auto actions = Browser::inputActions(text);
   if (!actions) return std::unexpected(Error(actions.error()));
   bool breaksLines = std::any_of(actions->begin(), actions->end(), [](const Browser::TextAction& action) {
     return action.kind == Browser::TextAction::Kind::lineBreak;
   });
   if (breaksLines) {  // only a Quill editor takes typed line breaks
-    Text role = read<Text>(target_, Attribute::role).value().value_or(Text());
-    if (!Browser::isQuillEditor(role, classList(target_))) return std::unexpected(Error(Failure::unsupportedInput));
+    Text role = read<Text>(element, Attribute::role).value().value_or(Text());
+    if (!Browser::isQuillEditor(role, classList(element))) return std::unexpected(Error(Failure::unsupportedInput));
   }
   platform::EventServices& events = desktop_.events;
   std::optional<platform::EventSource> source;
   if (events.preflightPostEventAccess()) source = events.createSource(platform::kCGEventSourceStateHIDSystemState);
   if (!source) return std::unexpected(Error(Failure::permissionRequired));
-  std::optional<Element> current = typingTarget(token, target_);
+  std::optional<Element> current = typingTarget(token, element);
   if (!current) return typingRefusal(Check::typingFocus);
-  if (targetValue) {
+  const CapturedTarget& captured = *targetNamed(token);
+  if (captured.value) {
     std::optional<Text> now = fieldValue(*current);
-    if (!now || !core::canonicallyEqual(*now, *targetValue)) return typingRefusal(Check::typingValue);
+    if (!now || !core::canonicallyEqual(*now, *captured.value)) return typingRefusal(Check::typingValue);
   }
-  if (auto selection = validateSelection(target_, *current, false); !selection) {
+  if (auto selection = validateSelection(captured, element, *current, false); !selection) {
     return std::unexpected(selection.error());
   }
 
   for (const Browser::TextAction& action : *actions) {
-    if (!typingTarget(token, target_)) return typingRefusal(Check::typingFocus);
+    if (!typingTarget(token, element)) return typingRefusal(Check::typingFocus);
     bool lineBreak = action.kind == Browser::TextAction::Kind::lineBreak;
     std::int64_t keyCode = lineBreak ? keys::code::returnKey : characterKey;
     auto down = events.createKeyboardEvent(*source, keyCode, true);
@@ -70,12 +72,13 @@ Result<void> Bridge::insertChromeText(const Text& text, const std::string& token
 }
 
 Result<void> Bridge::submitVerified(const std::string& token, const std::optional<Text>& expected) {
-  if (!targetID || *targetID != token || !target) return std::unexpected(Error(Failure::targetChanged));
+  const CapturedTarget* captured = targetNamed(token);
+  if (!captured) return std::unexpected(Error(Failure::targetChanged));
   std::optional<Element> current = focused();
   if (!current) return std::unexpected(Error(Failure::targetChanged));
   platform::AXPid owner = ax_.getPid(*current);
   if (owner.error != platform::kAXErrorSuccess) return std::unexpected(Error(Failure::targetChanged));
-  if (auto valid = core::SubmissionGuard::validate(targetPID, owner.pid, *target == *current, expected,
+  if (auto valid = core::SubmissionGuard::validate(captured->pid, owner.pid, captured->element == *current, expected,
                                                    fieldValue(*current));
       !valid) {
     return std::unexpected(Error(valid.error()));
