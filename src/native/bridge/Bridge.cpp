@@ -16,7 +16,10 @@ Bridge::Bridge(platform::Desktop& desktop, Output& output)
     : shortcuts(std::make_shared<ShortcutKeys>(defaultEngine())),
       desktop_(desktop),
       ax_(desktop.accessibility),
-      output_(output) {}
+      output_(output),
+      fields_(desktop.accessibility, desktop.workspace),
+      tree_(desktop.accessibility, desktop.workspace, desktop.loop, fields_,
+            [this](const Element& application) { treeSwitchedOn(application); }) {}
 
 void Bridge::clearTarget() {
   target.reset();
@@ -34,13 +37,5 @@ void Bridge::terminate() {
   }
   desktop_.pasteboard.prepareForExit();
 }
-
-platform::ApplicationTraits Bridge::traits(Pid pid) {
-  auto app = desktop_.workspace.runningApplication(pid);
-  if (!app) return {};
-  return app->traits;
-}
-
-std::string Bridge::appName(Pid pid) { return traits(pid).identifier.value_or("unknown"); }
 
 }  // namespace native

@@ -25,6 +25,8 @@
 #include "native/bridge/CapturedTarget.h"
 #include "native/bridge/Failure.h"
 #include "native/bridge/ShortcutKeys.h"
+#include "native/session/fields/AccessibilityTree.h"
+#include "native/session/fields/FieldReader.h"
 #include "native/protocol/Command.h"
 #include "native/protocol/Output.h"
 #include "platform/Desktop.h"
@@ -76,8 +78,6 @@ class Bridge {
   bool selectToEdit = false;
   bool stopOnCaretMove = false;
   std::optional<Recording> recording;
-  std::set<std::string, std::less<>> appsNeedingTree;
-  std::shared_ptr<void> activation;
 
   void clearTarget();
   // The target when token names it.
@@ -85,28 +85,9 @@ class Bridge {
 
   // ---- target capture -----------------------------------------------------
   std::expected<Message, Failure> capture();
-  std::optional<core::InsertionDestination> destination(const Element& element);
-  std::optional<platform::Range> selectionRange(const AXValue& value);
-  std::optional<platform::Point> caretPoint(const Element& element);
-
-  // Accessibility tree enablement.
-  void prepareTree(Pid pid);
-  std::optional<Element> focusedInput();
-  void watchActivation();
-
-  // Field readers.
-  std::optional<Element> focused();
-  template <class T>
-  core::AXRead<T> read(const Element& element, Attribute attribute);
-  core::AXRead<bool> settable(const Element& element, Attribute attribute);
-  // The element's CSS classes; none when they cannot be read.
-  std::vector<Text> classList(const Element& element);
-  std::optional<Text> fieldValue(const Element& element);
-  std::optional<Text> knownFieldValue(const Element& element);
-
-  // Window matching.
-  std::optional<std::uint32_t> matchingWindow(const Element& element, Pid pid);
-  std::optional<Element> elementWindow(const Element& element);
+  // A setting has switched on the tree of application: the target's tree
+  // has changed when that is the target's own.
+  void treeSwitchedOn(const Element& application);
 
   // Screen capture: the completion runs once, on the main loop, with the
   // result record or nothing (every failure is "screenUnavailable").
@@ -153,10 +134,6 @@ class Bridge {
 
   // ---- shared helpers -----------------------------------------------------
   void emit(const Message& message) { output_.emit(message); }
-  // What the rules know of the running application pid; nothing when it is not running.
-  platform::ApplicationTraits traits(Pid pid);
-  // Its identifier, or "unknown".
-  std::string appName(Pid pid);
 
   platform::Desktop& desktop() { return desktop_; }
 
@@ -188,12 +165,12 @@ class Bridge {
   // Proof by a rebuilt field standing where the captured one stood.
   bool replacementConfirmsPaste(const CapturedTarget& captured, bool submit, const Text& expected,
                                 platform::Range range, const Text& text);
-  // Sets each setting on the application; marks the target's tree as changed.
-  void applyTreeSettings(const Element& application, const std::vector<core::AccessibilityTreePolicy::Setting>& settings);
 
   platform::Desktop& desktop_;
   platform::Accessibility& ax_;
   Output& output_;
+  FieldReader fields_;
+  AccessibilityTree tree_;
   // The threads that encode the strips of a picture at once, started by the first screenshot.
   std::unique_ptr<core::RowBands> pictureBands_;
   // Continuations hold this weakly: a late timer of a gone session does nothing.

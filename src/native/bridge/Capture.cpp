@@ -3,10 +3,10 @@
 
 #include <random>
 
-#include "core/capture/CaretGeometry.h"
 #include "core/capture/InsertionTargetPolicy.h"
 #include "native/bridge/Bridge.h"
-#include "native/bridge/ElementReads.h"
+#include "native/session/capture/WindowMatching.h"
+#include "native/session/fields/Applications.h"
 
 namespace native {
 
@@ -38,23 +38,23 @@ std::optional<Text> valueOrAbsent(const AXRead<Text>& read) { return read.value(
 
 std::expected<Message, Failure> Bridge::capture() {
   if (!desktop_.permissions.isProcessTrusted()) return std::unexpected(Failure::permissionRequired);
-  if (auto front = desktop_.workspace.frontmostApplication()) prepareTree(front->processIdentifier);
-  std::optional<Element> found = focusedInput();
+  if (auto front = desktop_.workspace.frontmostApplication()) tree_.prepare(front->processIdentifier);
+  std::optional<Element> found = tree_.focusedInput();
   if (!found) return std::unexpected(Failure::noInput);
   const Element& element = *found;
 
   auto readRetrying = [&](Attribute attribute) {
-    auto first = read<Text>(element, attribute);
-    return first.isFailed() ? read<Text>(element, attribute) : first;
+    auto first = fields_.read<Text>(element, attribute);
+    return first.isFailed() ? fields_.read<Text>(element, attribute) : first;
   };
   AXRead<Text> role1 = readRetrying(Attribute::role);
   AXRead<Text> subrole1 = readRetrying(Attribute::subrole);
   AXRead<Text> description1 = readRetrying(Attribute::description);
-  AXRead<bool> settable = this->settable(element, Attribute::selectedText);
-  if (settable.isFailed()) settable = this->settable(element, Attribute::selectedText);
-  AXRead<Text> role2 = read<Text>(element, Attribute::role);
+  AXRead<bool> settable = fields_.settable(element, Attribute::selectedText);
+  if (settable.isFailed()) settable = fields_.settable(element, Attribute::selectedText);
+  AXRead<Text> role2 = fields_.read<Text>(element, Attribute::role);
   AXRead<Text> subrole2 = readRetrying(Attribute::subrole);
-  AXRead<Text> description2 = read<Text>(element, Attribute::description);
+  AXRead<Text> description2 = fields_.read<Text>(element, Attribute::description);
 
   namespace Policy = core::InsertionTargetPolicy;
   if (Policy::isSecure(subrole1.value()) || Policy::isSecure(subrole2.value())) {
@@ -70,14 +70,14 @@ std::expected<Message, Failure> Bridge::capture() {
   shortcuts->publishTarget(true);
   platform::AXResult range = ax_.copyAttributeValue(element, Attribute::selectedTextRange);
   captured.range = range.error == platform::kAXErrorSuccess ? range.value : std::nullopt;
-  captured.value = fieldValue(element);
-  captured.knownValue = knownFieldValue(element);
-  captured.windowNumber = matchingWindow(element, owner.pid);
-  captured.window = elementWindow(element);
-  captured.destination = destination(element);
+  captured.value = fields_.value(element);
+  captured.knownValue = fields_.knownValue(element);
+  captured.windowNumber = matchingWindow(ax_, desktop_.windowServer, fields_, element, owner.pid);
+  captured.window = fields_.window(element);
+  captured.destination = fields_.destination(element);
   if (captured.knownValue) {
-    auto classes = read<std::vector<Text>>(element, Attribute::classList);
-    auto identifier = read<Text>(element, Attribute::identifier);
+    auto classes = fields_.read<std::vector<Text>>(element, Attribute::classList);
+    auto identifier = fields_.read<Text>(element, Attribute::identifier);
     captured.kind = core::InsertionFieldKind::readSteady({role1, role2}, {subrole1, subrole2},
                                                          {description1, description2}, settable, classes, identifier);
   }
@@ -85,9 +85,9 @@ std::expected<Message, Failure> Bridge::capture() {
       {valueOrAbsent(role1), valueOrAbsent(role2)}, {valueOrAbsent(subrole1), valueOrAbsent(subrole2)},
       {valueOrAbsent(description1), valueOrAbsent(description2)});
 
-  Message result{{"target", captured.token}, {"pid", captured.pid}, {"app", appName(captured.pid)}};
+  Message result{{"target", captured.token}, {"pid", captured.pid}, {"app", appName(desktop_.workspace, captured.pid)}};
   if (selectToEdit) {
-    std::optional<Text> text = read<Text>(element, Attribute::selectedText).value();
+    std::optional<Text> text = fields_.read<Text>(element, Attribute::selectedText).value();
     if (!text || text->empty()) return result;
     if (text->size() > maxSelectedText) {
       clearTarget();
@@ -98,34 +98,10 @@ std::expected<Message, Failure> Bridge::capture() {
   return result;
 }
 
-std::optional<core::InsertionDestination> Bridge::destination(const Element& element) {
-  platform::AXPid owner = ax_.getPid(element);
-  if (owner.error != platform::kAXErrorSuccess) return std::nullopt;
-  std::optional<Text> role = read<Text>(element, Attribute::role).value();
-  if (!role) return std::nullopt;
-  std::optional<platform::Rect> frame;
-  platform::AXResult position = ax_.copyAttributeValue(element, Attribute::position);
-  // The size is asked for only when the position gave a value, of whatever kind.
-  if (position.error == platform::kAXErrorSuccess && position.value) {
-    std::optional<platform::Size> extent = read<platform::Size>(element, Attribute::size).value();
-    std::optional<platform::Point> origin = decode<platform::Point>(position).value();
-    if (origin && extent) frame = platform::Rect{*origin, *extent};
-  }
-  return core::InsertionDestination{owner.pid, *role, read<Text>(element, Attribute::identifier).value(), frame};
-}
-
-std::optional<platform::Range> Bridge::selectionRange(const AXValue& value) {
-  auto* range = value.get<platform::Range>();
-  return range ? std::optional<platform::Range>(*range) : std::nullopt;
-}
-
-std::optional<platform::Point> Bridge::caretPoint(const Element& element) {
-  std::optional<platform::Range> range = read<platform::Range>(element, Attribute::selectedTextRange).value();
-  if (!range || range->location < 0) return std::nullopt;
-  std::optional<platform::Rect> bounds = decode<platform::Rect>(
-      ax_.copyRangeAttributeValue(element, platform::RangeAttribute::boundsForRange, {range->location, 0})).value();
-  if (!bounds) return std::nullopt;
-  return core::CaretGeometry::point(*bounds);
+void Bridge::treeSwitchedOn(const Element& application) {
+  if (!target) return;
+  platform::AXPid owner = ax_.getPid(application);
+  if (owner.error == platform::kAXErrorSuccess && owner.pid == target->pid) target->treeChanged = true;
 }
 
 }  // namespace native

@@ -7,6 +7,7 @@
 #include "core/logging/Log.h"
 #include "core/media/JapaneseReadings.h"
 #include "native/bridge/Bridge.h"
+#include "native/session/fields/Applications.h"
 
 namespace native {
 
@@ -89,10 +90,10 @@ void Bridge::insertCommand(const Command& command) {
   std::optional<platform::AXError> roleReadResult;
   std::optional<bool> treeChanged;
   if (const CapturedTarget* captured = targetNamed(*command.target)) {
-    app = appName(captured->pid);
+    app = appName(desktop_.workspace, captured->pid);
     if (captured->destination) {
       role = core::toUtf8(captured->destination->role);
-    } else if (auto read = this->read<Text>(captured->element, Attribute::role).value()) {
+    } else if (auto read = fields_.read<Text>(captured->element, Attribute::role).value()) {
       role = core::toUtf8(*read);
     }
     roleReadResult = ax_.copyAttributeValue(captured->element, Attribute::role).error;
@@ -116,9 +117,9 @@ void Bridge::insertCommand(const Command& command) {
     if (!result) return fail(result.error());
     Message outcome{{"verification", core::text(*result)}};
     if (*result == core::InsertionReceipt::valueVerified) {
-      std::optional<Element> now = focused();
+      std::optional<Element> now = fields_.focused();
       if (now && *now == element) {
-        if (auto point = caretPoint(element)) outcome["insertionPoint"] = Message{{"x", point->x}, {"y", point->y}};
+        if (auto point = fields_.caretPoint(element)) outcome["insertionPoint"] = Message{{"x", point->x}, {"y", point->y}};
       }
     }
     emit(successReply(id, std::move(outcome)));

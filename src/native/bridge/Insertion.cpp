@@ -6,6 +6,7 @@
 #include "core/insertion/InsertionGuard.h"
 #include "core/insertion/InsertionProof.h"
 #include "native/bridge/Bridge.h"
+#include "native/session/fields/Applications.h"
 
 namespace native {
 
@@ -43,7 +44,7 @@ struct Bridge::Verification {
 Result<void> Bridge::insert(const Text& text, const std::string& token, bool submit, InsertCompletion completion) {
   CapturedTarget* captured = targetNamed(token);
   if (!captured) return refuse(Failure::targetChanged, Check::focus);
-  std::optional<Element> current = focused();
+  std::optional<Element> current = fields_.focused();
   if (!current) return refuse(Failure::targetChanged, Check::focus);
   if (submit && captured->replaced) return refuse(Failure::unsupportedInput, Check::submitReplaced);
   Element element = adoptRebuiltTarget(*captured, *current, submit);
@@ -58,7 +59,7 @@ Result<void> Bridge::insert(const Text& text, const std::string& token, bool sub
     return refuse(Failure::targetChanged, pid != captured->pid ? Check::pid : Check::element);
   }
   if (captured->value) {
-    std::optional<Text> now = fieldValue(*current);
+    std::optional<Text> now = fields_.value(*current);
     if (!now || !core::canonicallyEqual(*now, *captured->value)) return refuse(Failure::targetChanged, Check::value);
   }
   captured->range = *selection;
@@ -86,7 +87,7 @@ Result<void> Bridge::insert(const Text& text, const std::string& token, bool sub
   Result<Text> expected = expectedInsertion(original, range, text, element, captured->pid);
   if (!expected) return std::unexpected(expected.error());
 
-  std::optional<Text> now = fieldValue(element);
+  std::optional<Text> now = fields_.value(element);
   if (!now) return refuse(Failure::targetChanged, Check::value);
   if (core::canonicallyEqual(*now, *expected) && !core::canonicallyEqual(*expected, original)) {
     // Already there: nothing is delivered.
@@ -104,9 +105,9 @@ Result<void> Bridge::insert(const Text& text, const std::string& token, bool sub
   if (!core::canonicallyEqual(*now, original)) return refuse(Failure::targetChanged, Check::value);
 
   Pid targetPid = captured->pid;
-  platform::BrowserFamily browser = traits(targetPid).browser;
-  Text role = read<Text>(element, Attribute::role).value().value_or(Text());
-  auto classes = read<std::vector<Text>>(element, Attribute::classList).value().value_or(std::vector<Text>{});
+  platform::BrowserFamily browser = traitsOf(desktop_.workspace, targetPid).browser;
+  Text role = fields_.read<Text>(element, Attribute::role).value().value_or(Text());
+  auto classes = fields_.read<std::vector<Text>>(element, Attribute::classList).value().value_or(std::vector<Text>{});
   Result<std::shared_ptr<core::TemporaryPasteboard>> delivered = nullptr;
   if (core::BrowserInsertionPolicy::usesClipboardPaste(text, browser, role, classes)) {
     if (auto valid = core::BrowserInsertionPolicy::validateText(text); !valid) {

@@ -8,6 +8,7 @@
 
 #include "core/insertion/BrowserInsertionPolicy.h"
 #include "native/bridge/Bridge.h"
+#include "native/session/fields/Applications.h"
 
 namespace native {
 
@@ -116,7 +117,7 @@ Result<std::shared_ptr<core::TemporaryPasteboard>> Bridge::beginPaste(const Text
     return std::unexpected(std::move(error));
   };
 
-  std::optional<Element> current = focused();
+  std::optional<Element> current = fields_.focused();
   const CapturedTarget* captured = targetNamed(token);
   if (!current || !(*current == element) || !captured) {
     return giveBack(insertionError(Failure::targetChanged, Check::pasteFocus));
@@ -125,7 +126,7 @@ Result<std::shared_ptr<core::TemporaryPasteboard>> Bridge::beginPaste(const Text
     return giveBack(selection.error());
   }
   if (captured->value) {
-    std::optional<Text> now = fieldValue(element);
+    std::optional<Text> now = fields_.value(element);
     if (!now || !core::canonicallyEqual(*now, *captured->value)) {
       return giveBack(insertionError(Failure::targetChanged, Check::pasteValue));
     }
@@ -154,7 +155,7 @@ Result<std::shared_ptr<core::TemporaryPasteboard>> Bridge::pasteOrWrite(const Te
   if (clipboard == nullptr || !core::TemporaryPasteboard::leavesClipboardForDirectWrite(*clipboard)) return pasted;
 
   // The clipboard is untouched: deliver the text another way.
-  auto direct = core::BrowserInsertionPolicy::direct(traits(pid));
+  auto direct = core::BrowserInsertionPolicy::direct(traitsOf(desktop_.workspace, pid));
   if (direct == core::BrowserInsertionPolicy::DirectInsertion::accessibilityWrite) {
     if (canSetText && ax_.setAttributeValue(element, Attribute::selectedText, AXValue(text)) == platform::kAXErrorSuccess) {
       return nullptr;

@@ -7,7 +7,8 @@
 #include "core/insertion/InsertionGuard.h"
 #include "core/insertion/InsertionProof.h"
 #include "native/bridge/Bridge.h"
-#include "native/bridge/ElementReads.h"
+#include "native/session/fields/Applications.h"
+#include "native/session/fields/ElementReads.h"
 
 namespace native {
 
@@ -46,24 +47,24 @@ Result<std::optional<AXValue>> Bridge::validateSelection(const CapturedTarget& c
   diagnostics.captured = diagnosticRange(capturedRange);
   diagnostics.current = diagnosticRange(currentRange);
   if (captured.value) diagnostics.capturedValueLength = static_cast<std::int64_t>(captured.value->size());
-  if (auto value = fieldValue(current)) diagnostics.currentValueLength = static_cast<std::int64_t>(value->size());
+  if (auto value = fields_.value(current)) diagnostics.currentValueLength = static_cast<std::int64_t>(value->size());
   return std::unexpected(Error(InsertionError{Failure::targetChanged, Check::selection, std::nullopt, diagnostics, std::nullopt}));
 }
 
 Element Bridge::adoptRebuiltTarget(CapturedTarget& captured, const Element& current, bool submit) {
   if (captured.element == current || !captured.kind) return captured.element;
-  auto readText = [&](Attribute attribute) { return read<Text>(current, attribute); };
+  auto readText = [&](Attribute attribute) { return fields_.read<Text>(current, attribute); };
   auto roles = std::vector{readText(Attribute::role), readText(Attribute::role)};
   auto subroles = std::vector{readText(Attribute::subrole), readText(Attribute::subrole)};
   auto descriptions = std::vector{readText(Attribute::description), readText(Attribute::description)};
-  AXRead<bool> settable = this->settable(current, Attribute::selectedText);
-  auto classes = read<std::vector<Text>>(current, Attribute::classList);
+  AXRead<bool> settable = fields_.settable(current, Attribute::selectedText);
+  auto classes = fields_.read<std::vector<Text>>(current, Attribute::classList);
   auto identifier = readText(Attribute::identifier);
   auto currentKind = core::InsertionFieldKind::readSteady(roles, subroles, descriptions, settable, classes, identifier);
   if (!currentKind || !captured.destination || !captured.window) return captured.element;
-  auto after = destination(current);
+  auto after = fields_.destination(current);
   if (!after) return captured.element;
-  auto window = elementWindow(current);
+  auto window = fields_.window(current);
   if (!window) return captured.element;
 
   core::InsertionGuard::Replacement replacement;
@@ -76,9 +77,9 @@ Element Bridge::adoptRebuiltTarget(CapturedTarget& captured, const Element& curr
   replacement.after = *after;
   replacement.sameWindow = *captured.window == *window;
   replacement.capturedValue = captured.knownValue;
-  replacement.currentValue = knownFieldValue(current);
+  replacement.currentValue = fields_.knownValue(current);
   if (captured.range) replacement.capturedSelection = selectionRange(*captured.range);
-  replacement.currentSelection = read<platform::Range>(current, Attribute::selectedTextRange).value();
+  replacement.currentSelection = fields_.read<platform::Range>(current, Attribute::selectedTextRange).value();
   if (!core::InsertionGuard::acceptsReplacedTarget(replacement)) return captured.element;
   captured.element = current;
   captured.replaced = true;
@@ -87,17 +88,17 @@ Element Bridge::adoptRebuiltTarget(CapturedTarget& captured, const Element& curr
 
 bool Bridge::isChromeQuill(const Element& element, Pid pid) {
   // Each read only when the test before it passed: this runs at every verification check.
-  platform::BrowserFamily browser = traits(pid).browser;
+  platform::BrowserFamily browser = traitsOf(desktop_.workspace, pid).browser;
   if (browser != platform::BrowserFamily::googleChrome) return false;
-  Text role = read<Text>(element, Attribute::role).value().value_or(Text());
+  Text role = fields_.read<Text>(element, Attribute::role).value().value_or(Text());
   if (role != core::roles::textArea) return false;
-  return Browser::isChromeQuill(browser, role, classList(element));
+  return Browser::isChromeQuill(browser, role, fields_.classList(element));
 }
 
 std::optional<Text> Bridge::confirmationValue(const Element& element, Pid pid) {
-  std::optional<Text> value = fieldValue(element);
+  std::optional<Text> value = fields_.value(element);
   if (!value || !isChromeQuill(element, pid)) return value;
-  bool blank = Browser::isQuillBlank(classList(element));
+  bool blank = Browser::isQuillBlank(fields_.classList(element));
   Text visible = Browser::editableText(*value, blank);
   // A Quill editor's raw value may differ from what it shows: trust it only
   // when the editor's own string for that range agrees.
@@ -112,13 +113,13 @@ Result<Text> Bridge::expectedInsertion(const Text& original, platform::Range ran
   if (isChromeQuill(element, pid)) {
     std::optional<Text> current = confirmationValue(element, pid);
     if (!current) return std::unexpected(Error(Failure::unsupportedInput));
-    auto expected = Browser::expectedInQuill(*current, range, text, Browser::isQuillBlank(classList(element)));
+    auto expected = Browser::expectedInQuill(*current, range, text, Browser::isQuillBlank(fields_.classList(element)));
     if (!expected) return std::unexpected(Error(expected.error()));
     return *expected;
   }
-  platform::BrowserFamily browser = traits(pid).browser;
-  Text role = read<Text>(element, Attribute::role).value().value_or(Text());
-  auto expected = Browser::expected(original, range, text, browser, role, classList(element));
+  platform::BrowserFamily browser = traitsOf(desktop_.workspace, pid).browser;
+  Text role = fields_.read<Text>(element, Attribute::role).value().value_or(Text());
+  auto expected = Browser::expected(original, range, text, browser, role, fields_.classList(element));
   if (!expected) return std::unexpected(Error(expected.error()));
   return *expected;
 }
@@ -126,17 +127,17 @@ Result<Text> Bridge::expectedInsertion(const Text& original, platform::Range ran
 bool Bridge::replacementConfirmsPaste(const CapturedTarget& captured, bool submit, const Text& expected,
                                       platform::Range range, const Text& text) {
   if (submit || !captured.destination || !captured.window) return false;
-  std::optional<Element> now = focused();
+  std::optional<Element> now = fields_.focused();
   if (!now) return false;
-  auto after = destination(*now);
+  auto after = fields_.destination(*now);
   if (!after) return false;
-  auto window = elementWindow(*now);
+  auto window = fields_.window(*now);
   if (!window) return false;
-  std::optional<platform::Range> selection = read<platform::Range>(*now, Attribute::selectedTextRange).value();
+  std::optional<platform::Range> selection = fields_.read<platform::Range>(*now, Attribute::selectedTextRange).value();
   if (!selection) return false;
   return core::InsertionProof::confirmsReplacement({
       .expected = expected,
-      .observed = fieldValue(*now),
+      .observed = fields_.value(*now),
       .before = *captured.destination,
       .after = *after,
       .sameWindow = *captured.window == *window,

@@ -11,7 +11,7 @@ namespace native {
 using core::ShortcutEngine;
 
 std::expected<void, Failure> Bridge::listen() {
-  watchActivation();
+  tree_.watchActivation();
   platform::EventServices& events = desktop_.events;
   auto ensured = core::ShortcutMonitor::ensure(
       tap,

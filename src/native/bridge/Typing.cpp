@@ -25,7 +25,7 @@ std::optional<Element> Bridge::typingTarget(const std::string& token, const Elem
   const CapturedTarget* captured = targetNamed(token);
   auto front = desktop_.workspace.frontmostApplication();
   if (!captured || !front || front->processIdentifier != captured->pid) return std::nullopt;
-  std::optional<Element> current = focused();
+  std::optional<Element> current = fields_.focused();
   if (!current || !(*current == element)) return std::nullopt;
   return current;
 }
@@ -37,8 +37,8 @@ Result<void> Bridge::insertChromeText(const Text& text, const std::string& token
     return action.kind == Browser::TextAction::Kind::lineBreak;
   });
   if (breaksLines) {  // only a Quill editor takes typed line breaks
-    Text role = read<Text>(element, Attribute::role).value().value_or(Text());
-    if (!Browser::isQuillEditor(role, classList(element))) return std::unexpected(Error(Failure::unsupportedInput));
+    Text role = fields_.read<Text>(element, Attribute::role).value().value_or(Text());
+    if (!Browser::isQuillEditor(role, fields_.classList(element))) return std::unexpected(Error(Failure::unsupportedInput));
   }
   platform::EventServices& events = desktop_.events;
   std::optional<platform::EventSource> source;
@@ -48,7 +48,7 @@ Result<void> Bridge::insertChromeText(const Text& text, const std::string& token
   if (!current) return typingRefusal(Check::typingFocus);
   const CapturedTarget& captured = *targetNamed(token);
   if (captured.value) {
-    std::optional<Text> now = fieldValue(*current);
+    std::optional<Text> now = fields_.value(*current);
     if (!now || !core::canonicallyEqual(*now, *captured.value)) return typingRefusal(Check::typingValue);
   }
   if (auto selection = validateSelection(captured, element, *current, false); !selection) {
@@ -74,12 +74,12 @@ Result<void> Bridge::insertChromeText(const Text& text, const std::string& token
 Result<void> Bridge::submitVerified(const std::string& token, const std::optional<Text>& expected) {
   const CapturedTarget* captured = targetNamed(token);
   if (!captured) return std::unexpected(Error(Failure::targetChanged));
-  std::optional<Element> current = focused();
+  std::optional<Element> current = fields_.focused();
   if (!current) return std::unexpected(Error(Failure::targetChanged));
   platform::AXPid owner = ax_.getPid(*current);
   if (owner.error != platform::kAXErrorSuccess) return std::unexpected(Error(Failure::targetChanged));
   if (auto valid = core::SubmissionGuard::validate(captured->pid, owner.pid, captured->element == *current, expected,
-                                                   fieldValue(*current));
+                                                   fields_.value(*current));
       !valid) {
     return std::unexpected(Error(valid.error()));
   }

@@ -1,4 +1,4 @@
-#include "native/bridge/ElementReads.h"
+#include "native/session/fields/ElementReads.h"
 
 namespace native {
 

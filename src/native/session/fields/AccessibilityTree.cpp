@@ -1,14 +1,14 @@
-// Switching on the accessibility tree of applications that expose their
-// fields only when asked, and finding the focused input even when the tree
-// was off at the moment of capture.
+#include "native/session/fields/AccessibilityTree.h"
 
-#include "core/capture/AccessibilityTreePolicy.h"
 #include "core/logging/Log.h"
-#include "native/bridge/Bridge.h"
+#include "native/session/fields/Applications.h"
 
 namespace native {
 
 namespace Tree = core::AccessibilityTreePolicy;
+using platform::Attribute;
+using platform::AXValue;
+using platform::Element;
 
 namespace {
 
@@ -27,33 +27,32 @@ std::optional<bool> readSwitch(platform::Accessibility& ax, const Element& appli
 
 }  // namespace
 
-void Bridge::applyTreeSettings(const Element& application, const std::vector<Tree::Setting>& settings) {
-  // Most activations and captures have nothing to set: spare them the pid read.
-  if (settings.empty()) return;
-  bool isTargets = false;
-  if (target) {
-    platform::AXPid owner = ax_.getPid(application);
-    isTargets = owner.error == platform::kAXErrorSuccess && owner.pid == target->pid;
-  }
+AccessibilityTree::AccessibilityTree(platform::Accessibility& ax, platform::Workspace& workspace,
+                                     platform::MainLoop& loop, FieldReader& fields,
+                                     std::function<void(const Element& application)> switchedOn)
+    : ax_(ax), workspace_(workspace), loop_(loop), fields_(fields), switchedOn_(std::move(switchedOn)) {}
+
+void AccessibilityTree::apply(const Element& application, const std::vector<Tree::Setting>& settings) {
+  bool switched = false;
   for (Tree::Setting setting : settings) {
-    platform::AXError error = ax_.setAttributeValue(application, switchOf(setting), AXValue(true));
-    if (error == platform::kAXErrorSuccess && isTargets) target->treeChanged = true;
+    switched |= ax_.setAttributeValue(application, switchOf(setting), AXValue(true)) == platform::kAXErrorSuccess;
   }
+  if (switched) switchedOn_(application);
 }
 
-void Bridge::prepareTree(Pid pid) {
+void AccessibilityTree::prepare(platform::Pid pid) {
   Element application = ax_.application(pid);
   auto manual = readSwitch(ax_, application, Tree::Setting::manual);
   auto enhanced = readSwitch(ax_, application, Tree::Setting::enhanced);
-  applyTreeSettings(application, Tree::onActivation(traits(pid), manual, enhanced, appsNeedingTree));
+  apply(application, Tree::onActivation(traitsOf(workspace_, pid), manual, enhanced, appsNeedingTree_));
 }
 
-std::optional<Element> Bridge::focusedInput() {
-  if (auto element = focused()) return element;
-  auto front = desktop_.workspace.frontmostApplication();
+std::optional<Element> AccessibilityTree::focusedInput() {
+  if (auto element = fields_.focused()) return element;
+  auto front = workspace_.frontmostApplication();
   if (!front) return std::nullopt;
 
-  if (auto element = read<Element>(ax_.systemWide(), Attribute::focusedElement).value()) {
+  if (auto element = fields_.read<Element>(ax_.systemWide(), Attribute::focusedElement).value()) {
     platform::AXPid owner = ax_.getPid(*element);
     if (owner.error == platform::kAXErrorSuccess && owner.pid == front->processIdentifier) return element;
   }
@@ -63,14 +62,14 @@ std::optional<Element> Bridge::focusedInput() {
   auto enhanced = readSwitch(ax_, application, Tree::Setting::enhanced);
   auto settings = Tree::onMissingInput(manual, enhanced);
   if (settings.empty()) return std::nullopt;
-  applyTreeSettings(application, settings);
-  if (front->traits.identifier) appsNeedingTree.insert(*front->traits.identifier);
+  apply(application, settings);
+  if (front->traits.identifier) appsNeedingTree_.insert(*front->traits.identifier);
 
   for (double wait : Tree::retryWaits) {
-    desktop_.loop.pause(wait);
-    auto now = desktop_.workspace.frontmostApplication();
+    loop_.pause(wait);
+    auto now = workspace_.frontmostApplication();
     if (!now) continue;
-    if (auto element = read<Element>(ax_.application(now->processIdentifier), Attribute::focusedElement).value()) {
+    if (auto element = fields_.read<Element>(ax_.application(now->processIdentifier), Attribute::focusedElement).value()) {
       return element;
     }
   }
@@ -82,11 +81,11 @@ std::optional<Element> Bridge::focusedInput() {
   return std::nullopt;
 }
 
-void Bridge::watchActivation() {
-  if (activation) return;
-  activation = desktop_.workspace.observeActivation(
+void AccessibilityTree::watchActivation() {
+  if (activation_) return;
+  activation_ = workspace_.observeActivation(
       [this, alive = std::weak_ptr<int>(lifetime_)](const platform::RunningApplication& application) {
-        if (alive.lock()) prepareTree(application.processIdentifier);
+        if (alive.lock()) prepare(application.processIdentifier);
       });
 }
 
