@@ -72,7 +72,7 @@ function coreTexts(texts, pattern) {
 // errorName, some of them named by a core module's own function).
 function errorCodes() {
   const native = sources('src/native').map((source) => source.text);
-  const failure = read('src/native/bridge/Failure.cpp');
+  const failure = read('src/native/session/Failure.cpp');
   const codes = new Set([
     ...matches([functionBody(failure, 'name')], new RegExp(`return "${name}"`, 'g')),
     ...matches(native, new RegExp(`failureReply\\([^;]*?"${name}"\\)`, 'g')),
@@ -103,7 +103,7 @@ function cancelReasons() {
 // The names of the checks that refuse an insertion ("other" for an error
 // that is no refusal of its own).
 function checks() {
-  return matches([functionBody(read('src/native/bridge/Check.cpp'), 'name')], new RegExp(`return "${name}"`, 'g'));
+  return matches([functionBody(read('src/native/session/Check.cpp'), 'name')], new RegExp(`return "${name}"`, 'g'));
 }
 
 // Keys of "detail": the failure report's, the dispatcher's additions and

@@ -2,32 +2,36 @@
 
 namespace native {
 
-namespace {
-
-core::ShortcutEngine defaultEngine() {
-  ShortcutConfig defaults;
-  // The default texts always parse: failing here is a defect of the program.
-  return core::ShortcutEngine::make(defaults.hold, defaults.handsfree, defaults.paste, defaults.escapeCancels).value();
-}
-
-}  // namespace
-
 Bridge::Bridge(platform::Desktop& desktop, Output& output)
-    : shortcuts(std::make_shared<ShortcutKeys>(defaultEngine())),
-      desktop_(desktop),
+    : desktop_(desktop),
       ax_(desktop.accessibility),
       output_(output),
       fields_(desktop.accessibility, desktop.workspace),
       tree_(desktop.accessibility, desktop.workspace, desktop.loop, fields_,
-            [this](const Element& application) { treeSwitchedOn(application); }) {}
+            [this](const Element& application) { treeSwitchedOn(application); }),
+      shortcuts_(desktop.events, desktop.loop,
+                 {.action = [this](core::ShortcutEngine::Action action) { runShortcutAction(action); },
+                  .recorded = [this](std::uint64_t number, const Message& result) { recording_.recorded(number, result); },
+                  .disabled = [this] { tapDisabled(); }}),
+      recording_(desktop.events, desktop.loop, output, shortcuts_) {}
 
 void Bridge::clearTarget() {
   target.reset();
-  shortcuts->publishTarget(false);
+  shortcuts_.keys().publishTarget(false);
 }
 
 CapturedTarget* Bridge::targetNamed(std::string_view token) {
   return target && target->token == token ? &*target : nullptr;
+}
+
+void Bridge::cancelTarget() {
+  clearTarget();
+  emit(Message{{"event", "cancel"}, {"reason", "shortcut"}});
+}
+
+std::expected<void, Failure> Bridge::listen() {
+  tree_.watchActivation();
+  return shortcuts_.listen();
 }
 
 void Bridge::terminate() {

@@ -20,11 +20,11 @@
 #include "core/insertion/InsertionReceipt.h"
 #include "core/parallel/RowBands.h"
 #include "core/shortcuts/ShortcutEngine.h"
-#include "core/shortcuts/ShortcutRecorder.h"
 #include "core/text/Text.h"
 #include "native/bridge/CapturedTarget.h"
-#include "native/bridge/Failure.h"
-#include "native/bridge/ShortcutKeys.h"
+#include "native/session/Failure.h"
+#include "native/session/shortcuts/ShortcutListener.h"
+#include "native/session/shortcuts/ShortcutRecording.h"
 #include "native/session/fields/AccessibilityTree.h"
 #include "native/session/fields/FieldReader.h"
 #include "native/protocol/Command.h"
@@ -38,21 +38,6 @@ using platform::Attribute;
 using platform::AXValue;
 using platform::Element;
 using platform::Pid;
-
-struct ShortcutConfig {
-  std::string hold = "Fn";
-  std::string handsfree = "Fn+Space";
-  std::string paste = "Command+Control+V";
-  bool escapeCancels = true;
-  friend bool operator==(const ShortcutConfig&, const ShortcutConfig&) = default;
-};
-
-// A "recordShortcut" waiting for its reply; its recorder is with the keys.
-struct Recording {
-  std::string id;
-  std::uint64_t number;  // in ShortcutKeys
-  std::shared_ptr<platform::Cancellable> timeout;
-};
 
 class Bridge {
  public:
@@ -71,13 +56,8 @@ class Bridge {
   bool canSetText = false;
   bool avoidClipboardHistory = true;
   std::shared_ptr<core::TemporaryPasteboard> pasteboard;
-  std::optional<platform::EventTap> tap;
-  // The engine and the recorder, with the tap's thread.
-  std::shared_ptr<ShortcutKeys> shortcuts;
-  ShortcutConfig shortcutConfig;
   bool selectToEdit = false;
   bool stopOnCaretMove = false;
-  std::optional<Recording> recording;
 
   void clearTarget();
   // The target when token names it.
@@ -128,10 +108,6 @@ class Bridge {
   enum class MenuPress { none, accepted, unanswered };
   MenuPress pasteUsingMenu(Pid pid);
 
-  // ---- global shortcuts ---------------------------------------------------
-  std::expected<void, Failure> listen();
-  void finishRecording(const Message& result);
-
   // ---- shared helpers -----------------------------------------------------
   void emit(const Message& message) { output_.emit(message); }
 
@@ -153,13 +129,16 @@ class Bridge {
   void finishVerification(const std::shared_ptr<Verification>& verification, std::optional<Check> refusal);
   Result<void> insertIntoTerminal(const Text& text, const std::string& token, const Element& element,
                                   InsertCompletion completion);
-  // Shortcuts: on the tap's thread, the decision for one event (true: swallow
-  // it), whose consequences are posted to the main loop; there, the
-  // engine's actions as events for the host.
-  bool handleKeyEvent(std::uint32_t type, const platform::KeyboardEvent& event);
+  // Applications are prepared as they activate, and the keys are tapped.
+  std::expected<void, Failure> listen();
+  // Forgets the target, telling the host so.
+  void cancelTarget();
+  // The shortcuts' actions as events for the host.
   void runShortcutAction(core::ShortcutEngine::Action action);
+  // Capture at a shortcut press: the "pressed" event carries the capture's
+  // result; a failed capture writes the error event instead.
   bool captureForShortcut();
-  void announceSwallowableKeys();
+  void tapDisabled();
   // The focused element when the captured field still has the focus, in front, for this token.
   std::optional<Element> typingTarget(const std::string& token, const Element& element);
   // Proof by a rebuilt field standing where the captured one stood.
@@ -171,6 +150,8 @@ class Bridge {
   Output& output_;
   FieldReader fields_;
   AccessibilityTree tree_;
+  ShortcutListener shortcuts_;
+  ShortcutRecording recording_;
   // The threads that encode the strips of a picture at once, started by the first screenshot.
   std::unique_ptr<core::RowBands> pictureBands_;
   // Continuations hold this weakly: a late timer of a gone session does nothing.

@@ -67,7 +67,7 @@ std::expected<Message, Failure> Bridge::capture() {
   if (owner.error != platform::kAXErrorSuccess) return std::unexpected(Failure::noInput);
 
   CapturedTarget& captured = target.emplace(newCaptureToken(), element, owner.pid);
-  shortcuts->publishTarget(true);
+  shortcuts_.keys().publishTarget(true);
   platform::AXResult range = ax_.copyAttributeValue(element, Attribute::selectedTextRange);
   captured.range = range.error == platform::kAXErrorSuccess ? range.value : std::nullopt;
   captured.value = fields_.value(element);

@@ -26,7 +26,7 @@ void Bridge::handle(const Command& command) {
   }
   if (method == "recordShortcut") return recordShortcut(command);
   if (method == "cancelShortcutRecording") {
-    finishRecording(Message{{"cancelled", true}});
+    recording_.finish(Message{{"cancelled", true}});
     return emit(successReply(command.id));
   }
   if (method == "cancel") {
@@ -60,20 +60,16 @@ void Bridge::handle(const Command& command) {
 }
 
 void Bridge::configure(const Command& command) {
-  ShortcutConfig wanted{command.holdShortcut.value_or(shortcutConfig.hold),
-                        command.handsfreeShortcut.value_or(shortcutConfig.handsfree),
-                        command.pasteShortcut.value_or(shortcutConfig.paste),
-                        command.escapeCancels.value_or(shortcutConfig.escapeCancels)};
-  if (wanted != shortcutConfig) {
+  const ShortcutConfig& stored = shortcuts_.config();
+  ShortcutConfig wanted{command.holdShortcut.value_or(stored.hold),
+                        command.handsfreeShortcut.value_or(stored.handsfree),
+                        command.pasteShortcut.value_or(stored.paste),
+                        command.escapeCancels.value_or(stored.escapeCancels)};
+  if (wanted != stored) {
     auto engine = core::ShortcutEngine::make(wanted.hold, wanted.handsfree, wanted.paste, wanted.escapeCancels);
     if (!engine) return emit(failureReply(command.id, core::KeyChord::text(engine.error())));
-    if (target) {
-      clearTarget();
-      emit(Message{{"event", "cancel"}, {"reason", "shortcut"}});
-    }
-    shortcuts->replace(std::move(*engine));
-    shortcutConfig = std::move(wanted);
-    announceSwallowableKeys();
+    if (target) cancelTarget();
+    shortcuts_.use(std::move(*engine), std::move(wanted));
   }
   if (command.selectToEdit) selectToEdit = *command.selectToEdit;
   if (command.stopOnCaretMove) stopOnCaretMove = *command.stopOnCaretMove;
@@ -159,7 +155,7 @@ void Bridge::statusCommand(const Command& command) {
   // platform grants it only in part (a Wayland session reached through
   // XWayland) the tap may run, and shortcuts are still not reported available.
   bool inputMonitoring = desktop_.events.preflightListenEventAccess();
-  result["shortcutListening"] = inputMonitoring && tap && desktop_.events.tapIsEnabled(*tap);
+  result["shortcutListening"] = inputMonitoring && shortcuts_.listening();
   result["inputMonitoring"] = inputMonitoring;
   result["screen"] = desktop_.permissions.preflightScreenCaptureAccess();
   if (command.checkAccessibility.value_or(true)) result["accessibility"] = desktop_.permissions.isProcessTrusted();

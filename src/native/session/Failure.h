@@ -14,7 +14,7 @@
 #include "core/insertion/InsertionProof.h"
 #include "core/insertion/SelectionDiagnostics.h"
 #include "core/insertion/SubmissionGuard.h"
-#include "native/bridge/Check.h"
+#include "native/session/Check.h"
 
 namespace native {
 

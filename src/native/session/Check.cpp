@@ -1,4 +1,4 @@
-#include "native/bridge/Check.h"
+#include "native/session/Check.h"
 
 #include <utility>
 

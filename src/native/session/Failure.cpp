@@ -1,4 +1,4 @@
-#include "native/bridge/Failure.h"
+#include "native/session/Failure.h"
 
 namespace native {
 

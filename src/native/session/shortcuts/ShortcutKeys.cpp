@@ -1,6 +1,6 @@
-#include "native/bridge/ShortcutKeys.h"
+#include "native/session/shortcuts/ShortcutKeys.h"
 
-#include "native/bridge/KeyEventKind.h"
+#include "native/session/shortcuts/KeyEventKind.h"
 
 namespace native {
 
