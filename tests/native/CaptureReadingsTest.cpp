@@ -9,13 +9,13 @@
 #include <functional>
 #include <limits>
 
-#include "native/BridgeHarness.h"
+#include "native/SessionHarness.h"
 
 namespace {
 
 using platform::Attribute;
 
-using nativetest::BridgeHarness;
+using nativetest::SessionHarness;
 using nativetest::Json;
 using nativetest::replyTo;
 using platform::AXList;
@@ -41,7 +41,7 @@ struct Desk {
     return node->element();
   }
 
-  BridgeHarness h;
+  SessionHarness h;
   sim::SimTextField& field = h.focusedField();
   sim::SimWindow& window = *h.desk.application(100)->windows().front();
 };

@@ -7,13 +7,13 @@
 #include <functional>
 #include <string_view>
 
-#include "native/BridgeHarness.h"
+#include "native/SessionHarness.h"
 
 namespace {
 
 using platform::Attribute;
 
-using nativetest::BridgeHarness;
+using nativetest::SessionHarness;
 using nativetest::Json;
 using nativetest::replyTo;
 using platform::AXResult;
@@ -59,7 +59,7 @@ class CaptureTest : public testing::Test {
     ASSERT_EQ(replyTo(h.sendJson(command), "cf")["ok"], true);
   }
 
-  BridgeHarness h;
+  SessionHarness h;
   sim::SimApplication& app = [this]() -> sim::SimApplication& {
     auto& added = h.desk.addApplication({100, {"com.example.Notes"}});
     h.desk.activate(100);
@@ -99,7 +99,7 @@ TEST_F(CaptureTest, RecordsTheFocusedFieldAndAnswersWithANewTokenEachTime) {
   EXPECT_FALSE(captured->terminal);
   EXPECT_FALSE(captured->replaced);
   EXPECT_FALSE(captured->treeChanged);
-  EXPECT_TRUE(h.bridge.canSetText);
+  EXPECT_TRUE(h.session.targets().canSetText());
 
   std::string second = capture()["result"]["target"];
   EXPECT_NE(second, token);
@@ -160,7 +160,7 @@ TEST_F(CaptureTest, TheRoleTestLetsOnlySettableFieldsThroughWhenTheRoleIsNotATex
       SCOPED_TRACE(std::string(c.name) + (settable ? ", settable" : ", not settable"));
       c.role(element(std::nullopt, settable));
       EXPECT_EQ(outcome(), settable ? c.settable : c.notSettable);
-      EXPECT_EQ(h.bridge.canSetText, settable);
+      EXPECT_EQ(h.session.targets().canSetText(), settable);
     }
   }
 }
@@ -214,17 +214,17 @@ TEST_F(CaptureTest, CanSetTextIsStoredEvenWhenALaterStepFails) {
   sim::SimNode& unreadablePid = element(u"AXButton", true);
   unreadablePid.pidError = platform::kAXErrorFailure;
   EXPECT_EQ(outcome(), "noInput");
-  EXPECT_TRUE(h.bridge.canSetText);
+  EXPECT_TRUE(h.session.targets().canSetText());
   EXPECT_FALSE(h.heldToken());
 
   element(u"AXButton", false);
   EXPECT_EQ(outcome(), "unsupportedInput");
-  EXPECT_FALSE(h.bridge.canSetText);
+  EXPECT_FALSE(h.session.targets().canSetText());
 
   // Refused before the settable test counts: the flag stays as it was.
   element(u"AXTextField", true).set(Attribute::subrole, u"AXSecureTextField");
   EXPECT_EQ(outcome(), "secureInput");
-  EXPECT_FALSE(h.bridge.canSetText);
+  EXPECT_FALSE(h.session.targets().canSetText());
 }
 
 // The settable test is asked once more after an error other than "no such
@@ -248,7 +248,7 @@ TEST_F(CaptureTest, TheSettableTestIsRetriedOnceAfterAnError) {
     SCOPED_TRACE(c.name);
     element(u"AXTextField", true).scriptSettable(Attribute::selectedText, c.answers);
     ASSERT_EQ(outcome(), "ok");
-    EXPECT_EQ(h.bridge.canSetText, c.canSetText);
+    EXPECT_EQ(h.session.targets().canSetText(), c.canSetText);
     ASSERT_TRUE(h.target());
     ASSERT_EQ(h.target()->kind.has_value(), c.kindSettable.has_value());
     if (c.kindSettable) {

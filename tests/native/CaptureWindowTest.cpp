@@ -6,11 +6,11 @@
 
 #include <limits>
 
-#include "native/BridgeHarness.h"
+#include "native/SessionHarness.h"
 
 namespace {
 
-using nativetest::BridgeHarness;
+using nativetest::SessionHarness;
 using nativetest::replyTo;
 using platform::Rect;
 using platform::WindowInfo;
@@ -48,7 +48,7 @@ TEST(CaptureWindow, TheFirstFittingWindowOfTheListGivesTheNumber) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    BridgeHarness h;
+    SessionHarness h;
     h.focusedField();
     // Only the entries of the case are listed.
     h.desk.application(pid)->windows().front()->onScreen = false;
@@ -73,7 +73,7 @@ TEST(CaptureWindow, NoNumberWithoutAListOrWithAnEmptyFieldWindow) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    BridgeHarness h;
+    SessionHarness h;
     h.focusedField();
     sim::SimWindow& window = *h.desk.application(pid)->windows().front();
     window.frame.size = c.windowSize;  // the list shows the same bounds

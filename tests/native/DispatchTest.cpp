@@ -13,7 +13,7 @@
 namespace {
 
 using nativetest::InsertionScenario;
-using nativetest::BridgeHarness;
+using nativetest::SessionHarness;
 using nativetest::Json;
 using nativetest::replyTo;
 
@@ -28,7 +28,7 @@ class DispatchTest : public testing::Test {
     settings["method"] = "configure";
     return h.sendJson(settings);
   }
-  BridgeHarness h;
+  SessionHarness h;
 };
 
 TEST_F(DispatchTest, NamesAreComparedExactly) {
@@ -188,7 +188,7 @@ TEST_F(DispatchTest, ConfigureStoresOnlyTheSettingsItCarries) {
 TEST_F(DispatchTest, StatusReportsThePermissionsWithoutPrompting) {
   for (bool allowed : {true, false}) {
     SCOPED_TRACE(allowed ? "allowed" : "refused");
-    BridgeHarness t;
+    SessionHarness t;
     t.desk.permissions.trusted = t.desk.permissions.screen = t.desk.events.mayListen = allowed;
     const std::pair<const char*, bool> asks[] = {
         {R"({"id":"s","method":"status"})", true},
@@ -230,7 +230,7 @@ TEST_F(DispatchTest, StatusListensOnlyWhileTheTapIsEnabled) {
 TEST_F(DispatchTest, PermissionRequestsPromptAndAnswerWhatTheSystemSays) {
   for (bool allowed : {false, true}) {
     SCOPED_TRACE(allowed);
-    BridgeHarness t;
+    SessionHarness t;
     t.desk.permissions.trusted = t.desk.permissions.screen = allowed;
     EXPECT_EQ(replyTo(t.send(R"({"id":"a","method":"accessibilityPermission"})"), "a")["result"],
               Json({{"accessibility", allowed}}));
@@ -248,7 +248,7 @@ TEST_F(DispatchTest, RepliesGoOutWithSortedKeys) {
   native::CommandDecoder decoder;
   using Lines = std::vector<std::string>;
   auto raw = [&](std::string_view line) {
-    h.bridge.handle(*decoder.decode(line));
+    h.session.handle(*decoder.decode(line));
     return h.output.take();
   };
   EXPECT_EQ(raw(R"({"method":"Status","id":"1"})"), Lines{R"({"error":"invalidCommand","id":"1","ok":false})"});

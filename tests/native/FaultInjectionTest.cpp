@@ -24,7 +24,7 @@ void pendingPaste(InsertionScenario& s) {
 TEST_F(FaultInjection, TerminationWhileAPasteIsPendingGivesTheClipboardBack) {
   pendingPaste(*this);
   h.advance(0.3);  // a few checks in
-  h.bridge.terminate();
+  h.session.terminate();
   expectUserClipboard();
   EXPECT_FALSE(h.clipboardBorrowed());
 }
@@ -35,10 +35,10 @@ TEST_F(FaultInjection, EndOfInputRunsBehindTheQueuedCommandsAndGivesTheClipboard
   capture();
   bool ended = false;
   native::LineReader reader(
-      h.output, h.loop, [this](const native::Command& command) { h.bridge.handle(command); },
+      h.output, h.loop, [this](const native::Command& command) { h.session.handle(command); },
       [&] {
         EXPECT_TRUE(h.clipboardBorrowed()) << "the insert ran first and borrowed the clipboard";
-        h.bridge.terminate();
+        h.session.terminate();
         ended = true;
       });
   reader.consume(R"({"id":"i","method":"insert","text":"team","target":")" + token + "\"}\n");
@@ -56,7 +56,7 @@ TEST_F(FaultInjection, TerminationDuringATerminalPasteGivesTheClipboardBack) {
   ASSERT_TRUE(insert(u"ls").empty());
   ASSERT_TRUE(h.clipboardBorrowed());
   h.advance(0.1);
-  h.bridge.terminate();
+  h.session.terminate();
   expectUserClipboard();
 }
 

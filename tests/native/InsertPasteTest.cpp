@@ -299,11 +299,11 @@ TEST_F(InsertPasteTest, AReleasedVerificationLeavesANewerPastesClipboardBorrowed
   cancel();
   capture();
   append(lines, insert(u" there", Json::object(), "newer"));
-  auto newer = h.bridge.pasteboard;
+  auto newer = h.session.paste().borrowed();
   ASSERT_TRUE(newer);
   append(lines, h.advance(0.05));
   EXPECT_EQ(replyTo(lines, "i")["detail"]["check"], "released");
-  EXPECT_EQ(h.bridge.pasteboard, newer);
+  EXPECT_EQ(h.session.paste().borrowed(), newer);
   EXPECT_EQ(h.desk.pasteboard.string(), " there");
   EXPECT_EQ(check(replyTo(insert(u"!", Json::object(), "busy"), "busy")), "pasteboardBusy");
   append(lines, h.advance(1.2));

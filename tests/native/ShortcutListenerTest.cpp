@@ -3,11 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include "native/BridgeHarness.h"
+#include "native/SessionHarness.h"
 
 namespace {
 
-using nativetest::BridgeHarness;
+using nativetest::SessionHarness;
 using nativetest::Json;
 using nativetest::replyTo;
 
@@ -27,7 +27,7 @@ class ShortcutListenerTest : public testing::Test {
     h.loop.runUntilIdle();
     return {swallowed, h.written()};
   }
-  BridgeHarness h;
+  SessionHarness h;
 };
 
 TEST_F(ShortcutListenerTest, HoldingFnCapturesAndReleasingItReleases) {

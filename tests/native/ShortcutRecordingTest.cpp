@@ -3,11 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include "native/BridgeHarness.h"
+#include "native/SessionHarness.h"
 
 namespace {
 
-using nativetest::BridgeHarness;
+using nativetest::SessionHarness;
 using nativetest::Json;
 using nativetest::replyTo;
 
@@ -24,7 +24,7 @@ struct Session {
     h.loop.runUntilIdle();
     return h.written();
   }
-  BridgeHarness h;
+  SessionHarness h;
 };
 
 Json answer(const std::string& id, Json result) { return {{"id", id}, {"ok", true}, {"result", result}}; }

@@ -5,13 +5,13 @@
 
 #include <gtest/gtest.h>
 
-#include "native/BridgeHarness.h"
+#include "native/SessionHarness.h"
 
 namespace {
 
 using platform::Attribute;
 
-using nativetest::BridgeHarness;
+using nativetest::SessionHarness;
 using nativetest::Json;
 using nativetest::replyTo;
 
@@ -50,7 +50,7 @@ struct Desk {
     return app(pid).enhancedUserInterface == true;
   }
 
-  BridgeHarness h;
+  SessionHarness h;
 };
 
 class TreeTest : public testing::Test, public Desk {};

@@ -50,7 +50,7 @@ function braced(text, index) {
 const functionBody = (text, fn) => braced(text, text.search(new RegExp(`\\b${fn}\\([^;{]*\\)\\s*\\{`)));
 
 function methods() {
-  return matches([read('src/native/bridge/Dispatch.cpp')], new RegExp(`method == "${name}"`, 'g'));
+  return matches([read('src/native/session/Dispatch.cpp')], new RegExp(`method == "${name}"`, 'g'));
 }
 
 // The names a core module's function returns, for every core::Type::function
@@ -106,14 +106,14 @@ function checks() {
   return matches([functionBody(read('src/native/session/Check.cpp'), 'name')], new RegExp(`return "${name}"`, 'g'));
 }
 
-// Keys of "detail": the failure report's, the dispatcher's additions and
-// the selection diagnostics'.
+// Keys of "detail": the failure record's, the insert command's additions
+// and the selection diagnostics'.
 function detailKeys() {
-  const report = read('src/native/bridge/FailureReport.cpp');
-  const dispatch = read('src/native/bridge/Dispatch.cpp');
+  const report = read('src/native/session/insertion/FailureRecord.cpp');
+  const insert = read('src/native/session/InsertCommand.cpp');
   const selection = read('src/native/protocol/SelectionDetail.cpp');
   return new Set([
-    ...matches([report, dispatch], new RegExp(`detail\\["${name}"\\]`, 'g')),
+    ...matches([report, insert], new RegExp(`detail\\["${name}"\\]`, 'g')),
     ...matches([braced(report, report.indexOf('{"detail", {') + 1)], new RegExp(`\\{"${name}",`, 'g')),
     ...matches([selection], new RegExp(`\\{"${name}",`, 'g')),
     ...matches([selection], new RegExp(`entries\\["${name}"\\]`, 'g')),

@@ -1,7 +1,5 @@
-// The failure record of an insertion: the error code, and a detail record
-// naming the test that refused, with what was observed.
+#include "native/session/insertion/FailureRecord.h"
 
-#include "native/bridge/Bridge.h"
 #include "native/protocol/SelectionDetail.h"
 
 namespace native {
@@ -16,7 +14,7 @@ std::optional<std::string_view> latePasteName(const std::optional<platform::Past
 
 }  // namespace
 
-Message Bridge::insertionFailure(const Error& error, const std::string& app, const std::string& role) {
+Message insertionFailure(const Error& error, const std::string& app, const std::string& role) {
   const auto* insertion = std::get_if<InsertionError>(&error);
   if (insertion == nullptr) {
     return Message{{"error", errorName(error)}, {"detail", {{"check", name(Check::other)}, {"app", app}, {"role", role}}}};

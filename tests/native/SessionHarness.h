@@ -9,7 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "native/bridge/Bridge.h"
+#include "native/session/Session.h"
 #include "native/protocol/Command.h"
 #include "native/protocol/Output.h"
 #include "platform/sim/SimDesktop.h"
@@ -21,9 +21,9 @@ using Json = nlohmann::json;
 
 inline const platform::ApplicationTraits googleChrome{"com.google.Chrome", platform::BrowserFamily::googleChrome};
 
-class BridgeHarness {
+class SessionHarness {
  public:
-  BridgeHarness() : desk(loop), desktop(desk.desktop()), bridge(desktop, output) {}
+  SessionHarness() : desk(loop), desktop(desk.desktop()), session(desktop, output) {}
 
   // Handles one command line (as the reader would decode it) and runs what
   // is due now; the lines written meanwhile.
@@ -41,16 +41,16 @@ class BridgeHarness {
   // The token of a successful capture.
   std::string captureToken();
   // The target the session holds, if any, and its token.
-  const native::CapturedTarget* target() const { return bridge.target ? &*bridge.target : nullptr; }
+  const native::CapturedTarget* target() const { return session.targets().current(); }
   std::optional<std::string> heldToken() const;
   // Whether the session has the clipboard borrowed for a paste.
-  bool clipboardBorrowed() const { return bridge.pasteboard != nullptr; }
+  bool clipboardBorrowed() const { return session.paste().borrowed() != nullptr; }
 
   sim::VirtualLoop loop;
   sim::SimDesktop desk;
   platform::Desktop desktop;
   native::CapturedOutput output;
-  native::Bridge bridge;
+  native::Session session;
 
  private:
   native::CommandDecoder decoder_;

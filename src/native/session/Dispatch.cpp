@@ -3,11 +3,9 @@
 
 #include <malloc.h>
 
-
 #include "core/logging/Log.h"
 #include "core/media/JapaneseReadings.h"
-#include "native/bridge/Bridge.h"
-#include "native/session/fields/Applications.h"
+#include "native/session/Session.h"
 
 namespace native {
 
@@ -17,7 +15,7 @@ constexpr std::size_t longText = 64 * 1024;
 
 }  // namespace
 
-void Bridge::handle(const Command& command) {
+void Session::handle(const Command& command) {
   const std::string& method = command.method;
   if (method == "configure") return configure(command);
   if (method == "listen") {
@@ -30,15 +28,11 @@ void Bridge::handle(const Command& command) {
     return emit(successReply(command.id));
   }
   if (method == "cancel") {
-    clearTarget();
-    if (pasteboard) {
-      pasteboard->restore();
-      pasteboard.reset();
-    }
+    cancel();
     return emit(successReply(command.id));
   }
   if (method == "capture") {
-    auto captured = capture();
+    auto captured = targets_.capture();
     if (!captured) return emit(failureReply(command.id, name(captured.error())));
     return emit(successReply(command.id, std::move(*captured)));
   }
@@ -59,7 +53,7 @@ void Bridge::handle(const Command& command) {
   emit(failureReply(command.id, name(Failure::invalidCommand)));
 }
 
-void Bridge::configure(const Command& command) {
+void Session::configure(const Command& command) {
   const ShortcutConfig& stored = shortcuts_.config();
   ShortcutConfig wanted{command.holdShortcut.value_or(stored.hold),
                         command.handsfreeShortcut.value_or(stored.handsfree),
@@ -68,74 +62,24 @@ void Bridge::configure(const Command& command) {
   if (wanted != stored) {
     auto engine = core::ShortcutEngine::make(wanted.hold, wanted.handsfree, wanted.paste, wanted.escapeCancels);
     if (!engine) return emit(failureReply(command.id, core::KeyChord::text(engine.error())));
-    if (target) cancelTarget();
+    if (targets_.current()) cancelTarget();
     shortcuts_.use(std::move(*engine), std::move(wanted));
   }
-  if (command.selectToEdit) selectToEdit = *command.selectToEdit;
-  if (command.stopOnCaretMove) stopOnCaretMove = *command.stopOnCaretMove;
-  if (command.avoidClipboardHistory) avoidClipboardHistory = *command.avoidClipboardHistory;
+  if (command.selectToEdit) targets_.setSelectToEdit(*command.selectToEdit);
+  if (command.stopOnCaretMove) insertion_.setStopOnCaretMove(*command.stopOnCaretMove);
+  if (command.avoidClipboardHistory) paste_.setAvoidClipboardHistory(*command.avoidClipboardHistory);
   emit(successReply(command.id));
 }
 
-void Bridge::insertCommand(const Command& command) {
-  if (!command.text || !command.target) return emit(failureReply(command.id, name(Failure::invalidCommand)));
-
-  // The failure context, collected before the insertion starts.
-  std::string app = "unknown";
-  std::string role;
-  std::optional<platform::AXError> roleReadResult;
-  std::optional<bool> treeChanged;
-  if (const CapturedTarget* captured = targetNamed(*command.target)) {
-    app = appName(desktop_.workspace, captured->pid);
-    if (captured->destination) {
-      role = core::toUtf8(captured->destination->role);
-    } else if (auto read = fields_.read<Text>(captured->element, Attribute::role).value()) {
-      role = core::toUtf8(*read);
-    }
-    roleReadResult = ax_.copyAttributeValue(captured->element, Attribute::role).error;
-    treeChanged = captured->treeChanged;
-  }
-  auto fail = [this, id = command.id, app, role, roleReadResult, treeChanged](const Error& error) {
-    Message record = insertionFailure(error, app, role);
-    Message& detail = record["detail"];
-    if (detail.is_object()) {
-      if (roleReadResult) {
-        detail["targetGone"] = *roleReadResult == platform::kAXErrorInvalidUIElement;
-        detail["targetAXError"] = *roleReadResult;
-      }
-      if (treeChanged) detail["treeChanged"] = *treeChanged;
-    }
-    Message reply{{"id", id}, {"ok", false}};
-    for (auto& [key, value] : record.items()) reply[key] = value;
-    emit(reply);
-  };
-  auto completion = [this, id = command.id, fail](Result<core::InsertionReceipt> result, const Element& element) {
-    if (!result) return fail(result.error());
-    Message outcome{{"verification", core::text(*result)}};
-    if (*result == core::InsertionReceipt::valueVerified) {
-      std::optional<Element> now = fields_.focused();
-      if (now && *now == element) {
-        if (auto point = fields_.caretPoint(element)) outcome["insertionPoint"] = Message{{"x", point->x}, {"y", point->y}};
-      }
-    }
-    emit(successReply(id, std::move(outcome)));
-  };
-  if (auto started = insert(core::fromUtf8(*command.text), *command.target, command.submit.value_or(false),
-                            std::move(completion));
-      !started) {
-    fail(started.error());
-  }
-}
-
-void Bridge::screenCommand(const Command& command) {
+void Session::screenCommand(const Command& command) {
   if (!command.target) return emit(failureReply(command.id, name(Failure::invalidCommand)));
-  captureScreen(*command.target, [this, id = command.id](std::optional<Message> result) {
+  screenshot_.take(*command.target, [this, id = command.id](std::optional<Message> result) {
     if (!result) return emit(failureReply(id, name(Failure::screenUnavailable)));
     emit(successReply(id, std::move(*result)));
   });
 }
 
-void Bridge::readingsCommand(const Command& command) {
+void Session::readingsCommand(const Command& command) {
   if (!command.text) return emit(failureReply(command.id, name(Failure::invalidCommand)));
   auto readings = core::JapaneseReadings::readings(*command.text);
   if (!readings) {
@@ -149,7 +93,7 @@ void Bridge::readingsCommand(const Command& command) {
   if (command.text->size() >= longText) malloc_trim(0);
 }
 
-void Bridge::statusCommand(const Command& command) {
+void Session::statusCommand(const Command& command) {
   Message result;
   // A tap listens to the whole session only with listen access: where the
   // platform grants it only in part (a Wayland session reached through
@@ -160,6 +104,11 @@ void Bridge::statusCommand(const Command& command) {
   result["screen"] = desktop_.permissions.preflightScreenCaptureAccess();
   if (command.checkAccessibility.value_or(true)) result["accessibility"] = desktop_.permissions.isProcessTrusted();
   emit(successReply(command.id, std::move(result)));
+}
+
+void Session::cancel() {
+  targets_.release();
+  if (const auto& borrowed = paste_.borrowed()) paste_.giveBack(borrowed);
 }
 
 }  // namespace native

@@ -1,32 +1,32 @@
-#include "native/BridgeHarness.h"
+#include "native/SessionHarness.h"
 
 #include <gtest/gtest.h>
 
 namespace nativetest {
 
-std::vector<Json> BridgeHarness::written() {
+std::vector<Json> SessionHarness::written() {
   std::vector<Json> lines;
   for (const std::string& line : output.take()) lines.push_back(Json::parse(line));
   return lines;
 }
 
-std::vector<Json> BridgeHarness::send(std::string_view line) {
+std::vector<Json> SessionHarness::send(std::string_view line) {
   auto command = decoder_.decode(line);
   if (!command) {
     ADD_FAILURE() << "not a command: " << line;
     return {};
   }
-  bridge.handle(*command);
+  session.handle(*command);
   loop.runUntilIdle();
   return written();
 }
 
-std::vector<Json> BridgeHarness::advance(double seconds) {
+std::vector<Json> SessionHarness::advance(double seconds) {
   loop.advance(seconds);
   return written();
 }
 
-sim::SimTextField& BridgeHarness::focusedField(std::u16string role, platform::Pid pid,
+sim::SimTextField& SessionHarness::focusedField(std::u16string role, platform::Pid pid,
                                                platform::ApplicationTraits application) {
   sim::SimApplication* app = desk.application(pid);
   if (app == nullptr) app = &desk.addApplication({pid, std::move(application)});
@@ -39,7 +39,7 @@ sim::SimTextField& BridgeHarness::focusedField(std::u16string role, platform::Pi
   return field;
 }
 
-std::string BridgeHarness::captureToken() {
+std::string SessionHarness::captureToken() {
   auto lines = send(R"({"id":"capture","method":"capture"})");
   Json reply = replyTo(lines, "capture");
   if (!reply.value("ok", false)) {
@@ -49,7 +49,7 @@ std::string BridgeHarness::captureToken() {
   return reply["result"]["target"].get<std::string>();
 }
 
-std::optional<std::string> BridgeHarness::heldToken() const {
+std::optional<std::string> SessionHarness::heldToken() const {
   if (const native::CapturedTarget* held = target()) return held->token;
   return std::nullopt;
 }

@@ -1,26 +1,26 @@
 // The shortcuts' side of the session: a recording answered by
 // "recordShortcut", and the engine's actions as events for the host.
 
-#include "native/bridge/Bridge.h"
+#include "native/session/Session.h"
 
 namespace native {
 
 using core::ShortcutEngine;
 
-void Bridge::recordShortcut(const Command& command) {
+void Session::recordShortcut(const Command& command) {
   if (!listen()) return emit(failureReply(command.id, name(Failure::eventTapUnavailable)));
   recording_.finish(Message{{"cancelled", true}});
-  if (target) cancelTarget();
+  if (targets_.current()) cancelTarget();
   recording_.start(command.id);
 }
 
-void Bridge::tapDisabled() {
+void Session::tapDisabled() {
   recording_.finish(Message{{"cancelled", true}});
   emit(Message{{"event", "cancel"}, {"reason", "eventTapDisabled"}});
 }
 
-bool Bridge::captureForShortcut() {
-  auto captured = capture();
+bool Session::captureForShortcut() {
+  auto captured = targets_.capture();
   if (captured) {
     Message pressed = std::move(*captured);
     pressed["event"] = "pressed";
@@ -33,7 +33,7 @@ bool Bridge::captureForShortcut() {
   return false;
 }
 
-void Bridge::runShortcutAction(ShortcutEngine::Action action) {
+void Session::runShortcutAction(ShortcutEngine::Action action) {
   switch (action) {
     case ShortcutEngine::Action::pressed:
       captureForShortcut();
@@ -42,7 +42,7 @@ void Bridge::runShortcutAction(ShortcutEngine::Action action) {
       emit(event("released"));
       break;
     case ShortcutEngine::Action::handsfree:
-      if (!target && !captureForShortcut()) break;
+      if (!targets_.current() && !captureForShortcut()) break;
       emit(event("handsfree"));
       break;
     case ShortcutEngine::Action::cancel:

@@ -1,13 +1,10 @@
-// A screenshot of the target's window, as JPEG in Base64. The capture waits
-// twice for the platform; the token is checked again after each wait, so a
-// new capture meanwhile makes it fail.
+#include "native/session/screen/Screenshot.h"
 
 #include <algorithm>
 
 #include "core/capture/ScreenshotSize.h"
 #include "core/media/Base64.h"
 #include "core/media/JpegEncoder.h"
-#include "native/bridge/Bridge.h"
 
 namespace native {
 
@@ -19,20 +16,17 @@ constexpr int pictureBands = 8;
 
 }  // namespace
 
-void Bridge::captureScreen(const std::string& token, ScreenCompletion completion) {
-  const CapturedTarget* captured = targetNamed(token);
-  if (!desktop_.permissions.preflightScreenCaptureAccess() || !captured || !captured->windowNumber) {
+void Screenshot::take(const std::string& token, Completion completion) {
+  const CapturedTarget* target = targets_.named(token);
+  if (!permissions_.preflightScreenCaptureAccess() || !target || !target->windowNumber) {
     return completion(std::nullopt);
   }
-  std::uint32_t windowID = *captured->windowNumber;
-  Pid pid = captured->pid;
-  // A session that is gone by the time the platform answers has no one left
-  // to reply to: the completion itself belongs to it.
+  std::uint32_t windowID = *target->windowNumber;
+  platform::Pid pid = target->pid;
   std::weak_ptr<int> alive = lifetime_;
-  auto stillCurrent = [this, token] { return targetNamed(token) != nullptr; };
-  desktop_.screenCapture.getShareableContent([this, alive, stillCurrent, windowID, pid,
-                                              completion = std::move(completion)](
-                                                 std::optional<std::vector<platform::ShareableWindow>> content) {
+  auto stillCurrent = [this, token] { return targets_.holds(token); };
+  screenCapture_.getShareableContent([this, alive, stillCurrent, windowID, pid, completion = std::move(completion)](
+                                         std::optional<std::vector<platform::ShareableWindow>> content) {
     if (alive.expired()) return;
     if (!content || !stillCurrent()) return completion(std::nullopt);
     auto window = std::find_if(content->begin(), content->end(), [&](const platform::ShareableWindow& w) {
@@ -41,7 +35,7 @@ void Bridge::captureScreen(const std::string& token, ScreenCompletion completion
     if (window == content->end()) return completion(std::nullopt);
     auto size = core::ScreenshotSize::forWindow(window->frame);
     if (!size) return completion(std::nullopt);
-    desktop_.screenCapture.captureImage(
+    screenCapture_.captureImage(
         windowID, static_cast<int>(size->width), static_cast<int>(size->height),
         [this, alive, stillCurrent, completion](std::optional<platform::Image> image) {
           if (alive.expired()) return;
