@@ -67,16 +67,11 @@ Run typeOurs(linuxdesktop::X11EventServices& events, linuxdesktop::GlibMainLoop&
   gunichar2* units = g_utf8_to_utf16(text.utf8.data(), -1, nullptr, &length, nullptr);
   std::u16string utf16(reinterpret_cast<const char16_t*>(units), static_cast<std::size_t>(length));
   g_free(units);
-  auto source = events.createSource(platform::kCGEventSourceStateHIDSystemState);
   double start = loop.now();
   for (std::size_t at = 0; at < utf16.size();) {
     std::size_t end = std::min(utf16.size(), at + 20);
     if (end < utf16.size() && utf16[end - 1] >= 0xD800 && utf16[end - 1] <= 0xDBFF) --end;
-    auto down = events.createKeyboardEvent(*source, 0, true);
-    auto up = events.createKeyboardEvent(*source, 0, false);
-    down->unicode = up->unicode = utf16.substr(at, end - at);
-    events.post(platform::kCGHIDEventTap, *down);
-    events.post(platform::kCGHIDEventTap, *up);
+    events.type(utf16.substr(at, end - at));
     at = end;
   }
   double posted = loop.now() - start;

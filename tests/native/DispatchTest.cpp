@@ -127,7 +127,7 @@ TEST_F(DispatchTest, StatusReportsThePermissionsWithoutPrompting) {
   for (bool allowed : {true, false}) {
     SCOPED_TRACE(allowed ? "allowed" : "refused");
     BridgeHarness t;
-    t.desk.permissions.trusted = t.desk.permissions.screen = t.desk.events.mayListen = allowed;
+    t.desk.permissions.trusted = t.desk.permissions.screen = t.desk.events.listenAllowed = allowed;
     const std::pair<const char*, bool> asks[] = {
         {R"({"id":"s","method":"status"})", true},
         {R"({"id":"s","method":"status","checkAccessibility":null})", true},
@@ -156,7 +156,7 @@ TEST_F(DispatchTest, StatusListensOnlyWhileTheTapIsEnabled) {
   h.send(R"({"id":"l","method":"listen"})");
   EXPECT_EQ(listening(), true);
   h.desk.events.tapsStayDisabled = true;
-  h.desk.events.disableTap();
+  h.desk.events.loseTap();
   h.loop.runUntilIdle();
   h.written();
   EXPECT_EQ(listening(), false);

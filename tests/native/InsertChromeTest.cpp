@@ -102,7 +102,7 @@ TEST(InsertChromeQuill, IsJudgedByTheTextItShows) {
     EXPECT_EQ(s.inserted(c.text)["result"]["verification"], "valueVerified");
     std::vector<Text> typed;
     for (std::size_t i = 0; i < s.h.desk.events.posted.size(); i += 2) {
-      const platform::KeyboardEvent& down = s.h.desk.events.posted[i].event;
+      const sim::SimEvents::Keystroke& down = s.h.desk.events.posted[i].event;
       typed.push_back(down.keyCode == keys::code::returnKey ? Text(u"<Return>") : down.unicode);
     }
     EXPECT_EQ(typed, c.typed);

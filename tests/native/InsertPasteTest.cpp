@@ -58,8 +58,8 @@ TEST_F(InsertPasteTest, WithoutAPasteMenuTheChordGoesToTheTargetProcessOnly) {
     EXPECT_EQ(posted[i].event.keyCode, keys::code::v);
     EXPECT_EQ(posted[i].event.flags, keys::flag::anyCommand);
   }
-  EXPECT_EQ(posted[0].event.type, platform::kCGEventKeyDown);
-  EXPECT_EQ(posted[1].event.type, platform::kCGEventKeyUp);
+  EXPECT_TRUE(posted[0].event.down);
+  EXPECT_FALSE(posted[1].event.down);
   expectUserClipboard();
 }
 

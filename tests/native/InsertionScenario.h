@@ -160,9 +160,7 @@ struct EventDenial {
   void (*deny)(sim::SimEvents&);
 };
 inline constexpr EventDenial eventDenials[] = {
-    {"posting not allowed", [](sim::SimEvents& e) { e.mayPost = false; }},
-    {"no event source", [](sim::SimEvents& e) { e.sourcesFail = true; }},
-    {"no key events", [](sim::SimEvents& e) { e.eventsFail = true; }},
+    {"posting not allowed", [](sim::SimEvents& e) { e.postAllowed = false; }},
 };
 
 }  // namespace nativetest

@@ -11,14 +11,14 @@ using nativetest::BridgeHarness;
 using nativetest::Json;
 using nativetest::replyTo;
 
-constexpr std::uint32_t down = platform::kCGEventKeyDown;
-constexpr std::uint32_t flagsChanged = platform::kCGEventFlagsChanged;
+constexpr keys::KeyEvent::Kind down = keys::KeyEvent::Kind::down;
+constexpr keys::KeyEvent::Kind flagsChanged = keys::KeyEvent::Kind::flags;
 
 struct Session {
   std::vector<Json> record(const std::string& id) {
     return h.send(Json{{"id", id}, {"method", "recordShortcut"}}.dump());
   }
-  std::vector<Json> key(std::uint32_t type, std::int64_t code, std::uint64_t flags, bool* swallowed = nullptr) {
+  std::vector<Json> key(keys::KeyEvent::Kind type, std::int64_t code, std::uint64_t flags, bool* swallowed = nullptr) {
     bool kept = h.desk.events.feed(type, code, flags);
     if (swallowed) *swallowed = kept;
     h.loop.runUntilIdle();
@@ -68,7 +68,7 @@ TEST_F(ShortcutRecordingTest, EndsInEveryWayWithExactlyOneReply) {
       {"15 virtual seconds", [](auto& t) { return t.h.advance(15.0); }, {{"cancelled", true}}},
       {"the system disabling the tap",
        [](auto& t) {
-         t.h.desk.events.disableTap();
+         t.h.desk.events.loseTap();
          t.h.loop.runUntilIdle();
          auto lines = t.h.written();
          EXPECT_EQ(lines.back(), Json({{"event", "cancel"}, {"reason", "eventTapDisabled"}}))

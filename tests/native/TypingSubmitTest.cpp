@@ -28,8 +28,8 @@ TEST_F(TypingSubmitTest, PressesOneReturnWithoutModifiersAfterTheProof) {
     EXPECT_EQ(posted[i].event.keyCode, keys::code::returnKey);
     EXPECT_EQ(posted[i].event.flags, 0u);
   }
-  EXPECT_EQ(posted[2].event.type, platform::kCGEventKeyDown);
-  EXPECT_EQ(posted[3].event.type, platform::kCGEventKeyUp);
+  EXPECT_TRUE(posted[2].event.down);
+  EXPECT_FALSE(posted[3].event.down);
   expectUserClipboard();
 }
 
@@ -50,7 +50,7 @@ TEST(TypingSubmitRefusal, LeavesTheFieldUnsubmittedWhenItIsNoLongerExactlyTheExp
        "targetChanged"},
       {"the pid cannot be read", [](InsertionScenario&, sim::SimTextField& f) { f.node().pidError = -25204; },
        "targetChanged"},
-      {"events may not be posted", [](InsertionScenario& s, sim::SimTextField&) { s.h.desk.events.mayPost = false; },
+      {"events may not be posted", [](InsertionScenario& s, sim::SimTextField&) { s.h.desk.events.postAllowed = false; },
        "permissionRequired"},
   };
   for (const Case& c : cases) {

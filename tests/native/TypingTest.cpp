@@ -31,11 +31,11 @@ std::vector<Text> typedPairs(const std::vector<sim::SimEvents::Posted>& posted) 
   std::vector<Text> pairs;
   EXPECT_EQ(posted.size() % 2, 0u);
   for (std::size_t i = 0; i + 1 < posted.size(); i += 2) {
-    const platform::KeyboardEvent& down = posted[i].event;
-    const platform::KeyboardEvent& up = posted[i + 1].event;
+    const sim::SimEvents::Keystroke& down = posted[i].event;
+    const sim::SimEvents::Keystroke& up = posted[i + 1].event;
     EXPECT_FALSE(posted[i].pid || posted[i + 1].pid) << "typed into the session, not to a process";
-    EXPECT_EQ(down.type, platform::kCGEventKeyDown);
-    EXPECT_EQ(up.type, platform::kCGEventKeyUp);
+    EXPECT_TRUE(down.down);
+    EXPECT_FALSE(up.down);
     EXPECT_EQ(down.keyCode, up.keyCode);
     EXPECT_EQ(down.flags, up.flags);
     EXPECT_EQ(down.unicode, up.unicode);

@@ -62,7 +62,7 @@ LinuxDesktop::LinuxDesktop(GlibMainLoop& loop)
 LinuxDesktop::~LinuxDesktop() = default;
 
 platform::Desktop LinuxDesktop::desktop() {
-  return {*accessibility_, *events_, *workspace_, *pasteboard_, *windowServer_, *screenCapture_, *audio_,
+  return {*accessibility_, *events_, *events_, *workspace_, *pasteboard_, *windowServer_, *screenCapture_, *audio_,
           *permissions_, loop_};
 }
 

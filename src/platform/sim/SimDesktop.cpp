@@ -28,7 +28,7 @@ SimDesktop::SimDesktop(platform::MainLoop& loop_)
 }
 
 platform::Desktop SimDesktop::desktop() {
-  return {accessibility, events, workspace, pasteboard, windowServer, screenCapture, audio, permissions, loop};
+  return {accessibility, events, events, workspace, pasteboard, windowServer, screenCapture, audio, permissions, loop};
 }
 
 SimApplication& SimDesktop::addApplication(const platform::RunningApplication& info) {

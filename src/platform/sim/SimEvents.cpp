@@ -6,71 +6,67 @@
 
 namespace sim {
 
-std::optional<platform::EventSource> SimEvents::createSource(int state) {
-  if (sourcesFail) return std::nullopt;
-  return platform::EventSource{state};
+bool SimEvents::type(const std::u16string& text) {
+  return send(std::nullopt, Keystroke{true, keys::code::a, 0, text});
 }
 
-std::optional<platform::KeyboardEvent> SimEvents::createKeyboardEvent(const platform::EventSource&,
-                                                                      std::int64_t keyCode, bool keyDown) {
-  if (eventsFail) return std::nullopt;
-  platform::KeyboardEvent event;
-  event.type = keyDown ? platform::kCGEventKeyDown : platform::kCGEventKeyUp;
-  event.keyCode = keyCode;
-  return event;
+bool SimEvents::press(keys::KeyCode key, keys::Flags modifiers) {
+  return send(std::nullopt, Keystroke{true, key, modifiers, {}});
 }
 
-void SimEvents::post(std::uint32_t, const platform::KeyboardEvent& event) {
-  posted.push_back({std::nullopt, event});
-  deliver(desktop_.workspace.frontmost(), event);
+bool SimEvents::pressFor(platform::Pid pid, keys::KeyCode key, keys::Flags modifiers) {
+  return send(pid, Keystroke{true, key, modifiers, {}});
 }
 
-void SimEvents::postToPid(platform::Pid pid, const platform::KeyboardEvent& event) {
-  posted.push_back({pid, event});
-  deliver(pid, event);
+bool SimEvents::send(std::optional<platform::Pid> pid, Keystroke stroke) {
+  if (!postAllowed || keysFail) return false;
+  posted.push_back({pid, stroke});
+  deliver(pid ? pid : desktop_.workspace.frontmost(), stroke);
+  stroke.down = false;
+  posted.push_back({pid, stroke});
+  return true;
 }
 
 // A field reacts to key downs: characters carried by the event are typed,
 // Command+V pastes, Return is pressed (Shift+Return breaks the line).
-void SimEvents::deliver(std::optional<platform::Pid> pid, const platform::KeyboardEvent& event) {
-  if (!pid || event.type != platform::kCGEventKeyDown) return;
+void SimEvents::deliver(std::optional<platform::Pid> pid, const Keystroke& stroke) {
+  if (!pid || !stroke.down) return;
   SimApplication* app = desktop_.application(*pid);
   SimTextField* field = app == nullptr ? nullptr : app->focusedField();
   if (field == nullptr) return;
-  bool command = (event.flags & keys::flag::anyCommand) != 0;
-  bool shift = (event.flags & keys::flag::anyShift) != 0;
-  if (event.keyCode == keys::code::v && command) {
+  bool command = (stroke.flags & (keys::flag::anyCommand | keys::command.both())) != 0;
+  bool shift = (stroke.flags & (keys::flag::anyShift | keys::shift.both())) != 0;
+  if (stroke.keyCode == keys::code::v && command) {
     field->paste([this, reader = *pid] { return desktop_.pasteboard.stringFor(reader); });
-  } else if (event.keyCode == keys::code::returnKey) {
+  } else if (stroke.keyCode == keys::code::returnKey) {
     field->pressReturn(shift);
-  } else if (!event.unicode.empty()) {
-    field->type(event.unicode);
+  } else if (!stroke.unicode.empty()) {
+    field->type(stroke.unicode);
   }
 }
 
-std::optional<platform::EventTap> SimEvents::createTap(TapCallback callback) {
+std::optional<platform::KeyTap::Handle> SimEvents::open(Listener listener) {
   if (tapsFail) return std::nullopt;
-  tap_ = std::move(callback);
+  listener_ = std::move(listener);
   tapEnabled_ = !tapsStayDisabled;
   ++tapsCreated;
-  return platform::EventTap{static_cast<std::uint64_t>(tapsCreated)};
+  return Handle{static_cast<std::uint64_t>(tapsCreated)};
 }
 
-bool SimEvents::tapIsEnabled(platform::EventTap) { return tap_ && tapEnabled_; }
+bool SimEvents::isEnabled(Handle) { return listener_.key && tapEnabled_; }
 
-void SimEvents::tapEnable(platform::EventTap, bool enable) { tapEnabled_ = enable && !tapsStayDisabled; }
+void SimEvents::enable(Handle) { tapEnabled_ = !tapsStayDisabled; }
 
-void SimEvents::setSwallowableKeys(platform::EventTap, const std::vector<std::int64_t>& keyCodes,
-                                   bool everything) {
-  swallowableKeys = keyCodes;
-  swallowsEverything = everything;
+bool SimEvents::listenFor(Handle, const platform::Listening& wanted) {
+  listening = wanted;
+  return true;
 }
 
 namespace {
 
 // What a key types when it reaches a field: the character of a letter or
 // digit key, unless a shortcut modifier is down.
-std::u16string typedBy(std::int64_t keyCode, std::uint64_t flags) {
+std::u16string typedBy(keys::KeyCode keyCode, keys::Flags flags) {
   if (flags & (keys::command.both() | keys::control.both() | keys::option.both())) return {};
   auto named = std::ranges::find(keys::namedKeys, keyCode, &keys::NamedKey::code);
   if (named == keys::namedKeys.end() || named->name.size() != 1) return {};
@@ -81,27 +77,18 @@ std::u16string typedBy(std::int64_t keyCode, std::uint64_t flags) {
 
 }  // namespace
 
-// A key the tap lets through reaches the frontmost application, as the
-// user's keys do; without a tap, or with the tap disabled, it does too.
-bool SimEvents::feed(std::uint32_t type, std::int64_t keyCode, std::uint64_t flags, bool autorepeat) {
-  platform::KeyboardEvent event;
-  event.type = type;
-  event.keyCode = keyCode;
-  event.flags = flags;
-  event.autorepeat = autorepeat;
-  bool swallowed = tap_ && tapEnabled_ && tap_(type, event);
-  if (!swallowed && type == platform::kCGEventKeyDown) {
-    event.unicode = typedBy(keyCode, flags);
-    deliver(desktop_.workspace.frontmost(), event);
+bool SimEvents::feed(keys::KeyEvent::Kind kind, keys::KeyCode keyCode, keys::Flags flags, bool repeated) {
+  bool swallowed = listener_.key && tapEnabled_ && listener_.key(keys::KeyEvent{kind, keyCode, flags, repeated});
+  if (!swallowed && kind == keys::KeyEvent::Kind::down) {
+    deliver(desktop_.workspace.frontmost(), Keystroke{true, keyCode, flags, typedBy(keyCode, flags)});
   }
   return swallowed;
 }
 
-void SimEvents::disableTap(bool byUserInput) {
-  if (!tap_) return;
+void SimEvents::loseTap(Loss loss) {
+  if (!listener_.lost) return;
   tapEnabled_ = false;
-  std::uint32_t type = byUserInput ? platform::kCGEventTapDisabledByUserInput : platform::kCGEventTapDisabledByTimeout;
-  tap_(type, platform::KeyboardEvent{type, 0, 0, false, {}});
+  listener_.lost(loss);
 }
 
 }  // namespace sim

@@ -1,50 +1,59 @@
 #pragma once
-// Keyboard events of the simulated desktop. Posted events reach the focused
-// field of the frontmost application (or of the process posted to) as a real
-// one would take them; the event tap is fed by the test.
+// The keyboard of the simulated desktop: the key injector and the key tap.
+// Sent keys reach the focused field of the frontmost application (or of the
+// process they are sent to) as a real one would take them; the tap is fed by
+// the test, and what it lets through reaches the front field too.
 
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
-#include "platform/EventServices.h"
+#include "platform/KeyInjector.h"
+#include "platform/KeyTap.h"
 
 namespace sim {
 
 class SimDesktop;
 
-class SimEvents final : public platform::EventServices {
+class SimEvents final : public platform::KeyInjector, public platform::KeyTap {
  public:
   explicit SimEvents(SimDesktop& desktop) : desktop_(desktop) {}
 
-  bool preflightPostEventAccess() override { return mayPost; }
-  bool preflightListenEventAccess() override { return mayListen; }
-  std::optional<platform::EventSource> createSource(int state) override;
-  std::optional<platform::KeyboardEvent> createKeyboardEvent(const platform::EventSource& source,
-                                                             std::int64_t keyCode, bool keyDown) override;
-  void post(std::uint32_t tapLocation, const platform::KeyboardEvent& event) override;
-  void postToPid(platform::Pid pid, const platform::KeyboardEvent& event) override;
-  std::uint64_t sourceFlagsState(int state) override { return (void)state, heldFlags; }
-  std::optional<platform::EventTap> createTap(TapCallback callback) override;
-  bool tapIsEnabled(platform::EventTap tap) override;
-  void tapEnable(platform::EventTap tap, bool enable) override;
-  void setSwallowableKeys(platform::EventTap tap, const std::vector<std::int64_t>& keyCodes,
-                          bool everything) override;
+  // platform::KeyInjector
+  bool mayPost() override { return postAllowed; }
+  bool type(const std::u16string& text) override;
+  bool press(keys::KeyCode key, keys::Flags modifiers) override;
+  bool pressFor(platform::Pid pid, keys::KeyCode key, keys::Flags modifiers) override;
+
+  // platform::KeyTap
+  bool mayListen() override { return listenAllowed; }
+  std::optional<Handle> open(Listener listener) override;
+  bool isEnabled(Handle tap) override;
+  void enable(Handle tap) override;
+  bool listenFor(Handle tap, const platform::Listening& wanted) override;
+  keys::Flags heldModifiers() override { return heldFlags; }
 
   // Switches.
-  bool mayPost = true;
-  bool mayListen = true;
-  bool sourcesFail = false;
-  bool eventsFail = false;
-  bool tapsFail = false;       // no tap can be created
+  bool postAllowed = true;
+  bool listenAllowed = true;
+  bool keysFail = false;          // the system refuses to send keys
+  bool tapsFail = false;          // no tap can be opened
   bool tapsStayDisabled = false;  // enabling does not take
   std::uint64_t heldFlags = 0;
 
-  // What was posted: to the front (pid absent) or to a process.
+  // What was sent, as the application receives it: each press is a key down
+  // and its key up.
+  struct Keystroke {
+    bool down = true;
+    keys::KeyCode keyCode = 0;
+    keys::Flags flags = 0;
+    std::u16string unicode;  // the characters it types
+  };
   struct Posted {
-    std::optional<platform::Pid> pid;
-    platform::KeyboardEvent event;
+    std::optional<platform::Pid> pid;  // absent: to the front
+    Keystroke event;
   };
   std::vector<Posted> posted;
 
@@ -52,17 +61,17 @@ class SimEvents final : public platform::EventServices {
   // the tap lets through (all of it without a tap, or with the tap disabled)
   // reaches the frontmost application's focused field: letters and digits
   // type, Command+V pastes, Return is pressed.
-  bool feed(std::uint32_t type, std::int64_t keyCode, std::uint64_t flags, bool autorepeat = false);
-  // The system disables the tap (by timeout unless byUserInput).
-  void disableTap(bool byUserInput = false);
+  bool feed(keys::KeyEvent::Kind kind, keys::KeyCode keyCode, keys::Flags flags, bool repeated = false);
+  // The system disables the tap.
+  void loseTap(Loss loss = Loss::timedOut);
   int tapsCreated = 0;
-  std::vector<std::int64_t> swallowableKeys;
-  bool swallowsEverything = false;
+  platform::Listening listening;
 
  private:
-  void deliver(std::optional<platform::Pid> pid, const platform::KeyboardEvent& event);
+  bool send(std::optional<platform::Pid> pid, Keystroke stroke);
+  void deliver(std::optional<platform::Pid> pid, const Keystroke& stroke);
   SimDesktop& desktop_;
-  TapCallback tap_;
+  Listener listener_;
   bool tapEnabled_ = false;
 };
 

@@ -6,7 +6,7 @@
 // recording) no key reaches the application.
 //
 // The type parameter is a fixture (a testing::Test) that gives:
-//   platform::EventServices& tap();
+//   platform::KeyTap& tap();
 //   void openField();  // an empty single-line field, focused, in front
 //   std::string fieldText(const std::string& expected);  // UTF-8, once it equals expected or after a while
 //   // The user holds the modifier keys, presses and releases key, and lets the modifiers go.
@@ -22,24 +22,22 @@
 #include <vector>
 
 #include "base/keys/KeyEvent.h"
-#include "platform/EventServices.h"
+#include "platform/KeyTap.h"
 
 namespace contract {
 
 // What the tap delivered, from whichever thread it calls on, and its answers.
 class Heard {
  public:
-  // Swallows the key downs and ups of these keys.
-  std::function<bool(std::uint32_t, const platform::KeyboardEvent&)> callback() {
-    return [this](std::uint32_t type, const platform::KeyboardEvent& event) {
-      std::lock_guard guard(lock_);
-      keys::KeyEvent::Kind kind = type == platform::kCGEventKeyDown ? keys::KeyEvent::Kind::down
-                                  : type == platform::kCGEventKeyUp ? keys::KeyEvent::Kind::up
-                                                                    : keys::KeyEvent::Kind::flags;
-      events_.push_back({kind, event.keyCode, event.flags, event.autorepeat});
-      return kind != keys::KeyEvent::Kind::flags &&
-             (swallowAll_ || std::ranges::find(swallowed_, event.keyCode) != swallowed_.end());
-    };
+  // Swallows the key downs and ups of the keys it was told.
+  platform::KeyTap::Listener listener() {
+    return {[this](const keys::KeyEvent& event) {
+              std::lock_guard guard(lock_);
+              events_.push_back(event);
+              return event.kind != keys::KeyEvent::Kind::flags &&
+                     (swallowAll_ || std::ranges::find(swallowed_, event.code) != swallowed_.end());
+            },
+            [](platform::KeyTap::Loss) { ADD_FAILURE() << "the tap was lost"; }};
   }
   void swallow(std::vector<keys::KeyCode> codes, bool all = false) {
     std::lock_guard guard(lock_);
@@ -65,14 +63,14 @@ class Heard {
 template <class Desktop>
 class KeyTapContract : public Desktop {
  protected:
-  // A tap that swallows these keys, and may.
-  platform::EventTap open(const std::vector<keys::KeyCode>& swallowed, bool all = false) {
+  // A tap that listens for these keys alone and swallows them.
+  platform::KeyTap::Handle open(const std::vector<keys::KeyCode>& swallowed, bool all = false) {
     heard.swallow(swallowed, all);
-    auto tap = this->tap().createTap(heard.callback());
+    auto tap = this->tap().open(heard.listener());
     EXPECT_TRUE(tap);
     if (!tap) return {};
-    EXPECT_TRUE(this->tap().tapIsEnabled(*tap));
-    this->tap().setSwallowableKeys(*tap, swallowed, all);
+    EXPECT_TRUE(this->tap().isEnabled(*tap));
+    EXPECT_TRUE(this->tap().listenFor(*tap, {{}, swallowed, all}));
     return *tap;
   }
   bool heardPress(keys::KeyCode code) {
@@ -121,7 +119,7 @@ TYPED_TEST_P(KeyTapContract, KeysNotSwallowedReachTheField) {
 
 TYPED_TEST_P(KeyTapContract, WithEverythingSwallowableNoKeyReachesTheField) {
   this->openField();
-  platform::EventTap tap = this->open({}, true);
+  platform::KeyTap::Handle tap = this->open({}, true);
   this->userPresses({}, keys::code::j);
   ASSERT_TRUE(this->heardPress(keys::code::j));
   this->settle();
@@ -129,7 +127,7 @@ TYPED_TEST_P(KeyTapContract, WithEverythingSwallowableNoKeyReachesTheField) {
 
   // Once the recording is over the keyboard is the user's again.
   this->heard.swallow({});
-  this->tap().setSwallowableKeys(tap, {}, false);
+  this->tap().listenFor(tap, {});
   this->userPresses({}, keys::code::j);
   EXPECT_EQ(this->fieldText("j"), "j");
 }

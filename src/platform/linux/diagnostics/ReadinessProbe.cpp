@@ -11,22 +11,18 @@ namespace linuxdesktop {
 
 namespace {
 
-constexpr std::int64_t kEscape = 53;
-
 void probeDisplay(GlibMainLoop& loop, ReadinessFacts& facts) {
   std::unique_ptr<X11Connection> x11 = X11Connection::open();
   facts.displayOpens = x11 != nullptr;
   if (!x11) return;
   X11EventServices events(x11.get(), loop, [] { return std::nullopt; });
-  facts.xtest = events.preflightPostEventAccess();
-  facts.xinput = events.preflightListenEventAccess();
+  facts.xtest = events.mayPost();
+  facts.xinput = events.mayListen();
   if (facts.xinput) {
     // The tap the session makes, grabbing the one key every session grabs.
-    std::optional<platform::EventTap> tap = events.createTap([](std::uint32_t, const platform::KeyboardEvent&) {
-      return false;
-    });
-    if (tap) events.setSwallowableKeys(*tap, {kEscape}, false);
-    facts.keyGrabs = tap && events.tapIsEnabled(*tap);
+    auto tap = events.open({[](const keys::KeyEvent&) { return false; }, [](platform::KeyTap::Loss) {}});
+    if (tap) events.listenFor(*tap, {{}, {keys::code::escape}, false});
+    facts.keyGrabs = tap && events.isEnabled(*tap);
   }
   facts.clipboardManager = XGetSelectionOwner(x11->display(), x11->atom("CLIPBOARD_MANAGER")) != None;
 }

@@ -11,7 +11,7 @@
 #include <memory>
 #include <thread>
 
-#include "platform/EventServices.h"
+#include "platform/linux/keyboard/TapEvent.h"
 #include "platform/linux/base/GlibMainLoop.h"
 #include "platform/linux/base/X11Connection.h"
 
@@ -24,7 +24,7 @@ class TapDecisions;
 class TapThread {
  public:
   // borrowed is asked from the tap's thread. Check opened() afterwards.
-  TapThread(std::function<bool(KeyCode)> borrowed, platform::EventServices::TapCallback callback);
+  TapThread(std::function<bool(KeyCode)> borrowed, TapCallback callback);
   ~TapThread();
   TapThread(const TapThread&) = delete;
   TapThread& operator=(const TapThread&) = delete;

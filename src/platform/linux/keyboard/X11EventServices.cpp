@@ -42,48 +42,51 @@ X11EventServices::~X11EventServices() {
 
 bool X11EventServices::connected() const { return x11_ != nullptr && x11_->alive(); }
 
-bool X11EventServices::preflightPostEventAccess() { return connected() && xtest_; }
+bool X11EventServices::mayPost() { return connected() && xtest_; }
 
 bool X11EventServices::canListen() const { return connected() && xiOpcode_ >= 0; }
 
-bool X11EventServices::preflightListenEventAccess() { return canListen() && seesEveryApplication_; }
+bool X11EventServices::mayListen() { return canListen() && seesEveryApplication_; }
 
-std::optional<platform::EventSource> X11EventServices::createSource(int state) {
-  if (!preflightPostEventAccess()) return std::nullopt;
-  return platform::EventSource{state};
+bool X11EventServices::type(const std::u16string& text) {
+  if (!mayPost()) return false;
+  typist_->type(keysymsForText(text), {});
+  return true;
 }
 
-std::optional<platform::KeyboardEvent> X11EventServices::createKeyboardEvent(const platform::EventSource&,
-                                                                             std::int64_t keyCode, bool keyDown) {
-  if (!preflightPostEventAccess()) return std::nullopt;
-  platform::KeyboardEvent event;
-  event.type = keyDown ? platform::kCGEventKeyDown : platform::kCGEventKeyUp;
-  event.keyCode = keyCode;
-  return event;
+bool X11EventServices::press(keys::KeyCode key, keys::Flags modifiers) {
+  if (!mayPost()) return false;
+  if (std::optional<KeySym> keysym = keysymForVirtualKeyCode(key)) typist_->type({*keysym}, modifierKeysymsFor(modifiers));
+  return true;
 }
 
-void X11EventServices::post(std::uint32_t, const platform::KeyboardEvent& event) {
-  if (!preflightPostEventAccess() || event.type != platform::kCGEventKeyDown) return;
-  if (!event.unicode.empty()) {
-    typist_->type(keysymsForText(event.unicode), {});
-  } else if (std::optional<KeySym> keysym = keysymForVirtualKeyCode(event.keyCode)) {
-    typist_->type({*keysym}, modifierKeysymsFor(event.flags));
-  }
-}
-
-void X11EventServices::postToPid(platform::Pid pid, const platform::KeyboardEvent& event) {
-  if (frontmostPid_() == pid) post(platform::kCGHIDEventTap, event);
+bool X11EventServices::pressFor(platform::Pid pid, keys::KeyCode key, keys::Flags modifiers) {
+  if (!mayPost()) return false;
+  if (frontmostPid_() == pid) press(key, modifiers);
+  return true;
 }
 
 // The session's state and the hardware's are the same on X.
-std::uint64_t X11EventServices::sourceFlagsState(int) {
+keys::Flags X11EventServices::heldModifiers() {
   if (!connected()) return 0;
   KeyboardState state;
   state.reset(keymap_->heldKeys());
   return state.flags();
 }
 
-std::optional<platform::EventTap> X11EventServices::createTap(TapCallback callback) {
+namespace {
+
+keys::KeyEvent::Kind kindOf(TapEventType type) {
+  switch (type) {
+    case TapEventType::keyDown: return keys::KeyEvent::Kind::down;
+    case TapEventType::keyUp: return keys::KeyEvent::Kind::up;
+    default: return keys::KeyEvent::Kind::flags;
+  }
+}
+
+}  // namespace
+
+std::optional<platform::KeyTap::Handle> X11EventServices::open(Listener listener) {
   if (!canListen()) return std::nullopt;
   std::unique_ptr<TapThread> previous;
   {
@@ -92,17 +95,19 @@ std::optional<platform::EventTap> X11EventServices::createTap(TapCallback callba
   }
   previous.reset();  // outside the lock: its callback may be asking for the tap
   tapLost_ = false;
-  // The tap tells its callback when it is lost; the log hears of it first.
-  auto told = [this, callback = std::move(callback)](std::uint32_t type, const platform::KeyboardEvent& event) {
-    if (type == platform::kCGEventTapDisabledByTimeout || type == platform::kCGEventTapDisabledByUserInput) {
+  // The tap tells its listener when it is lost; the log hears of it first.
+  auto told = [this, listener = std::move(listener)](const TapEvent& event) {
+    if (event.type == TapEventType::lostByTimeout || event.type == TapEventType::lostByGrab) {
       tapLost_ = true;
-      core::logging::warning(type == platform::kCGEventTapDisabledByTimeout
-                                 ? "keyboard tap lost: a key was not decided in time, or the tap's X connection "
-                                   "broke; it is switched on again"
-                                 : "keyboard tap lost: a shortcut key could not be grabbed (another program holds "
-                                   "it); shortcuts pause until the grab succeeds");
+      bool timedOut = event.type == TapEventType::lostByTimeout;
+      core::logging::warning(timedOut ? "keyboard tap lost: a key was not decided in time, or the tap's X connection "
+                                        "broke; it is switched on again"
+                                      : "keyboard tap lost: a shortcut key could not be grabbed (another program holds "
+                                        "it); shortcuts pause until the grab succeeds");
+      listener.lost(timedOut ? Loss::timedOut : Loss::keyTaken);
+      return false;
     }
-    return callback(type, event);
+    return listener.key(keys::KeyEvent{kindOf(event.type), event.keyCode, event.flags, event.autorepeat});
   };
   auto created = std::make_unique<TapThread>([typist = typist_.get()](KeyCode code) { return typist->borrowedNow(code); },
                                              std::move(told));
@@ -112,43 +117,55 @@ std::optional<platform::EventTap> X11EventServices::createTap(TapCallback callba
   }
   std::lock_guard guard(tapLock_);
   tap_ = std::move(created);
-  return platform::EventTap{++tapId_};
+  return Handle{++tapId_};
 }
 
-TapThread* X11EventServices::tap(platform::EventTap handle) const {
+TapThread* X11EventServices::tap(Handle handle) const {
   std::lock_guard guard(tapLock_);
   return handle.id == tapId_ ? tap_.get() : nullptr;
 }
 
-bool X11EventServices::tapIsEnabled(platform::EventTap handle) {
+bool X11EventServices::isEnabled(Handle handle) {
   TapThread* found = tap(handle);
   return found != nullptr && found->enabled();
 }
 
-void X11EventServices::tapEnable(platform::EventTap handle, bool enable) {
+void X11EventServices::enable(Handle handle) {
   TapThread* found = tap(handle);
   if (found == nullptr) return;
-  bool enabled = found->call([enable](KeyboardTap& tap) {
-    if (!enable) tap.disable();
-    return enable ? tap.enable() : true;
-  });
-  if (enable && enabled && tapLost_.exchange(false)) core::logging::info("keyboard tap regained: shortcuts work again");
+  bool enabled = found->call([](KeyboardTap& tap) { return tap.enable(); });
+  if (enabled && tapLost_.exchange(false)) core::logging::info("keyboard tap regained: shortcuts work again");
 }
 
-// From the callback's own thread, the tap's thread may be waiting for that
-// callback's answer: the change is made behind it.
-void X11EventServices::setSwallowableKeys(platform::EventTap handle, const std::vector<std::int64_t>& keyCodes,
-                                          bool everything) {
+void X11EventServices::disable(Handle handle) {
   TapThread* found = tap(handle);
   if (found == nullptr) return;
-  auto apply = [keyCodes, everything](KeyboardTap& tap) {
-    tap.setSwallowable(keyCodes, everything);
+  found->call([](KeyboardTap& tap) {
+    tap.disable();
+    return true;
+  });
+}
+
+// An X11 client can keep a key from the applications only if it grabbed that
+// key beforehand: the chords' keys and the keys named, or everything. From
+// the callback's own thread, the tap's thread may be waiting for that
+// callback's answer: the change is made behind it.
+bool X11EventServices::listenFor(Handle handle, const platform::Listening& listening) {
+  TapThread* found = tap(handle);
+  if (found == nullptr) return false;
+  std::vector<std::int64_t> grabbed = listening.keys;
+  for (const platform::Listening::Chord& chord : listening.chords) {
+    if (chord.key) grabbed.push_back(*chord.key);
+  }
+  auto apply = [grabbed = std::move(grabbed), everything = listening.everyKey](KeyboardTap& tap) {
+    tap.setSwallowable(grabbed, everything);
     return true;
   };
   if (found->onCallbackThread())
     found->post(apply);
   else
     found->call(apply);
+  return true;
 }
 
 void X11EventServices::onEvent(const XEvent& event) {

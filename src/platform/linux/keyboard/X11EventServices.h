@@ -1,11 +1,9 @@
 #pragma once
-// Keyboard events on the X desktop: posting through XTest, the event tap
-// through XInput2 and key grabs.
+// The keyboard on the X desktop: the key injector through XTest, the key
+// tap through XInput2 and key grabs.
 //
-// A posted key down is a whole keystroke (press, then release, with its
-// modifiers around it); its key up has nothing left to do, so no key is left
-// held whatever the caller posts. Events carrying characters type exactly
-// those characters. XTest types into whatever has the focus, so posting to
+// A press is a whole keystroke (press, then release, with its modifiers
+// around it), so no key is left held. Typed text is exactly those characters. XTest types into whatever has the focus, so posting to
 // one process happens only while that process owns the active window;
 // otherwise the event is dropped rather than typed into another application.
 // Modifiers the user holds meanwhile still count (X has one keyboard state):
@@ -18,7 +16,8 @@
 #include <mutex>
 #include <optional>
 
-#include "platform/EventServices.h"
+#include "platform/KeyInjector.h"
+#include "platform/KeyTap.h"
 #include "platform/linux/base/GlibMainLoop.h"
 #include "platform/linux/base/X11Connection.h"
 
@@ -28,7 +27,7 @@ class Keymap;
 class Typist;
 class TapThread;
 
-class X11EventServices final : public platform::EventServices {
+class X11EventServices final : public platform::KeyInjector, public platform::KeyTap {
  public:
   // x11 may be null (no display): then nothing can be posted or tapped.
   // In a session that the X connection does not wholly see (Wayland, where
@@ -40,27 +39,29 @@ class X11EventServices final : public platform::EventServices {
   X11EventServices(const X11EventServices&) = delete;
   X11EventServices& operator=(const X11EventServices&) = delete;
 
-  bool preflightPostEventAccess() override;
-  bool preflightListenEventAccess() override;
-  std::optional<platform::EventSource> createSource(int state) override;
-  std::optional<platform::KeyboardEvent> createKeyboardEvent(const platform::EventSource& source, std::int64_t keyCode,
-                                                             bool keyDown) override;
-  void post(std::uint32_t tapLocation, const platform::KeyboardEvent& event) override;
-  void postToPid(platform::Pid pid, const platform::KeyboardEvent& event) override;
-  std::uint64_t sourceFlagsState(int state) override;
+  // platform::KeyInjector
+  bool mayPost() override;
+  bool type(const std::u16string& text) override;
+  bool press(keys::KeyCode key, keys::Flags modifiers) override;
+  bool pressFor(platform::Pid pid, keys::KeyCode key, keys::Flags modifiers) override;
 
-  // One tap at a time: creating another replaces the first, which then stays
-  // disabled. The callback runs on a thread of the tap's own (TapThread);
-  // setSwallowableKeys may be called from it.
-  std::optional<platform::EventTap> createTap(TapCallback callback) override;
-  bool tapIsEnabled(platform::EventTap tap) override;
-  void tapEnable(platform::EventTap tap, bool enable) override;
-  void setSwallowableKeys(platform::EventTap tap, const std::vector<std::int64_t>& keyCodes, bool everything) override;
+  // platform::KeyTap. One tap at a time: opening another replaces the first,
+  // which then stays disabled. The listener runs on a thread of the tap's own
+  // (TapThread); listenFor may be called from it. The grabs are the chords'
+  // keys and the keys named, or the whole keyboard for every key.
+  bool mayListen() override;
+  std::optional<Handle> open(Listener listener) override;
+  bool isEnabled(Handle tap) override;
+  void enable(Handle tap) override;
+  bool listenFor(Handle tap, const platform::Listening& listening) override;
+  keys::Flags heldModifiers() override;
+  // Stops the tap from delivering, as a lost one would (tests).
+  void disable(Handle tap);
 
  private:
   bool connected() const;
   bool canListen() const;
-  TapThread* tap(platform::EventTap handle) const;
+  TapThread* tap(Handle handle) const;
   void onEvent(const XEvent& event);
   void refreshKeymapSoon();
 
