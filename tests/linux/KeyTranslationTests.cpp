@@ -4,9 +4,9 @@
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
-#include "platform/linux/keyboard/TapEvent.h"
 #include "platform/linux/keyboard/KeyboardState.h"
 #include "platform/linux/keyboard/ModifierKeys.h"
+#include "platform/linux/keyboard/TapEvent.h"
 #include "platform/linux/keyboard/TextKeysyms.h"
 #include "platform/linux/keyboard/VirtualKeyCodes.h"
 

@@ -1,6 +1,5 @@
 #include "native/bridge/ShortcutKeys.h"
 
-
 namespace native {
 
 using core::ShortcutEngine;

@@ -11,10 +11,10 @@
 #include <optional>
 #include <vector>
 
+#include "base/keys/KeyEvent.h"
 #include "core/shortcuts/HeldTarget.h"
 #include "core/shortcuts/ShortcutEngine.h"
 #include "core/shortcuts/ShortcutRecorder.h"
-#include "base/keys/KeyEvent.h"
 #include "platform/KeyTap.h"
 
 namespace native {
