@@ -24,7 +24,7 @@
 
 #include "platform/linux/base/GlibMainLoop.h"
 #include "platform/linux/base/X11Connection.h"
-#include "platform/linux/keyboard/X11EventServices.h"
+#include "platform/linux/keyboard/X11Keyboard.h"
 
 namespace {
 
@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "no X display: start tools/test-desktop.sh and eval its environment\n");
     return 1;
   }
-  linuxdesktop::X11EventServices events(x11.get(), loop, [] { return std::optional<platform::Pid>(); });
+  linuxdesktop::X11Keyboard keyboard(x11.get(), loop, [] { return std::optional<platform::Pid>(); });
   Arrivals arrivals;
   auto heard = [&](const keys::KeyEvent& event) {
     if (event.code != arrivals.watched) return false;
@@ -67,13 +67,13 @@ int main(int argc, char** argv) {
     arrivals.arrived.notify_all();
     return true;
   };
-  auto tap = events.open({heard, [](platform::KeyTap::Loss) {}});
-  if (!tap || !events.isEnabled(*tap)) {
+  auto tap = keyboard.open({heard, [](platform::KeyTap::Loss) {}});
+  if (!tap || !keyboard.isEnabled(*tap)) {
     std::fprintf(stderr, "no event tap\n");
     return 1;
   }
   auto watch = [&](std::int64_t keyCode, bool grabbed) {
-    events.listenFor(*tap, {{}, grabbed ? std::vector<std::int64_t>{keyCode} : std::vector<std::int64_t>{}, false});
+    keyboard.listenFor(*tap, {{}, grabbed ? std::vector<std::int64_t>{keyCode} : std::vector<std::int64_t>{}, false});
     std::lock_guard guard(arrivals.lock);
     arrivals.times.clear();
     arrivals.watched = keyCode;

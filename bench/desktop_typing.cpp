@@ -16,7 +16,7 @@
 
 #include "platform/linux/base/GlibMainLoop.h"
 #include "platform/linux/base/X11Connection.h"
-#include "platform/linux/keyboard/X11EventServices.h"
+#include "platform/linux/keyboard/X11Keyboard.h"
 #include "support/FieldsApp.h"
 #include "support/Subprocess.h"
 
@@ -60,7 +60,7 @@ Run landed(testsupport::FieldsApp& app, const std::string& text, double start, l
   }
 }
 
-Run typeOurs(linuxdesktop::X11EventServices& events, linuxdesktop::GlibMainLoop& loop, const Text& text) {
+Run typeOurs(linuxdesktop::X11Keyboard& keyboard, linuxdesktop::GlibMainLoop& loop, const Text& text) {
   testsupport::FieldsApp app("entry");
   if (!app.ready()) return {0, false};
   glong length = 0;
@@ -71,7 +71,7 @@ Run typeOurs(linuxdesktop::X11EventServices& events, linuxdesktop::GlibMainLoop&
   for (std::size_t at = 0; at < utf16.size();) {
     std::size_t end = std::min(utf16.size(), at + 20);
     if (end < utf16.size() && utf16[end - 1] >= 0xD800 && utf16[end - 1] <= 0xDBFF) --end;
-    events.type(utf16.substr(at, end - at));
+    keyboard.type(utf16.substr(at, end - at));
     at = end;
   }
   double posted = loop.now() - start;
@@ -104,7 +104,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "no X display: start tools/test-desktop.sh and eval its environment\n");
     return 1;
   }
-  linuxdesktop::X11EventServices events(x11.get(), loop, [] { return std::optional<platform::Pid>(); });
+  linuxdesktop::X11Keyboard keyboard(x11.get(), loop, [] { return std::optional<platform::Pid>(); });
   std::printf("%-9s %6s | %10s %10s %9s %5s | %10s %9s %5s | %6s\n", "text", "chars", "posting ms", "landed ms",
               "chars/s", "exact", "xdotool ms", "chars/s", "exact", "ratio");
   bool allExact = true;
@@ -112,7 +112,7 @@ int main(int argc, char** argv) {
     std::vector<double> ours, posting, theirs;
     bool oursExact = true, theirsExact = true;
     for (int i = 0; i < runs; ++i) {
-      Run mine = typeOurs(events, loop, text);
+      Run mine = typeOurs(keyboard, loop, text);
       Run xdotool = typeXdotool(loop, text);
       ours.push_back(mine.seconds);
       posting.push_back(mine.posting);

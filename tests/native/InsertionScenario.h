@@ -139,7 +139,7 @@ struct InsertionScenario {
   // Nothing happened to the field, the clipboard or the keyboard.
   void expectUntouched(const sim::SimTextField& field, const Text& value) {
     EXPECT_EQ(field.value, value);
-    EXPECT_TRUE(h.desk.events.posted.empty());
+    EXPECT_TRUE(h.desk.keyboard.posted.empty());
     expectUserClipboard();
   }
 
@@ -157,10 +157,10 @@ class InsertionTest : public testing::Test, public InsertionScenario {};
 // The ways the system refuses synthesised key events.
 struct EventDenial {
   const char* name;
-  void (*deny)(sim::SimEvents&);
+  void (*deny)(sim::SimKeyboard&);
 };
 inline constexpr EventDenial eventDenials[] = {
-    {"posting not allowed", [](sim::SimEvents& e) { e.postAllowed = false; }},
+    {"posting not allowed", [](sim::SimKeyboard& e) { e.postAllowed = false; }},
 };
 
 }  // namespace nativetest

@@ -127,7 +127,7 @@ TEST(PasteMenu, PressesTheFirstEnabledCommandVItemWithinReachElseSendsTheChord) 
     s.capture();
     EXPECT_EQ(s.inserted(u"text")["result"]["verification"], "valueVerified");
     EXPECT_EQ(menus.pressed, c.pressed);
-    EXPECT_EQ(s.h.desk.events.posted.size(), c.pressed.empty() ? 2u : 0u) << "the chord when no item was pressed";
+    EXPECT_EQ(s.h.desk.keyboard.posted.size(), c.pressed.empty() ? 2u : 0u) << "the chord when no item was pressed";
     EXPECT_EQ(field.value, u"text");
     s.expectUserClipboard();
   }
@@ -174,7 +174,7 @@ TEST(PasteMenu, ASlowMenuBarIsSearchedForHalfASecondAtMost) {
     nativetest::append(lines, s.h.advance(1.5));
     EXPECT_EQ(replyTo(lines, "i")["result"]["verification"], "valueVerified");
     EXPECT_EQ(menus.pressed.size(), c.pressed ? 1u : 0u);
-    EXPECT_EQ(s.h.desk.events.posted.size(), c.pressed ? 0u : 2u) << "the chord when no item was pressed";
+    EXPECT_EQ(s.h.desk.keyboard.posted.size(), c.pressed ? 0u : 2u) << "the chord when no item was pressed";
     EXPECT_EQ(field.value, u"text");
     s.expectUserClipboard();
   }
@@ -187,7 +187,7 @@ TEST(PastePermission, WithoutEventsTheClipboardIsNotTouched) {
     sim::SimTextField& field = s.prepare(u"hello", 5);
     s.app().addPasteMenu();
     s.capture();
-    c.deny(s.h.desk.events);
+    c.deny(s.h.desk.keyboard);
     std::int64_t changes = s.h.desk.pasteboard.changeCount();
     Json reply = replyTo(s.insert(u"!"), "i");
     EXPECT_EQ(reply["error"], "permissionRequired");
@@ -266,7 +266,7 @@ TEST_F(PasteDispatchTest, AClipboardThatRefusesTheWriteFailsWithoutAPaste) {
   EXPECT_EQ(reply["error"], "cannotWrite");
   EXPECT_EQ(reply["detail"]["check"], "other");
   EXPECT_FALSE(h.bridge.pasteboard);
-  EXPECT_TRUE(h.desk.events.posted.empty());
+  EXPECT_TRUE(h.desk.keyboard.posted.empty());
   EXPECT_EQ(field.value, u"hello");
   // The board refused the copy's return as well; the text is not left there.
   EXPECT_TRUE(h.desk.pasteboard.items().empty());
@@ -308,7 +308,7 @@ TEST(PasteTooLarge, DeliversTheTextDirectlyOrNotAtAll) {
     if (outcome == "written" || outcome == "typed") {
       EXPECT_EQ(reply["result"]["verification"], "valueVerified");
       EXPECT_EQ(field.value, u"hello" + c.text);
-      EXPECT_EQ(s.h.desk.events.posted.size(), outcome == "typed" ? 2u : 0u);
+      EXPECT_EQ(s.h.desk.keyboard.posted.size(), outcome == "typed" ? 2u : 0u);
     } else {
       EXPECT_EQ(reply["detail"]["check"], outcome == "clipboardTooLarge" ? outcome : "other");
       EXPECT_EQ(reply["error"], outcome == "clipboardTooLarge" ? "unsupportedInput" : outcome);
@@ -348,7 +348,7 @@ TEST(PasteTooLargeTyping, StopsForAChangeMadeMeanwhile) {
     Json reply = replyTo(s.insert(u" world"), "i");
     EXPECT_EQ(reply["error"], "targetChanged");
     EXPECT_EQ(reply["detail"]["check"], c.check);
-    EXPECT_TRUE(s.h.desk.events.posted.empty());
+    EXPECT_TRUE(s.h.desk.keyboard.posted.empty());
     EXPECT_EQ(field.value, before);
     EXPECT_TRUE(s.h.desk.pasteboard.items() == std::vector{huge});
   }

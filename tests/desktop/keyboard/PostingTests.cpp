@@ -139,7 +139,7 @@ TEST_F(PostingTest, CommandVPastesIntoTheFrontProcess) {
   FieldsApp app("entry");
   ASSERT_TRUE(app.ready());
   putOnClipboard("pasted ✓ text");
-  ASSERT_TRUE(events->pressFor(app.pid(), keys::code::v, keys::flag::anyCommand));
+  ASSERT_TRUE(keyboard->pressFor(app.pid(), keys::code::v, keys::flag::anyCommand));
   EXPECT_EQ(readBack(app, "entry", "pasted ✓ text"), "pasted ✓ text");
   EXPECT_EQ(keysDown(), 0);
 }
@@ -148,21 +148,21 @@ TEST_F(PostingTest, PostsNothingToAProcessThatIsNotInFront) {
   FieldsApp app("entry");
   ASSERT_TRUE(app.ready());
   putOnClipboard("must not arrive");
-  ASSERT_TRUE(events->pressFor(getpid(), keys::code::v, keys::flag::anyCommand));
+  ASSERT_TRUE(keyboard->pressFor(getpid(), keys::code::v, keys::flag::anyCommand));
   serve(0.3);
   EXPECT_EQ(app.get("entry"), "");
 }
 
 TEST(NoDisplayTest, OffersNothing) {
   linuxdesktop::GlibMainLoop loop;
-  linuxdesktop::X11EventServices events(nullptr, loop, [] { return std::optional<platform::Pid>(); });
-  EXPECT_FALSE(events.mayPost());
-  EXPECT_FALSE(events.mayListen());
-  EXPECT_FALSE(events.type(u"x"));
-  EXPECT_FALSE(events.press(keys::code::returnKey, 0));
-  EXPECT_FALSE(events.pressFor(1, keys::code::v, keys::flag::anyCommand));
-  EXPECT_FALSE(events.open({[](const keys::KeyEvent&) { return false; }, [](platform::KeyTap::Loss) {}}));
-  EXPECT_EQ(events.heldModifiers(), 0u);
+  linuxdesktop::X11Keyboard keyboard(nullptr, loop, [] { return std::optional<platform::Pid>(); });
+  EXPECT_FALSE(keyboard.mayPost());
+  EXPECT_FALSE(keyboard.mayListen());
+  EXPECT_FALSE(keyboard.type(u"x"));
+  EXPECT_FALSE(keyboard.press(keys::code::returnKey, 0));
+  EXPECT_FALSE(keyboard.pressFor(1, keys::code::v, keys::flag::anyCommand));
+  EXPECT_FALSE(keyboard.open({[](const keys::KeyEvent&) { return false; }, [](platform::KeyTap::Loss) {}}));
+  EXPECT_EQ(keyboard.heldModifiers(), 0u);
 }
 
 }  // namespace

@@ -68,9 +68,9 @@ class TapTest : public KeyboardDesktop {
       arrived_.push_back({loss == platform::KeyTap::Loss::timedOut ? kLostByTimeout : kLostByGrab, 0, 0, false,
                           loop.now()});
     };
-    tap = events->open({heard, lost});
+    tap = keyboard->open({heard, lost});
     ASSERT_TRUE(tap);
-    ASSERT_TRUE(events->isEnabled(*tap));
+    ASSERT_TRUE(keyboard->isEnabled(*tap));
   }
 
   // Waits for count events, then a little longer for any that should not come.
@@ -191,7 +191,7 @@ TEST_F(TapTest, SwallowsOnlyTheKeysTheCallbackKeeps) {
   FieldsApp app("entry");
   ASSERT_TRUE(app.ready());
   // Space is also grabbed by the window manager with Alt: the other combinations are still ours.
-  events->listenFor(*tap, {{}, {9, 49}, false});
+  keyboard->listenFor(*tap, {{}, {9, 49}, false});
   setSwallow([](const keys::KeyEvent& event) { return event.code == 9 || event.code == 49; });
   xdotool({"type", "vwv w"});
   EXPECT_EQ(readBack(app, "entry", "ww"), "ww");
@@ -219,7 +219,7 @@ TEST_F(TapTest, AGrabbedPressLeavesTheFocusInTheApplicationsWindow) {
   ::Window window = active->front();
   XSelectInput(other, window, FocusChangeMask);
   XSync(other, False);
-  events->listenFor(*tap, {{}, {49}, false});
+  keyboard->listenFor(*tap, {{}, {49}, false});
   setSwallow([](const keys::KeyEvent& event) { return event.code == 49; });
   xdotool({"key", "space", "key", "w"});
   EXPECT_EQ(readBack(app, "entry", "w"), "w");
@@ -235,7 +235,7 @@ TEST_F(TapTest, AGrabbedPressLeavesTheFocusInTheApplicationsWindow) {
 }
 
 TEST_F(TapTest, AWindowThatOpensLaterHoldsTheGrabsToo) {
-  events->listenFor(*tap, {{}, {9}, false});
+  keyboard->listenFor(*tap, {{}, {9}, false});
   setSwallow([](const keys::KeyEvent& event) { return event.code == 9; });
   FieldsApp app("entry");
   ASSERT_TRUE(app.ready());
@@ -252,7 +252,7 @@ TEST_F(TapTest, PostedKeysGoAroundTheGrabbedOnes) {
   FieldsApp app("entry");
   ASSERT_TRUE(app.ready());
   putOnClipboard("P");
-  events->listenFor(*tap, {{}, {9, 49}, false});
+  keyboard->listenFor(*tap, {{}, {9, 49}, false});
   setSwallow([](const keys::KeyEvent& event) { return event.code == 9 || event.code == 49; });
   typeText(u"v v");
   pressKey(keys::code::v, keys::flag::anyCommand);
@@ -263,7 +263,7 @@ TEST_F(TapTest, PostedKeysGoAroundTheGrabbedOnes) {
 TEST_F(TapTest, SwallowedKeyHeldRepeatsToTheTapOnly) {
   FieldsApp app("entry");
   ASSERT_TRUE(app.ready());
-  events->listenFor(*tap, {{}, {0}, false});
+  keyboard->listenFor(*tap, {{}, {0}, false});
   setSwallow([](const keys::KeyEvent& event) { return event.code == 0; });
   xdotool({"keydown", "a", "sleep", "1.2", "keyup", "a", "key", "b"});
   EXPECT_EQ(readBack(app, "entry", "b"), "b");
@@ -279,7 +279,7 @@ TEST_F(TapTest, SwallowedKeyHeldRepeatsToTheTapOnly) {
 TEST_F(TapTest, RecordingSwallowsEveryKeyWhileItLasts) {
   FieldsApp app("entry");
   ASSERT_TRUE(app.ready());
-  events->listenFor(*tap, {{}, {}, true});
+  keyboard->listenFor(*tap, {{}, {}, true});
   setSwallow([](const keys::KeyEvent&) { return true; });
   xdotool({"type", "abc"});
   xdotool({"key", "shift+x", "key", "Return"});
@@ -288,7 +288,7 @@ TEST_F(TapTest, RecordingSwallowsEveryKeyWhileItLasts) {
       << testing::PrintToString(seen);
   EXPECT_EQ(count(kFlags, 56), 2u);
 
-  events->listenFor(*tap, {{}, {}, false});
+  keyboard->listenFor(*tap, {{}, {}, false});
   xdotool({"type", "d"});
   EXPECT_EQ(readBack(app, "entry", "d"), "d");
 }
@@ -296,17 +296,17 @@ TEST_F(TapTest, RecordingSwallowsEveryKeyWhileItLasts) {
 TEST_F(TapTest, DisabledTapSeesAndSwallowsNothingUntilEnabled) {
   FieldsApp app("entry");
   ASSERT_TRUE(app.ready());
-  events->listenFor(*tap, {{}, {9}, false});
+  keyboard->listenFor(*tap, {{}, {9}, false});
   setSwallow([](const keys::KeyEvent& event) { return event.code == 9; });
-  events->disable(*tap);
-  EXPECT_FALSE(events->isEnabled(*tap));
+  keyboard->disable(*tap);
+  EXPECT_FALSE(keyboard->isEnabled(*tap));
   xdotool({"type", "v"});
   EXPECT_EQ(readBack(app, "entry", "v"), "v");
   serve(0.1);
   EXPECT_TRUE(collect().empty()) << testing::PrintToString(seen);
 
-  events->enable(*tap);
-  EXPECT_TRUE(events->isEnabled(*tap));
+  keyboard->enable(*tap);
+  EXPECT_TRUE(keyboard->isEnabled(*tap));
   xdotool({"type", "vw"});
   EXPECT_EQ(readBack(app, "entry", "vw"), "vw");
   awaitEvents(4);
@@ -317,16 +317,16 @@ TEST_F(TapTest, LosesTheTapWhenAnotherClientHoldsTheKeyboard) {
   ASSERT_EQ(XGrabKeyboard(other, DefaultRootWindow(other), False, GrabModeAsync, GrabModeAsync, CurrentTime),
             GrabSuccess);
   XSync(other, False);
-  events->listenFor(*tap, {{}, {}, true});
-  EXPECT_FALSE(events->isEnabled(*tap));
+  keyboard->listenFor(*tap, {{}, {}, true});
+  EXPECT_FALSE(keyboard->isEnabled(*tap));
   EXPECT_TRUE(runUntil([&] { return count(kLostByGrab, 0) == 1; }));
 
-  events->enable(*tap);
-  EXPECT_FALSE(events->isEnabled(*tap)) << "the keyboard is still held";
+  keyboard->enable(*tap);
+  EXPECT_FALSE(keyboard->isEnabled(*tap)) << "the keyboard is still held";
   XUngrabKeyboard(other, CurrentTime);
   XSync(other, False);
-  events->enable(*tap);
-  EXPECT_TRUE(events->isEnabled(*tap));
+  keyboard->enable(*tap);
+  EXPECT_TRUE(keyboard->isEnabled(*tap));
   serve(0.1);
   EXPECT_EQ(collect().size(), 1u) << "one notice per loss: " << testing::PrintToString(seen);
 }
@@ -338,7 +338,7 @@ TEST_F(TapTest, GrabbedKeysFlowWhileTheMainLoopIsBusy) {
   FieldsApp app("entry");
   ASSERT_TRUE(app.ready());
   serve(0.1);
-  events->listenFor(*tap, {{}, {9, 49, 53}, false});
+  keyboard->listenFor(*tap, {{}, {9, 49, 53}, false});
   setSwallow([](const keys::KeyEvent& event) { return event.code == 53; });
   auto began = std::chrono::steady_clock::now();
   testsupport::Subprocess typing({"/usr/bin/xdotool", "type", "--delay", "20", "v v\x1bvv"}, {"LANG=C.UTF-8"});
@@ -362,7 +362,7 @@ TEST_F(TapTest, AKeyWhoseAnswerIsLateIsLetThroughAndTheTapSaysSo) {
   FieldsApp app("entry");
   ASSERT_TRUE(app.ready());
   serve(0.1);
-  events->listenFor(*tap, {{}, {9}, false});
+  keyboard->listenFor(*tap, {{}, {9}, false});
   // Held by the callback itself: it outlives the test body.
   auto slow = std::make_shared<std::atomic<bool>>(true);
   setSwallow([slow](const keys::KeyEvent& event) {
@@ -378,10 +378,10 @@ TEST_F(TapTest, AKeyWhoseAnswerIsLateIsLetThroughAndTheTapSaysSo) {
   EXPECT_EQ(text, "v");
   EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::milliseconds(250)) << "it waited for the callback";
   EXPECT_TRUE(runUntil([&] { return count(kLostByTimeout, 0) == 1; }));
-  EXPECT_FALSE(events->isEnabled(*tap));
+  EXPECT_FALSE(keyboard->isEnabled(*tap));
 
-  events->enable(*tap);
-  ASSERT_TRUE(events->isEnabled(*tap));
+  keyboard->enable(*tap);
+  ASSERT_TRUE(keyboard->isEnabled(*tap));
   xdotool({"type", "vw"});
   EXPECT_EQ(readBack(app, "entry", "vw"), "vw") << "the second v is swallowed in time";
 }
@@ -422,10 +422,10 @@ TEST_F(TapTest, LosesTheTapWhenItsConnectionBreaks) {
   XKillClient(other, tapClient.front());
   XSync(other, False);
   EXPECT_TRUE(runUntil([&] { return count(kLostByTimeout, 0) == 1; }));
-  EXPECT_FALSE(events->isEnabled(*tap));
-  events->enable(*tap);
-  EXPECT_FALSE(events->isEnabled(*tap)) << "a broken connection cannot be enabled again";
-  EXPECT_TRUE(events->mayPost()) << "posting goes through the main connection";
+  EXPECT_FALSE(keyboard->isEnabled(*tap));
+  keyboard->enable(*tap);
+  EXPECT_FALSE(keyboard->isEnabled(*tap)) << "a broken connection cannot be enabled again";
+  EXPECT_TRUE(keyboard->mayPost()) << "posting goes through the main connection";
 }
 
 struct HeldCase {
@@ -457,9 +457,9 @@ TEST_F(ModifierStateTest, SourceFlagsStateReportsTheModifiersHeld) {
       up.push_back("-" + key);
     }
     keys(down);
-    EXPECT_EQ(events->heldModifiers(), c.flags);
+    EXPECT_EQ(keyboard->heldModifiers(), c.flags);
     keys(up);
-    EXPECT_EQ(events->heldModifiers(), 0u);
+    EXPECT_EQ(keyboard->heldModifiers(), 0u);
   }
 }
 

@@ -5,7 +5,7 @@
 #include "platform/linux/AudioModule.h"
 #include "platform/linux/accessibility/AtspiSession.h"
 #include "platform/linux/base/X11Connection.h"
-#include "platform/linux/keyboard/X11EventServices.h"
+#include "platform/linux/keyboard/X11Keyboard.h"
 
 namespace linuxdesktop {
 
@@ -15,14 +15,14 @@ void probeDisplay(GlibMainLoop& loop, ReadinessFacts& facts) {
   std::unique_ptr<X11Connection> x11 = X11Connection::open();
   facts.displayOpens = x11 != nullptr;
   if (!x11) return;
-  X11EventServices events(x11.get(), loop, [] { return std::nullopt; });
-  facts.xtest = events.mayPost();
-  facts.xinput = events.mayListen();
+  X11Keyboard keyboard(x11.get(), loop, [] { return std::nullopt; });
+  facts.xtest = keyboard.mayPost();
+  facts.xinput = keyboard.mayListen();
   if (facts.xinput) {
     // The tap the session makes, grabbing the one key every session grabs.
-    auto tap = events.open({[](const keys::KeyEvent&) { return false; }, [](platform::KeyTap::Loss) {}});
-    if (tap) events.listenFor(*tap, {{}, {keys::code::escape}, false});
-    facts.keyGrabs = tap && events.isEnabled(*tap);
+    auto tap = keyboard.open({[](const keys::KeyEvent&) { return false; }, [](platform::KeyTap::Loss) {}});
+    if (tap) keyboard.listenFor(*tap, {{}, {keys::code::escape}, false});
+    facts.keyGrabs = tap && keyboard.isEnabled(*tap);
   }
   facts.clipboardManager = XGetSelectionOwner(x11->display(), x11->atom("CLIPBOARD_MANAGER")) != None;
 }

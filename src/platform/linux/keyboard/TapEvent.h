@@ -1,6 +1,6 @@
 #pragma once
 // What the X11 tap hands its decisions thread: a key event, or the news that
-// the tap was lost. X11EventServices turns them into the seam's key events
+// the tap was lost. X11Keyboard turns them into the seam's key events
 // and losses.
 
 #include <cstdint>

@@ -3,9 +3,10 @@
 // tap through XInput2 and key grabs.
 //
 // A press is a whole keystroke (press, then release, with its modifiers
-// around it), so no key is left held. Typed text is exactly those characters. XTest types into whatever has the focus, so posting to
-// one process happens only while that process owns the active window;
-// otherwise the event is dropped rather than typed into another application.
+// around it), so no key is left held; typed text is exactly its characters.
+// XTest types into whatever has the focus, so a press for one process is
+// made only while that process owns the active window, and dropped rather
+// than typed into another application otherwise.
 // Modifiers the user holds meanwhile still count (X has one keyboard state):
 // Shift and Caps Lock do not change typed characters, Control or Alt would.
 
@@ -27,17 +28,17 @@ class Keymap;
 class Typist;
 class TapThread;
 
-class X11EventServices final : public platform::KeyInjector, public platform::KeyTap {
+class X11Keyboard final : public platform::KeyInjector, public platform::KeyTap {
  public:
   // x11 may be null (no display): then nothing can be posted or tapped.
   // In a session that the X connection does not wholly see (Wayland, where
   // it reaches only XWayland's applications), the tap still works for those,
   // but listen access is not reported as granted.
-  X11EventServices(X11Connection* x11, GlibMainLoop& loop, std::function<std::optional<platform::Pid>()> frontmostPid,
-                   bool seesEveryApplication = true);
-  ~X11EventServices() override;
-  X11EventServices(const X11EventServices&) = delete;
-  X11EventServices& operator=(const X11EventServices&) = delete;
+  X11Keyboard(X11Connection* x11, GlibMainLoop& loop, std::function<std::optional<platform::Pid>()> frontmostPid,
+              bool seesEveryApplication = true);
+  ~X11Keyboard() override;
+  X11Keyboard(const X11Keyboard&) = delete;
+  X11Keyboard& operator=(const X11Keyboard&) = delete;
 
   // platform::KeyInjector
   bool mayPost() override;

@@ -1,4 +1,4 @@
-#include "platform/linux/keyboard/X11EventServices.h"
+#include "platform/linux/keyboard/X11Keyboard.h"
 
 #include <X11/XKBlib.h>
 #include <X11/extensions/XTest.h>
@@ -8,17 +8,16 @@
 #include "platform/linux/keyboard/KeyboardState.h"
 #include "platform/linux/keyboard/KeyboardTap.h"
 #include "platform/linux/keyboard/Keymap.h"
-#include "platform/linux/keyboard/TapThread.h"
 #include "platform/linux/keyboard/ModifierKeys.h"
+#include "platform/linux/keyboard/TapThread.h"
 #include "platform/linux/keyboard/TextKeysyms.h"
 #include "platform/linux/keyboard/Typist.h"
 #include "platform/linux/keyboard/VirtualKeyCodes.h"
 
 namespace linuxdesktop {
 
-X11EventServices::X11EventServices(X11Connection* x11, GlibMainLoop& loop,
-                                   std::function<std::optional<platform::Pid>()> frontmostPid,
-                                   bool seesEveryApplication)
+X11Keyboard::X11Keyboard(X11Connection* x11, GlibMainLoop& loop,
+                         std::function<std::optional<platform::Pid>()> frontmostPid, bool seesEveryApplication)
     : x11_(x11), loop_(loop), frontmostPid_(std::move(frontmostPid)), seesEveryApplication_(seesEveryApplication) {
   if (!connected()) return;
   Display* display = x11_->display();
@@ -34,40 +33,42 @@ X11EventServices::X11EventServices(X11Connection* x11, GlibMainLoop& loop,
   });
 }
 
-X11EventServices::~X11EventServices() {
+X11Keyboard::~X11Keyboard() {
   alive_.reset();
   tap_.reset();
   typist_.reset();
 }
 
-bool X11EventServices::connected() const { return x11_ != nullptr && x11_->alive(); }
+bool X11Keyboard::connected() const { return x11_ != nullptr && x11_->alive(); }
 
-bool X11EventServices::mayPost() { return connected() && xtest_; }
+bool X11Keyboard::mayPost() { return connected() && xtest_; }
 
-bool X11EventServices::canListen() const { return connected() && xiOpcode_ >= 0; }
+bool X11Keyboard::canListen() const { return connected() && xiOpcode_ >= 0; }
 
-bool X11EventServices::mayListen() { return canListen() && seesEveryApplication_; }
+bool X11Keyboard::mayListen() { return canListen() && seesEveryApplication_; }
 
-bool X11EventServices::type(const std::u16string& text) {
+bool X11Keyboard::type(const std::u16string& text) {
   if (!mayPost()) return false;
   typist_->type(keysymsForText(text), {});
   return true;
 }
 
-bool X11EventServices::press(keys::KeyCode key, keys::Flags modifiers) {
+bool X11Keyboard::press(keys::KeyCode key, keys::Flags modifiers) {
   if (!mayPost()) return false;
-  if (std::optional<KeySym> keysym = keysymForVirtualKeyCode(key)) typist_->type({*keysym}, modifierKeysymsFor(modifiers));
+  if (std::optional<KeySym> keysym = keysymForVirtualKeyCode(key)) {
+    typist_->type({*keysym}, modifierKeysymsFor(modifiers));
+  }
   return true;
 }
 
-bool X11EventServices::pressFor(platform::Pid pid, keys::KeyCode key, keys::Flags modifiers) {
+bool X11Keyboard::pressFor(platform::Pid pid, keys::KeyCode key, keys::Flags modifiers) {
   if (!mayPost()) return false;
   if (frontmostPid_() == pid) press(key, modifiers);
   return true;
 }
 
 // The session's state and the hardware's are the same on X.
-keys::Flags X11EventServices::heldModifiers() {
+keys::Flags X11Keyboard::heldModifiers() {
   if (!connected()) return 0;
   KeyboardState state;
   state.reset(keymap_->heldKeys());
@@ -86,7 +87,7 @@ keys::KeyEvent::Kind kindOf(TapEventType type) {
 
 }  // namespace
 
-std::optional<platform::KeyTap::Handle> X11EventServices::open(Listener listener) {
+std::optional<platform::KeyTap::Handle> X11Keyboard::open(Listener listener) {
   if (!canListen()) return std::nullopt;
   std::unique_ptr<TapThread> previous;
   {
@@ -109,8 +110,8 @@ std::optional<platform::KeyTap::Handle> X11EventServices::open(Listener listener
     }
     return listener.key(keys::KeyEvent{kindOf(event.type), event.keyCode, event.flags, event.autorepeat});
   };
-  auto created = std::make_unique<TapThread>([typist = typist_.get()](KeyCode code) { return typist->borrowedNow(code); },
-                                             std::move(told));
+  auto borrowed = [typist = typist_.get()](KeyCode code) { return typist->borrowedNow(code); };
+  auto created = std::make_unique<TapThread>(std::move(borrowed), std::move(told));
   if (!created->opened()) return std::nullopt;
   if (!created->call([](KeyboardTap& tap) { return tap.enable(); })) {
     core::logging::warning("keyboard tap: the shortcut keys could not be grabbed");
@@ -120,24 +121,24 @@ std::optional<platform::KeyTap::Handle> X11EventServices::open(Listener listener
   return Handle{++tapId_};
 }
 
-TapThread* X11EventServices::tap(Handle handle) const {
+TapThread* X11Keyboard::tap(Handle handle) const {
   std::lock_guard guard(tapLock_);
   return handle.id == tapId_ ? tap_.get() : nullptr;
 }
 
-bool X11EventServices::isEnabled(Handle handle) {
+bool X11Keyboard::isEnabled(Handle handle) {
   TapThread* found = tap(handle);
   return found != nullptr && found->enabled();
 }
 
-void X11EventServices::enable(Handle handle) {
+void X11Keyboard::enable(Handle handle) {
   TapThread* found = tap(handle);
   if (found == nullptr) return;
   bool enabled = found->call([](KeyboardTap& tap) { return tap.enable(); });
   if (enabled && tapLost_.exchange(false)) core::logging::info("keyboard tap regained: shortcuts work again");
 }
 
-void X11EventServices::disable(Handle handle) {
+void X11Keyboard::disable(Handle handle) {
   TapThread* found = tap(handle);
   if (found == nullptr) return;
   found->call([](KeyboardTap& tap) {
@@ -150,7 +151,7 @@ void X11EventServices::disable(Handle handle) {
 // key beforehand: the chords' keys and the keys named, or everything. From
 // the callback's own thread, the tap's thread may be waiting for that
 // callback's answer: the change is made behind it.
-bool X11EventServices::listenFor(Handle handle, const platform::Listening& listening) {
+bool X11Keyboard::listenFor(Handle handle, const platform::Listening& listening) {
   TapThread* found = tap(handle);
   if (found == nullptr) return false;
   std::vector<std::int64_t> grabbed = listening.keys;
@@ -168,7 +169,7 @@ bool X11EventServices::listenFor(Handle handle, const platform::Listening& liste
   return true;
 }
 
-void X11EventServices::onEvent(const XEvent& event) {
+void X11Keyboard::onEvent(const XEvent& event) {
   if (event.type == xkbEventBase_) {
     int kind = reinterpret_cast<const XkbEvent&>(event).any.xkb_type;
     if (kind == XkbMapNotify || kind == XkbNewKeyboardNotify) refreshKeymapSoon();
@@ -176,7 +177,7 @@ void X11EventServices::onEvent(const XEvent& event) {
 }
 
 // Every remap while typing sends a notification: read the keymap once for them all.
-void X11EventServices::refreshKeymapSoon() {
+void X11Keyboard::refreshKeymapSoon() {
   if (keymapRefreshQueued_) return;
   keymapRefreshQueued_ = true;
   loop_.post([this, alive = std::weak_ptr<bool>(alive_)] {

@@ -17,9 +17,9 @@ namespace sim {
 
 class SimDesktop;
 
-class SimEvents final : public platform::KeyInjector, public platform::KeyTap {
+class SimKeyboard final : public platform::KeyInjector, public platform::KeyTap {
  public:
-  explicit SimEvents(SimDesktop& desktop) : desktop_(desktop) {}
+  explicit SimKeyboard(SimDesktop& desktop) : desktop_(desktop) {}
 
   // platform::KeyInjector
   bool mayPost() override { return postAllowed; }

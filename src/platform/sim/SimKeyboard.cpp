@@ -1,4 +1,4 @@
-#include "platform/sim/SimEvents.h"
+#include "platform/sim/SimKeyboard.h"
 
 #include <algorithm>
 
@@ -6,19 +6,19 @@
 
 namespace sim {
 
-bool SimEvents::type(const std::u16string& text) {
+bool SimKeyboard::type(const std::u16string& text) {
   return send(std::nullopt, Keystroke{true, keys::code::a, 0, text});
 }
 
-bool SimEvents::press(keys::KeyCode key, keys::Flags modifiers) {
+bool SimKeyboard::press(keys::KeyCode key, keys::Flags modifiers) {
   return send(std::nullopt, Keystroke{true, key, modifiers, {}});
 }
 
-bool SimEvents::pressFor(platform::Pid pid, keys::KeyCode key, keys::Flags modifiers) {
+bool SimKeyboard::pressFor(platform::Pid pid, keys::KeyCode key, keys::Flags modifiers) {
   return send(pid, Keystroke{true, key, modifiers, {}});
 }
 
-bool SimEvents::send(std::optional<platform::Pid> pid, Keystroke stroke) {
+bool SimKeyboard::send(std::optional<platform::Pid> pid, Keystroke stroke) {
   if (!postAllowed || keysFail) return false;
   posted.push_back({pid, stroke});
   deliver(pid ? pid : desktop_.workspace.frontmost(), stroke);
@@ -29,7 +29,7 @@ bool SimEvents::send(std::optional<platform::Pid> pid, Keystroke stroke) {
 
 // A field reacts to key downs: characters carried by the event are typed,
 // Command+V pastes, Return is pressed (Shift+Return breaks the line).
-void SimEvents::deliver(std::optional<platform::Pid> pid, const Keystroke& stroke) {
+void SimKeyboard::deliver(std::optional<platform::Pid> pid, const Keystroke& stroke) {
   if (!pid || !stroke.down) return;
   SimApplication* app = desktop_.application(*pid);
   SimTextField* field = app == nullptr ? nullptr : app->focusedField();
@@ -45,7 +45,7 @@ void SimEvents::deliver(std::optional<platform::Pid> pid, const Keystroke& strok
   }
 }
 
-std::optional<platform::KeyTap::Handle> SimEvents::open(Listener listener) {
+std::optional<platform::KeyTap::Handle> SimKeyboard::open(Listener listener) {
   if (tapsFail) return std::nullopt;
   listener_ = std::move(listener);
   tapEnabled_ = !tapsStayDisabled;
@@ -53,11 +53,11 @@ std::optional<platform::KeyTap::Handle> SimEvents::open(Listener listener) {
   return Handle{static_cast<std::uint64_t>(tapsCreated)};
 }
 
-bool SimEvents::isEnabled(Handle) { return listener_.key && tapEnabled_; }
+bool SimKeyboard::isEnabled(Handle) { return listener_.key && tapEnabled_; }
 
-void SimEvents::enable(Handle) { tapEnabled_ = !tapsStayDisabled; }
+void SimKeyboard::enable(Handle) { tapEnabled_ = !tapsStayDisabled; }
 
-bool SimEvents::listenFor(Handle, const platform::Listening& wanted) {
+bool SimKeyboard::listenFor(Handle, const platform::Listening& wanted) {
   listening = wanted;
   return true;
 }
@@ -77,7 +77,7 @@ std::u16string typedBy(keys::KeyCode keyCode, keys::Flags flags) {
 
 }  // namespace
 
-bool SimEvents::feed(keys::KeyEvent::Kind kind, keys::KeyCode keyCode, keys::Flags flags, bool repeated) {
+bool SimKeyboard::feed(keys::KeyEvent::Kind kind, keys::KeyCode keyCode, keys::Flags flags, bool repeated) {
   bool swallowed = listener_.key && tapEnabled_ && listener_.key(keys::KeyEvent{kind, keyCode, flags, repeated});
   if (!swallowed && kind == keys::KeyEvent::Kind::down) {
     deliver(desktop_.workspace.frontmost(), Keystroke{true, keyCode, flags, typedBy(keyCode, flags)});
@@ -85,7 +85,7 @@ bool SimEvents::feed(keys::KeyEvent::Kind kind, keys::KeyCode keyCode, keys::Fla
   return swallowed;
 }
 
-void SimEvents::loseTap(Loss loss) {
+void SimKeyboard::loseTap(Loss loss) {
   if (!listener_.lost) return;
   tapEnabled_ = false;
   listener_.lost(loss);
