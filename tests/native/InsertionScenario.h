@@ -154,13 +154,15 @@ struct InsertionScenario {
 
 class InsertionTest : public testing::Test, public InsertionScenario {};
 
-// The ways the system refuses synthesised key events.
-struct EventDenial {
+// The ways the system refuses the keys the session sends: sending is not
+// allowed at all, or every key sent is refused.
+struct KeyDenial {
   const char* name;
   void (*deny)(sim::SimKeyboard&);
 };
-inline constexpr EventDenial eventDenials[] = {
-    {"posting not allowed", [](sim::SimKeyboard& e) { e.postAllowed = false; }},
+inline constexpr KeyDenial keyDenials[] = {
+    {"sending not allowed", [](sim::SimKeyboard& k) { k.postAllowed = false; }},
+    {"keys refused", [](sim::SimKeyboard& k) { k.keysFail = true; }},
 };
 
 }  // namespace nativetest

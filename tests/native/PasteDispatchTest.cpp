@@ -181,20 +181,31 @@ TEST(PasteMenu, ASlowMenuBarIsSearchedForHalfASecondAtMost) {
 }
 
 TEST(PastePermission, WithoutEventsTheClipboardIsNotTouched) {
-  for (const nativetest::EventDenial& c : nativetest::eventDenials) {
-    SCOPED_TRACE(c.name);
-    InsertionScenario s;
-    sim::SimTextField& field = s.prepare(u"hello", 5);
-    s.app().addPasteMenu();
-    s.capture();
-    c.deny(s.h.desk.keyboard);
-    std::int64_t changes = s.h.desk.pasteboard.changeCount();
-    Json reply = replyTo(s.insert(u"!"), "i");
-    EXPECT_EQ(reply["error"], "permissionRequired");
-    EXPECT_EQ(s.h.desk.pasteboard.changeCount(), changes);
-    EXPECT_EQ(s.h.bridge.targetID, s.token);
-    s.expectUntouched(field, u"hello");
-  }
+  InsertionScenario s;
+  sim::SimTextField& field = s.prepare(u"hello", 5);
+  s.app().addPasteMenu();
+  s.capture();
+  s.h.desk.keyboard.postAllowed = false;
+  std::int64_t changes = s.h.desk.pasteboard.changeCount();
+  Json reply = replyTo(s.insert(u"!"), "i");
+  EXPECT_EQ(reply["error"], "permissionRequired");
+  EXPECT_EQ(s.h.desk.pasteboard.changeCount(), changes);
+  EXPECT_EQ(s.h.bridge.targetID, s.token);
+  s.expectUntouched(field, u"hello");
+}
+
+// The system refuses the paste chord once our text is on the clipboard: the
+// user's content goes back at once, and the next paste is not kept waiting.
+TEST(PastePermission, ARefusedChordGivesTheClipboardBack) {
+  InsertionScenario s;
+  sim::SimTextField& field = s.prepare(u"hello", 5);
+  s.capture();
+  s.h.desk.keyboard.keysFail = true;
+  Json reply = replyTo(s.insert(u"!"), "i");
+  EXPECT_EQ(reply["error"], "permissionRequired");
+  EXPECT_FALSE(s.h.bridge.pasteboard);
+  EXPECT_EQ(s.h.bridge.targetID, s.token);
+  s.expectUntouched(field, u"hello");
 }
 
 // While the clipboard is being copied (the last moment before the paste),

@@ -53,6 +53,8 @@ TEST(TypingSubmitRefusal, LeavesTheFieldUnsubmittedWhenItIsNoLongerExactlyTheExp
       {"keys may not be sent",
        [](InsertionScenario& s, sim::SimTextField&) { s.h.desk.keyboard.postAllowed = false; },
        "permissionRequired"},
+      {"the Return is refused", [](InsertionScenario& s, sim::SimTextField&) { s.h.desk.keyboard.keysFail = true; },
+       "permissionRequired"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -185,7 +185,7 @@ TEST_F(TypingTest, ATargetWhoseApplicationIsNotInFrontIsNotTypedInto) {
 }
 
 TEST(TypingPermission, WithoutEventsNothingIsTyped) {
-  for (const nativetest::EventDenial& c : nativetest::eventDenials) {
+  for (const nativetest::KeyDenial& c : nativetest::keyDenials) {
     SCOPED_TRACE(c.name);
     InsertionScenario s;
     sim::SimTextField& field = chromeField(s, u"x");

@@ -54,17 +54,15 @@ bool X11Keyboard::type(const std::u16string& text) {
 }
 
 bool X11Keyboard::press(keys::KeyCode key, keys::Flags modifiers) {
-  if (!mayPost()) return false;
-  if (std::optional<KeySym> keysym = keysymForVirtualKeyCode(key)) {
-    typist_->type({*keysym}, modifierKeysymsFor(modifiers));
-  }
+  std::optional<KeySym> keysym = keysymForVirtualKeyCode(key);
+  if (!mayPost() || !keysym) return false;
+  typist_->type({*keysym}, modifierKeysymsFor(modifiers));
   return true;
 }
 
 bool X11Keyboard::pressFor(platform::Pid pid, keys::KeyCode key, keys::Flags modifiers) {
   if (!mayPost()) return false;
-  if (frontmostPid_() == pid) press(key, modifiers);
-  return true;
+  return frontmostPid_() != pid || press(key, modifiers);
 }
 
 // The session's state and the hardware's are the same on X.
