@@ -5,7 +5,7 @@
 #include <string>
 
 #include "base/keys/Keys.h"
-#include "platform/Accessibility.h"
+#include "platform/Pid.h"
 
 namespace platform {
 
