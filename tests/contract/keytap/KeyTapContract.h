@@ -1,8 +1,8 @@
 #pragma once
 // What every desktop's key tap must do, as the shortcut listener uses it: it
-// hears the user's keys in order with the modifiers held; a key it was told
-// it may swallow, and swallows, reaches no application; every other key, and
-// every modifier change, passes; with everything swallowable (a shortcut
+// hears the user's keys in order with the modifiers held; a key it listens
+// for (a chord's key, or a key on its own), and swallows, reaches no
+// application; every other key, and every modifier change, passes; with everything swallowable (a shortcut
 // recording) no key reaches the application.
 //
 // The type parameter is a fixture (a testing::Test) that gives:
@@ -63,14 +63,18 @@ class Heard {
 template <class Desktop>
 class KeyTapContract : public Desktop {
  protected:
-  // A tap that listens for these keys alone and swallows them.
-  platform::KeyTap::Handle open(const std::vector<keys::KeyCode>& swallowed, bool all = false) {
-    heard.swallow(swallowed, all);
+  // A tap that listens for this and swallows the keys of what it listens for.
+  platform::KeyTap::Handle open(const platform::Listening& listening) {
+    std::vector<keys::KeyCode> swallowed = listening.keys;
+    for (const platform::Listening::Chord& chord : listening.chords) {
+      if (chord.key) swallowed.push_back(*chord.key);
+    }
+    heard.swallow(swallowed, listening.everyKey);
     auto tap = this->tap().open(heard.listener());
     EXPECT_TRUE(tap);
     if (!tap) return {};
     EXPECT_TRUE(this->tap().isEnabled(*tap));
-    EXPECT_TRUE(this->tap().listenFor(*tap, {{}, swallowed, all}));
+    EXPECT_TRUE(this->tap().listenFor(*tap, listening));
     return *tap;
   }
   bool heardPress(keys::KeyCode code) {
@@ -86,7 +90,7 @@ TYPED_TEST_SUITE_P(KeyTapContract);
 TYPED_TEST_P(KeyTapContract, ASwallowedChordIsHeardAndKeptFromTheField) {
   using Kind = keys::KeyEvent::Kind;
   this->openField();
-  this->open({keys::code::k});
+  this->open({{{keys::flag::leftShift, keys::code::k}}, {}, false});
   this->userPresses({keys::code::leftShift}, keys::code::k);
   ASSERT_TRUE(this->heardPress(keys::code::k));
   ASSERT_TRUE(this->waitFor([&] { return this->heard.events().size() >= 4; }));
@@ -109,7 +113,7 @@ TYPED_TEST_P(KeyTapContract, ASwallowedChordIsHeardAndKeptFromTheField) {
 
 TYPED_TEST_P(KeyTapContract, KeysNotSwallowedReachTheField) {
   this->openField();
-  this->open({keys::code::k});
+  this->open({{}, {keys::code::k}, false});
   this->userPresses({}, keys::code::j);
   EXPECT_TRUE(this->heardPress(keys::code::j));
   EXPECT_EQ(this->fieldText("j"), "j");
@@ -119,7 +123,7 @@ TYPED_TEST_P(KeyTapContract, KeysNotSwallowedReachTheField) {
 
 TYPED_TEST_P(KeyTapContract, WithEverythingSwallowableNoKeyReachesTheField) {
   this->openField();
-  platform::KeyTap::Handle tap = this->open({}, true);
+  platform::KeyTap::Handle tap = this->open({{}, {}, true});
   this->userPresses({}, keys::code::j);
   ASSERT_TRUE(this->heardPress(keys::code::j));
   this->settle();
