@@ -152,11 +152,11 @@ TEST_F(RevalidationTest, AnAdoptedFieldIsNotSubmittedInto) {
   original.node().vanish();
   app().focus(rebuilt);
   // The first attempt adopts the rebuilt field, then cannot post the paste.
-  h.desk.events.mayPost = false;
+  h.desk.keyboard.postAllowed = false;
   EXPECT_EQ(replyTo(insert(u" world"), "i")["error"], "permissionRequired");
   EXPECT_EQ(h.bridge.target, rebuilt.element());
   EXPECT_TRUE(h.bridge.targetReplaced);
-  h.desk.events.mayPost = true;
+  h.desk.keyboard.postAllowed = true;
 
   Json reply = replyTo(insert(u" world", {{"submit", true}}, "again"), "again");
   EXPECT_EQ(reply["error"], "unsupportedInput");

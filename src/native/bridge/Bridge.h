@@ -80,7 +80,7 @@ class Bridge {
   bool canSetText = false;
   bool avoidClipboardHistory = true;
   std::shared_ptr<core::TemporaryPasteboard> pasteboard;
-  std::optional<platform::EventTap> tap;
+  std::optional<platform::KeyTap::Handle> tap;
   // The engine and the recorder, with the tap's thread.
   std::shared_ptr<ShortcutKeys> shortcuts;
   ShortcutConfig shortcutConfig;
@@ -187,10 +187,11 @@ class Bridge {
   // Shortcuts: on the tap's thread, the decision for one event (true: swallow
   // it), whose consequences are posted to the main loop; there, the
   // engine's actions as events for the host.
-  bool handleKeyEvent(std::uint32_t type, const platform::KeyboardEvent& event);
+  bool handleKeyEvent(const keys::KeyEvent& event);
+  void tapLost();
   void runShortcutAction(core::ShortcutEngine::Action action);
   bool captureForShortcut();
-  void announceSwallowableKeys();
+  void announceListening();
   // The focused element when the captured field still has the focus, in front, for this token.
   std::optional<Element> typingTarget(const std::string& token, const Element& target);
   // Proof by a rebuilt field standing where the captured one stood.

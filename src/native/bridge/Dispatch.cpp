@@ -72,7 +72,7 @@ void Bridge::configure(const Command& command) {
     }
     shortcuts->replace(std::move(*engine));
     shortcutConfig = std::move(wanted);
-    announceSwallowableKeys();
+    announceListening();
   }
   if (command.selectToEdit) selectToEdit = *command.selectToEdit;
   if (command.stopOnCaretMove) stopOnCaretMove = *command.stopOnCaretMove;
@@ -157,8 +157,8 @@ void Bridge::statusCommand(const Command& command) {
   // A tap listens to the whole session only with listen access: where the
   // platform grants it only in part (a Wayland session reached through
   // XWayland) the tap may run, and shortcuts are still not reported available.
-  bool inputMonitoring = desktop_.events.preflightListenEventAccess();
-  result["shortcutListening"] = inputMonitoring && tap && desktop_.events.tapIsEnabled(*tap);
+  bool inputMonitoring = desktop_.keyTap.mayListen();
+  result["shortcutListening"] = inputMonitoring && tap && desktop_.keyTap.isEnabled(*tap);
   result["inputMonitoring"] = inputMonitoring;
   result["screen"] = desktop_.permissions.preflightScreenCaptureAccess();
   if (command.checkAccessibility.value_or(true)) result["accessibility"] = desktop_.permissions.isProcessTrusted();

@@ -96,15 +96,8 @@ Result<std::shared_ptr<core::TemporaryPasteboard>> Bridge::beginPaste(const Text
                                                                       bool requireMenuAcknowledgement,
                                                                       bool preferKeyboard) {
   if (pasteboard) return pasteRefusal(Failure::targetChanged, Check::pasteBusy);
-  platform::EventServices& events = desktop_.events;
-  if (!events.preflightPostEventAccess()) return std::unexpected(Error(Failure::permissionRequired));
-  auto source = events.createSource(platform::kCGEventSourceStateHIDSystemState);
-  std::optional<platform::KeyboardEvent> down, up;
-  if (source) {
-    down = events.createKeyboardEvent(*source, keys::code::v, true);
-    up = events.createKeyboardEvent(*source, keys::code::v, false);
-  }
-  if (!down || !up) return std::unexpected(Error(Failure::permissionRequired));
+  platform::KeyInjector& injector = desktop_.keyInjector;
+  if (!injector.mayPost()) return std::unexpected(Error(Failure::permissionRequired));
 
   auto board = std::make_shared<core::TemporaryPasteboard>(desktop_.pasteboard,
                                                            core::TemporaryPasteboard::sessionMaxBytes);
@@ -134,9 +127,9 @@ Result<std::shared_ptr<core::TemporaryPasteboard>> Bridge::beginPaste(const Text
     return board;
   }
   if (requireMenuAcknowledgement) return giveBack(Failure::unsupportedInput);
-  down->flags = up->flags = keys::flag::anyCommand;
-  events.postToPid(targetPID, *down);
-  events.postToPid(targetPID, *up);
+  if (!injector.pressFor(targetPID, keys::code::v, keys::flag::anyCommand)) {
+    return giveBack(Failure::permissionRequired);
+  }
   board->sentTo(targetPID, keepSeconds);
   return board;
 }

@@ -21,10 +21,10 @@ void Bridge::recordShortcut(const Command& command) {
   auto timeout = desktop_.loop.after(recordingTimeout, [this, alive = std::weak_ptr<int>(lifetime_)] {
     if (alive.lock()) finishRecording(Message{{"cancelled", true}});
   });
-  core::ShortcutRecorder recorder(desktop_.events.sourceFlagsState(platform::kCGEventSourceStateCombinedSessionState));
+  core::ShortcutRecorder recorder(desktop_.keyTap.heldModifiers());
   std::uint64_t number = shortcuts->startRecording(recorder);  // the engine starts over too
   recording = Recording{command.id, number, std::move(timeout)};
-  announceSwallowableKeys();
+  announceListening();
 }
 
 // A recording that the tap ended (a recorded key, the tap disabled) was
@@ -35,7 +35,7 @@ void Bridge::finishRecording(const Message& result) {
   std::string id = std::move(recording->id);
   shortcuts->stopRecording(recording->number);
   recording.reset();
-  announceSwallowableKeys();
+  announceListening();
   emit(successReply(id, result));
 }
 

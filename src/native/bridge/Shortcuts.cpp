@@ -12,32 +12,35 @@ using core::ShortcutEngine;
 
 std::expected<void, Failure> Bridge::listen() {
   watchActivation();
-  platform::EventServices& events = desktop_.events;
+  platform::KeyTap& keyTap = desktop_.keyTap;
   auto ensured = core::ShortcutMonitor::ensure(
       tap,
-      [&]() -> std::optional<platform::EventTap> {
-        auto created = events.createTap(
-            [this, alive = std::weak_ptr<int>(lifetime_)](std::uint32_t type, const platform::KeyboardEvent& event) {
-              return alive.lock() && handleKeyEvent(type, event);
-            });
-        if (created) {
-          tap = created;
-          shortcuts->setTap(*created);
+      [&]() -> std::optional<platform::KeyTap::Handle> {
+        std::weak_ptr<int> alive = lifetime_;
+        auto opened = keyTap.open({[this, alive](const keys::KeyEvent& event) {
+                                     return alive.lock() && handleKeyEvent(event);
+                                   },
+                                   [this, alive](platform::KeyTap::Loss) {
+                                     if (alive.lock()) tapLost();
+                                   }});
+        if (opened) {
+          tap = opened;
+          shortcuts->setTap(*opened);
         }
-        return created;
+        return opened;
       },
-      [&](platform::EventTap handle) { return events.tapIsEnabled(handle); },
-      [&](platform::EventTap handle) { events.tapEnable(handle, true); });
+      [&](platform::KeyTap::Handle handle) { return keyTap.isEnabled(handle); },
+      [&](platform::KeyTap::Handle handle) { keyTap.enable(handle); });
   if (!ensured) return std::unexpected(Failure::eventTapUnavailable);
   tap = *ensured;
-  announceSwallowableKeys();
+  announceListening();
   return {};
 }
 
 // Every key while a recording runs.
-void Bridge::announceSwallowableKeys() {
+void Bridge::announceListening() {
   if (!tap) return;
-  desktop_.events.setSwallowableKeys(*tap, shortcuts->swallowableKeys(), recording.has_value());
+  desktop_.keyTap.listenFor(*tap, shortcuts->listening(recording.has_value()));
 }
 
 namespace {
@@ -54,26 +57,28 @@ struct OutcomeResult {
 
 }  // namespace
 
+// On the tap's thread, as handleKeyEvent: the engine starts over there, the
+// session hears of it on the main loop.
+void Bridge::tapLost() {
+  shortcuts->disabled();
+  desktop_.loop.post([this, alive = std::weak_ptr<int>(lifetime_)] {
+    if (!alive.lock()) return;
+    finishRecording(Message{{"cancelled", true}});
+    emit(Message{{"event", "cancel"}, {"reason", "eventTapDisabled"}});
+    if (tap) desktop_.keyTap.enable(*tap);
+  });
+}
+
 // On the tap's thread: only shortcuts (under its own lock) and what is
 // posted to the main loop are touched here; the session's state waits for
 // the main loop.
-bool Bridge::handleKeyEvent(std::uint32_t type, const platform::KeyboardEvent& event) {
+bool Bridge::handleKeyEvent(const keys::KeyEvent& event) {
   std::weak_ptr<int> alive = lifetime_;
-  if (type == platform::kCGEventTapDisabledByTimeout || type == platform::kCGEventTapDisabledByUserInput) {
-    shortcuts->disabled();
-    desktop_.loop.post([this, alive] {
-      if (!alive.lock()) return;
-      finishRecording(Message{{"cancelled", true}});
-      emit(Message{{"event", "cancel"}, {"reason", "eventTapDisabled"}});
-      if (tap) desktop_.events.tapEnable(*tap, true);
-    });
-    return false;
-  }
-  ShortcutKeys::Decision decision = shortcuts->decide(type, event);
+  ShortcutKeys::Decision decision = shortcuts->decide(event);
   if (decision.recorded) {
     // The keyboard is let go at once, not once the main loop gets to it: a
     // key pressed meanwhile must reach its application.
-    if (auto handle = shortcuts->tap()) desktop_.events.setSwallowableKeys(*handle, shortcuts->swallowableKeys(), false);
+    if (auto handle = shortcuts->tap()) desktop_.keyTap.listenFor(*handle, shortcuts->listening(false));
     Message result = std::visit(OutcomeResult{}, *decision.recorded);
     desktop_.loop.post([this, alive, number = decision.recording, result = std::move(result)] {
       if (alive.lock() && recording && recording->number == number) finishRecording(result);

@@ -13,8 +13,6 @@ namespace Browser = core::BrowserInsertionPolicy;
 
 namespace {
 
-constexpr std::int64_t characterKey = 0;
-
 std::unexpected<Error> typingRefusal(Check check) {
   return std::unexpected(Error(insertionError(Failure::targetChanged, check)));
 }
@@ -39,10 +37,8 @@ Result<void> Bridge::insertChromeText(const Text& text, const std::string& token
     Text role = read<Text>(target_, Attribute::role).value().value_or(Text());
     if (!Browser::isQuillEditor(role, classList(target_))) return std::unexpected(Error(Failure::unsupportedInput));
   }
-  platform::EventServices& events = desktop_.events;
-  std::optional<platform::EventSource> source;
-  if (events.preflightPostEventAccess()) source = events.createSource(platform::kCGEventSourceStateHIDSystemState);
-  if (!source) return std::unexpected(Error(Failure::permissionRequired));
+  platform::KeyInjector& injector = desktop_.keyInjector;
+  if (!injector.mayPost()) return std::unexpected(Error(Failure::permissionRequired));
   std::optional<Element> current = typingTarget(token, target_);
   if (!current) return typingRefusal(Check::typingFocus);
   if (targetValue) {
@@ -56,15 +52,8 @@ Result<void> Bridge::insertChromeText(const Text& text, const std::string& token
   for (const Browser::TextAction& action : *actions) {
     if (!typingTarget(token, target_)) return typingRefusal(Check::typingFocus);
     bool lineBreak = action.kind == Browser::TextAction::Kind::lineBreak;
-    std::int64_t keyCode = lineBreak ? keys::code::returnKey : characterKey;
-    auto down = events.createKeyboardEvent(*source, keyCode, true);
-    auto up = events.createKeyboardEvent(*source, keyCode, false);
-    if (!down || !up) return std::unexpected(Error(Failure::permissionRequired));
-    down->flags = lineBreak ? keys::flag::anyShift : 0;
-    up->flags = down->flags;
-    if (!lineBreak) down->unicode = up->unicode = action.units;
-    events.post(platform::kCGHIDEventTap, *down);
-    events.post(platform::kCGHIDEventTap, *up);
+    bool sent = lineBreak ? injector.press(keys::code::returnKey, keys::flag::anyShift) : injector.type(action.units);
+    if (!sent) return std::unexpected(Error(Failure::permissionRequired));
   }
   return {};
 }
@@ -80,16 +69,10 @@ Result<void> Bridge::submitVerified(const std::string& token, const std::optiona
       !valid) {
     return std::unexpected(Error(valid.error()));
   }
-  platform::EventServices& events = desktop_.events;
-  std::optional<platform::EventSource> source;
-  if (events.preflightPostEventAccess()) source = events.createSource(platform::kCGEventSourceStateHIDSystemState);
-  if (!source) return std::unexpected(Error(Failure::permissionRequired));
-  auto down = events.createKeyboardEvent(*source, keys::code::returnKey, true);
-  auto up = events.createKeyboardEvent(*source, keys::code::returnKey, false);
-  if (!down || !up) return std::unexpected(Error(Failure::permissionRequired));
-  down->flags = up->flags = 0;
-  events.post(platform::kCGHIDEventTap, *down);
-  events.post(platform::kCGHIDEventTap, *up);
+  platform::KeyInjector& injector = desktop_.keyInjector;
+  if (!injector.mayPost() || !injector.press(keys::code::returnKey, 0)) {
+    return std::unexpected(Error(Failure::permissionRequired));
+  }
   return {};
 }
 
