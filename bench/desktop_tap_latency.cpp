@@ -24,7 +24,7 @@
 
 #include "platform/linux/base/GlibMainLoop.h"
 #include "platform/linux/base/X11Connection.h"
-#include "platform/linux/keyboard/X11EventServices.h"
+#include "platform/linux/keyboard/X11Keyboard.h"
 
 namespace {
 
@@ -58,21 +58,22 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "no X display: start tools/test-desktop.sh and eval its environment\n");
     return 1;
   }
-  linuxdesktop::X11EventServices events(x11.get(), loop, [] { return std::optional<platform::Pid>(); });
+  linuxdesktop::X11Keyboard keyboard(x11.get(), loop, [] { return std::optional<platform::Pid>(); });
   Arrivals arrivals;
-  auto tap = events.createTap([&](std::uint32_t, const platform::KeyboardEvent& event) {
-    if (event.keyCode != arrivals.watched) return false;
+  auto heard = [&](const keys::KeyEvent& event) {
+    if (event.code != arrivals.watched) return false;
     std::lock_guard guard(arrivals.lock);
     arrivals.times.push_back(loop.now());
     arrivals.arrived.notify_all();
     return true;
-  });
-  if (!tap || !events.tapIsEnabled(*tap)) {
+  };
+  auto tap = keyboard.open({heard, [](platform::KeyTap::Loss) {}});
+  if (!tap || !keyboard.isEnabled(*tap)) {
     std::fprintf(stderr, "no event tap\n");
     return 1;
   }
   auto watch = [&](std::int64_t keyCode, bool grabbed) {
-    events.setSwallowableKeys(*tap, grabbed ? std::vector<std::int64_t>{keyCode} : std::vector<std::int64_t>{}, false);
+    keyboard.listenFor(*tap, {{}, grabbed ? std::vector<std::int64_t>{keyCode} : std::vector<std::int64_t>{}, false});
     std::lock_guard guard(arrivals.lock);
     arrivals.times.clear();
     arrivals.watched = keyCode;

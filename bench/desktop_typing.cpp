@@ -16,7 +16,7 @@
 
 #include "platform/linux/base/GlibMainLoop.h"
 #include "platform/linux/base/X11Connection.h"
-#include "platform/linux/keyboard/X11EventServices.h"
+#include "platform/linux/keyboard/X11Keyboard.h"
 #include "support/FieldsApp.h"
 #include "support/Subprocess.h"
 
@@ -60,23 +60,18 @@ Run landed(testsupport::FieldsApp& app, const std::string& text, double start, l
   }
 }
 
-Run typeOurs(linuxdesktop::X11EventServices& events, linuxdesktop::GlibMainLoop& loop, const Text& text) {
+Run typeOurs(linuxdesktop::X11Keyboard& keyboard, linuxdesktop::GlibMainLoop& loop, const Text& text) {
   testsupport::FieldsApp app("entry");
   if (!app.ready()) return {0, false};
   glong length = 0;
   gunichar2* units = g_utf8_to_utf16(text.utf8.data(), -1, nullptr, &length, nullptr);
   std::u16string utf16(reinterpret_cast<const char16_t*>(units), static_cast<std::size_t>(length));
   g_free(units);
-  auto source = events.createSource(platform::kCGEventSourceStateHIDSystemState);
   double start = loop.now();
   for (std::size_t at = 0; at < utf16.size();) {
     std::size_t end = std::min(utf16.size(), at + 20);
     if (end < utf16.size() && utf16[end - 1] >= 0xD800 && utf16[end - 1] <= 0xDBFF) --end;
-    auto down = events.createKeyboardEvent(*source, 0, true);
-    auto up = events.createKeyboardEvent(*source, 0, false);
-    down->unicode = up->unicode = utf16.substr(at, end - at);
-    events.post(platform::kCGHIDEventTap, *down);
-    events.post(platform::kCGHIDEventTap, *up);
+    keyboard.type(utf16.substr(at, end - at));
     at = end;
   }
   double posted = loop.now() - start;
@@ -109,7 +104,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "no X display: start tools/test-desktop.sh and eval its environment\n");
     return 1;
   }
-  linuxdesktop::X11EventServices events(x11.get(), loop, [] { return std::optional<platform::Pid>(); });
+  linuxdesktop::X11Keyboard keyboard(x11.get(), loop, [] { return std::optional<platform::Pid>(); });
   std::printf("%-9s %6s | %10s %10s %9s %5s | %10s %9s %5s | %6s\n", "text", "chars", "posting ms", "landed ms",
               "chars/s", "exact", "xdotool ms", "chars/s", "exact", "ratio");
   bool allExact = true;
@@ -117,7 +112,7 @@ int main(int argc, char** argv) {
     std::vector<double> ours, posting, theirs;
     bool oursExact = true, theirsExact = true;
     for (int i = 0; i < runs; ++i) {
-      Run mine = typeOurs(events, loop, text);
+      Run mine = typeOurs(keyboard, loop, text);
       Run xdotool = typeXdotool(loop, text);
       ours.push_back(mine.seconds);
       posting.push_back(mine.posting);

@@ -106,7 +106,11 @@ void keyEvent(Scenario& s, std::string_view line) {
   unsigned long long flags = 0;
   std::string text(line);
   if (std::sscanf(text.c_str(), "$key %u %lld %llu %u", &type, &code, &flags, &repeat) < 3) return;
-  s.desk.events.feed(type, code, flags, repeat != 0);
+  // The event types of the corpus: 10 key down, 11 key up, 12 modifiers, and
+  // 0xFFFFFFFE and 0xFFFFFFFF the tap lost.
+  if (type >= 0xFFFFFFFE) return s.desk.keyboard.loseTap();
+  using Kind = keys::KeyEvent::Kind;
+  s.desk.keyboard.feed(type == 10 ? Kind::down : type == 11 ? Kind::up : Kind::flags, code, flags, repeat != 0);
 }
 
 }  // namespace

@@ -3,7 +3,8 @@
 
 #include "platform/Accessibility.h"
 #include "platform/AudioHardware.h"
-#include "platform/EventServices.h"
+#include "platform/KeyInjector.h"
+#include "platform/KeyTap.h"
 #include "platform/MainLoop.h"
 #include "platform/Pasteboard.h"
 #include "platform/Permissions.h"
@@ -15,7 +16,8 @@ namespace platform {
 
 struct Desktop {
   Accessibility& accessibility;
-  EventServices& events;
+  KeyTap& keyTap;
+  KeyInjector& keyInjector;
   Workspace& workspace;
   Pasteboard& pasteboard;
   WindowServer& windowServer;

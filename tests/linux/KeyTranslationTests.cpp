@@ -4,9 +4,9 @@
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
-#include "platform/EventServices.h"
 #include "platform/linux/keyboard/KeyboardState.h"
 #include "platform/linux/keyboard/ModifierKeys.h"
+#include "platform/linux/keyboard/TapEvent.h"
 #include "platform/linux/keyboard/TextKeysyms.h"
 #include "platform/linux/keyboard/VirtualKeyCodes.h"
 
@@ -119,7 +119,7 @@ TEST(TextKeysymsTest, OneKeysymPerCharacter) {
 
 TEST(KeyboardStateTest, TracksKeysAndModifiersIntoEvents) {
   KeyboardState state;
-  auto expect = [&](KeyCode code, KeySym name, bool down, std::uint32_t type, std::int64_t keyCode, std::uint64_t flags,
+  auto expect = [&](KeyCode code, KeySym name, bool down, TapEventType type, std::int64_t keyCode, std::uint64_t flags,
                     bool repeat) {
     SCOPED_TRACE(testing::Message() << "keycode " << int{code} << (down ? " down" : " up"));
     auto event = state.update(code, name, down, false);
@@ -129,19 +129,19 @@ TEST(KeyboardStateTest, TracksKeysAndModifiersIntoEvents) {
     EXPECT_EQ(event->flags, flags);
     EXPECT_EQ(event->autorepeat, repeat);
   };
-  expect(50, XK_Shift_L, true, platform::kCGEventFlagsChanged, 56, 0x20002, false);
-  expect(38, XK_a, true, platform::kCGEventKeyDown, 0, 0x20002, false);
-  expect(38, XK_a, true, platform::kCGEventKeyDown, 0, 0x20002, true);
-  expect(38, XK_a, false, platform::kCGEventKeyUp, 0, 0x20002, false);
+  expect(50, XK_Shift_L, true, TapEventType::flagsChanged, 56, 0x20002, false);
+  expect(38, XK_a, true, TapEventType::keyDown, 0, 0x20002, false);
+  expect(38, XK_a, true, TapEventType::keyDown, 0, 0x20002, true);
+  expect(38, XK_a, false, TapEventType::keyUp, 0, 0x20002, false);
   EXPECT_FALSE(state.update(38, XK_a, false, false)) << "a second release";
-  expect(151, XF86XK_WakeUp, true, platform::kCGEventFlagsChanged, 63, 0x820002, false);
-  expect(50, XK_Shift_L, false, platform::kCGEventFlagsChanged, 56, 0x800000, false);
-  expect(172, XF86XK_AudioPlay, true, platform::kCGEventKeyDown, kUnknownKeyBase + 172, 0x800000, false);
+  expect(151, XF86XK_WakeUp, true, TapEventType::flagsChanged, 63, 0x820002, false);
+  expect(50, XK_Shift_L, false, TapEventType::flagsChanged, 56, 0x800000, false);
+  expect(172, XF86XK_AudioPlay, true, TapEventType::keyDown, kUnknownKeyBase + 172, 0x800000, false);
   EXPECT_TRUE(state.update(172, XF86XK_AudioPlay, true, true)->autorepeat) << "the server says it repeats";
 
   state.reset({{105, XK_Control_R}});
   EXPECT_EQ(state.flags(), 0x42000u);
-  expect(105, XK_Control_R, false, platform::kCGEventFlagsChanged, 62, 0, false);
+  expect(105, XK_Control_R, false, TapEventType::flagsChanged, 62, 0, false);
 }
 
 }  // namespace

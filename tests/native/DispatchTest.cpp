@@ -189,7 +189,7 @@ TEST_F(DispatchTest, StatusReportsThePermissionsWithoutPrompting) {
   for (bool allowed : {true, false}) {
     SCOPED_TRACE(allowed ? "allowed" : "refused");
     SessionHarness t;
-    t.desk.permissions.trusted = t.desk.permissions.screen = t.desk.events.mayListen = allowed;
+    t.desk.permissions.trusted = t.desk.permissions.screen = t.desk.keyboard.listenAllowed = allowed;
     const std::pair<const char*, bool> asks[] = {
         {R"({"id":"s","method":"status"})", true},
         {R"({"id":"s","method":"status","checkAccessibility":null})", true},
@@ -211,18 +211,18 @@ TEST_F(DispatchTest, StatusListensOnlyWhileTheTapIsEnabled) {
   auto listening = [&] {
     return replyTo(h.send(R"({"id":"s","method":"status"})"), "s")["result"]["shortcutListening"];
   };
-  h.desk.events.tapsFail = true;
+  h.desk.keyboard.tapsFail = true;
   EXPECT_EQ(replyTo(h.send(R"({"id":"l","method":"listen"})"), "l"), failure("l", "eventTapUnavailable"));
   EXPECT_EQ(listening(), false);
-  h.desk.events.tapsFail = false;
+  h.desk.keyboard.tapsFail = false;
   h.send(R"({"id":"l","method":"listen"})");
   EXPECT_EQ(listening(), true);
-  h.desk.events.tapsStayDisabled = true;
-  h.desk.events.disableTap();
+  h.desk.keyboard.tapsStayDisabled = true;
+  h.desk.keyboard.loseTap();
   h.loop.runUntilIdle();
   h.written();
   EXPECT_EQ(listening(), false);
-  h.desk.events.tapsStayDisabled = false;
+  h.desk.keyboard.tapsStayDisabled = false;
   h.send(R"({"id":"l","method":"listen"})");
   EXPECT_EQ(listening(), true) << "listen enables it again";
 }

@@ -20,7 +20,7 @@ using nativetest::Text;
 class InsertChromeTest : public nativetest::InsertionTest {};
 
 // How the text reached the field, told from what was posted.
-std::string delivery(const std::vector<sim::SimEvents::Posted>& posted) {
+std::string delivery(const std::vector<sim::SimKeyboard::Posted>& posted) {
   if (posted.empty()) return "menu";
   if (posted.front().pid && posted.front().event.flags == keys::flag::anyCommand) return "chord";
   return posted.front().event.unicode.empty() ? "other" : "typed";
@@ -51,7 +51,7 @@ TEST(InsertChromeDelivery, DependsOnTheBrowserTheRoleTheEditorAndTheLineFeeds) {
     s.app(200).addPasteMenu();
     s.capture();
     EXPECT_EQ(s.inserted(c.text)["result"]["verification"], "valueVerified");
-    EXPECT_EQ(delivery(s.h.desk.events.posted), c.way);
+    EXPECT_EQ(delivery(s.h.desk.keyboard.posted), c.way);
     EXPECT_EQ(field.value, u"x" + c.text);
     s.expectUserClipboard();
   }
@@ -72,9 +72,9 @@ TEST(InsertChromeTextArea, PastesMultiLineTextByKeyboardWithoutReadingTheMenuBar
   EXPECT_EQ(reply["result"]["verification"], "valueVerified");
   EXPECT_EQ(field.value, u"first line\nsecond line");
   EXPECT_EQ(menuBarReads, 0);
-  ASSERT_EQ(s.h.desk.events.posted.size(), 2u);
-  EXPECT_EQ(s.h.desk.events.posted[0].pid, 200);
-  EXPECT_EQ(s.h.desk.events.posted[0].event.keyCode, keys::code::v);
+  ASSERT_EQ(s.h.desk.keyboard.posted.size(), 2u);
+  EXPECT_EQ(s.h.desk.keyboard.posted[0].pid, 200);
+  EXPECT_EQ(s.h.desk.keyboard.posted[0].event.keyCode, keys::code::v);
   s.expectUserClipboard();
 }
 
@@ -101,8 +101,8 @@ TEST(InsertChromeQuill, IsJudgedByTheTextItShows) {
     s.capture();
     EXPECT_EQ(s.inserted(c.text)["result"]["verification"], "valueVerified");
     std::vector<Text> typed;
-    for (std::size_t i = 0; i < s.h.desk.events.posted.size(); i += 2) {
-      const platform::KeyboardEvent& down = s.h.desk.events.posted[i].event;
+    for (std::size_t i = 0; i < s.h.desk.keyboard.posted.size(); i += 2) {
+      const sim::SimKeyboard::Keystroke& down = s.h.desk.keyboard.posted[i].event;
       typed.push_back(down.keyCode == keys::code::returnKey ? Text(u"<Return>") : down.unicode);
     }
     EXPECT_EQ(typed, c.typed);

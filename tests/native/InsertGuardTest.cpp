@@ -255,13 +255,13 @@ TEST(InsertAlreadyInserted, NothingIsDeliveredAndASubmitPressesReturnOnce) {
     s.expectUserClipboard();
     if (c.refusal != nullptr) {
       EXPECT_EQ(InsertionScenario::check(reply), c.refusal);
-      EXPECT_TRUE(s.h.desk.events.posted.empty());
+      EXPECT_TRUE(s.h.desk.keyboard.posted.empty());
       continue;
     }
     EXPECT_EQ(reply["result"]["verification"], "valueVerified") << "answered at once";
     EXPECT_EQ(field.value, u"hello world");
     EXPECT_EQ(field.returns, c.submit ? 1 : 0);
-    EXPECT_EQ(s.h.desk.events.posted.size(), c.submit ? 2u : 0u) << "no paste, at most the Return";
+    EXPECT_EQ(s.h.desk.keyboard.posted.size(), c.submit ? 2u : 0u) << "no paste, at most the Return";
     EXPECT_FALSE(s.h.heldToken());
   }
 }

@@ -37,7 +37,7 @@ TEST_F(InsertPasteTest, TheMenuPasteIsProvenAtTheFirstCheckWithTheCaretItLeft) {
   Json point = {{"x", 70 + 8 * 11}, {"y", 112}};
   EXPECT_EQ(replyTo(lines, "i"), (Json{{"id", "i"}, {"ok", true},
                                        {"result", {{"verification", "valueVerified"}, {"insertionPoint", point}}}}));
-  EXPECT_TRUE(h.desk.events.posted.empty()) << "the menu item did the paste";
+  EXPECT_TRUE(h.desk.keyboard.posted.empty()) << "the menu item did the paste";
   expectUserClipboard();
   EXPECT_FALSE(h.clipboardBorrowed());
   EXPECT_FALSE(h.heldToken()) << "a proven insertion releases the target";
@@ -51,15 +51,15 @@ TEST_F(InsertPasteTest, WithoutAPasteMenuTheChordGoesToTheTargetProcessOnly) {
   EXPECT_EQ(reply["result"]["verification"], "valueVerified");
   EXPECT_TRUE(reply["result"].contains("insertionPoint"));
   EXPECT_EQ(field.value, u"well, hello");
-  const auto& posted = h.desk.events.posted;
+  const auto& posted = h.desk.keyboard.posted;
   ASSERT_EQ(posted.size(), 2u);
   for (std::size_t i = 0; i < 2; ++i) {
     EXPECT_EQ(posted[i].pid, 100);
     EXPECT_EQ(posted[i].event.keyCode, keys::code::v);
     EXPECT_EQ(posted[i].event.flags, keys::flag::anyCommand);
   }
-  EXPECT_EQ(posted[0].event.type, platform::kCGEventKeyDown);
-  EXPECT_EQ(posted[1].event.type, platform::kCGEventKeyUp);
+  EXPECT_TRUE(posted[0].event.down);
+  EXPECT_FALSE(posted[1].event.down);
   expectUserClipboard();
 }
 

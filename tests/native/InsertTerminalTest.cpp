@@ -35,7 +35,7 @@ TEST_F(InsertTerminalTest, IsPastedByMenuAndAcknowledgedAfterAFifthOfASecond) {
 
   Json reply = replyTo(h.advance(0.02), "i");
   EXPECT_EQ(reply, (Json{{"id", "i"}, {"ok", true}, {"result", {{"verification", "pasteDispatched"}}}}));
-  EXPECT_TRUE(h.desk.events.posted.empty());
+  EXPECT_TRUE(h.desk.keyboard.posted.empty());
   expectUserClipboard();
   EXPECT_FALSE(h.clipboardBorrowed());
   EXPECT_FALSE(h.heldToken());

@@ -139,7 +139,7 @@ struct InsertionScenario {
   // Nothing happened to the field, the clipboard or the keyboard.
   void expectUntouched(const sim::SimTextField& field, const Text& value) {
     EXPECT_EQ(field.value, value);
-    EXPECT_TRUE(h.desk.events.posted.empty());
+    EXPECT_TRUE(h.desk.keyboard.posted.empty());
     expectUserClipboard();
   }
 
@@ -154,15 +154,15 @@ struct InsertionScenario {
 
 class InsertionTest : public testing::Test, public InsertionScenario {};
 
-// The ways the system refuses synthesised key events.
-struct EventDenial {
+// The ways the system refuses the keys the session sends: sending is not
+// allowed at all, or every key sent is refused.
+struct KeyDenial {
   const char* name;
-  void (*deny)(sim::SimEvents&);
+  void (*deny)(sim::SimKeyboard&);
 };
-inline constexpr EventDenial eventDenials[] = {
-    {"posting not allowed", [](sim::SimEvents& e) { e.mayPost = false; }},
-    {"no event source", [](sim::SimEvents& e) { e.sourcesFail = true; }},
-    {"no key events", [](sim::SimEvents& e) { e.eventsFail = true; }},
+inline constexpr KeyDenial keyDenials[] = {
+    {"sending not allowed", [](sim::SimKeyboard& k) { k.postAllowed = false; }},
+    {"keys refused", [](sim::SimKeyboard& k) { k.keysFail = true; }},
 };
 
 }  // namespace nativetest

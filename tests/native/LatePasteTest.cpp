@@ -152,7 +152,7 @@ TEST_F(LatePasteTest, AnUnansweredMenuPressIsNotFollowedByTheChord) {
     s.capture();
     Json reply = s.inserted(u"dictated");
     EXPECT_EQ(outcome(reply), terminal ? "pasteDispatched" : "valueVerified") << reply;
-    EXPECT_TRUE(s.h.desk.events.posted.empty()) << "no chord after the press";
+    EXPECT_TRUE(s.h.desk.keyboard.posted.empty()) << "no chord after the press";
     s.h.advance(1);
     EXPECT_EQ(field.value, terminal ? u"$ dictated" : u"note: dictated");
     s.expectUserClipboard();

@@ -127,7 +127,7 @@ TEST(PasteMenu, PressesTheFirstEnabledCommandVItemWithinReachElseSendsTheChord) 
     s.capture();
     EXPECT_EQ(s.inserted(u"text")["result"]["verification"], "valueVerified");
     EXPECT_EQ(menus.pressed, c.pressed);
-    EXPECT_EQ(s.h.desk.events.posted.size(), c.pressed.empty() ? 2u : 0u) << "the chord when no item was pressed";
+    EXPECT_EQ(s.h.desk.keyboard.posted.size(), c.pressed.empty() ? 2u : 0u) << "the chord when no item was pressed";
     EXPECT_EQ(field.value, u"text");
     s.expectUserClipboard();
   }
@@ -174,27 +174,38 @@ TEST(PasteMenu, ASlowMenuBarIsSearchedForHalfASecondAtMost) {
     nativetest::append(lines, s.h.advance(1.5));
     EXPECT_EQ(replyTo(lines, "i")["result"]["verification"], "valueVerified");
     EXPECT_EQ(menus.pressed.size(), c.pressed ? 1u : 0u);
-    EXPECT_EQ(s.h.desk.events.posted.size(), c.pressed ? 0u : 2u) << "the chord when no item was pressed";
+    EXPECT_EQ(s.h.desk.keyboard.posted.size(), c.pressed ? 0u : 2u) << "the chord when no item was pressed";
     EXPECT_EQ(field.value, u"text");
     s.expectUserClipboard();
   }
 }
 
 TEST(PastePermission, WithoutEventsTheClipboardIsNotTouched) {
-  for (const nativetest::EventDenial& c : nativetest::eventDenials) {
-    SCOPED_TRACE(c.name);
-    InsertionScenario s;
-    sim::SimTextField& field = s.prepare(u"hello", 5);
-    s.app().addPasteMenu();
-    s.capture();
-    c.deny(s.h.desk.events);
-    std::int64_t changes = s.h.desk.pasteboard.changeCount();
-    Json reply = replyTo(s.insert(u"!"), "i");
-    EXPECT_EQ(reply["error"], "permissionRequired");
-    EXPECT_EQ(s.h.desk.pasteboard.changeCount(), changes);
-    EXPECT_EQ(s.h.heldToken(), s.token);
-    s.expectUntouched(field, u"hello");
-  }
+  InsertionScenario s;
+  sim::SimTextField& field = s.prepare(u"hello", 5);
+  s.app().addPasteMenu();
+  s.capture();
+  s.h.desk.keyboard.postAllowed = false;
+  std::int64_t changes = s.h.desk.pasteboard.changeCount();
+  Json reply = replyTo(s.insert(u"!"), "i");
+  EXPECT_EQ(reply["error"], "permissionRequired");
+  EXPECT_EQ(s.h.desk.pasteboard.changeCount(), changes);
+  EXPECT_EQ(s.h.heldToken(), s.token);
+  s.expectUntouched(field, u"hello");
+}
+
+// The system refuses the paste chord once our text is on the clipboard: the
+// user's content goes back at once, and the next paste is not kept waiting.
+TEST(PastePermission, ARefusedChordGivesTheClipboardBack) {
+  InsertionScenario s;
+  sim::SimTextField& field = s.prepare(u"hello", 5);
+  s.capture();
+  s.h.desk.keyboard.keysFail = true;
+  Json reply = replyTo(s.insert(u"!"), "i");
+  EXPECT_EQ(reply["error"], "permissionRequired");
+  EXPECT_FALSE(s.h.clipboardBorrowed());
+  EXPECT_EQ(s.h.heldToken(), s.token);
+  s.expectUntouched(field, u"hello");
 }
 
 // While the clipboard is being copied (the last moment before the paste),
@@ -266,7 +277,7 @@ TEST_F(PasteDispatchTest, AClipboardThatRefusesTheWriteFailsWithoutAPaste) {
   EXPECT_EQ(reply["error"], "cannotWrite");
   EXPECT_EQ(reply["detail"]["check"], "other");
   EXPECT_FALSE(h.clipboardBorrowed());
-  EXPECT_TRUE(h.desk.events.posted.empty());
+  EXPECT_TRUE(h.desk.keyboard.posted.empty());
   EXPECT_EQ(field.value, u"hello");
   // The board refused the copy's return as well; the text is not left there.
   EXPECT_TRUE(h.desk.pasteboard.items().empty());
@@ -308,7 +319,7 @@ TEST(PasteTooLarge, DeliversTheTextDirectlyOrNotAtAll) {
     if (outcome == "written" || outcome == "typed") {
       EXPECT_EQ(reply["result"]["verification"], "valueVerified");
       EXPECT_EQ(field.value, u"hello" + c.text);
-      EXPECT_EQ(s.h.desk.events.posted.size(), outcome == "typed" ? 2u : 0u);
+      EXPECT_EQ(s.h.desk.keyboard.posted.size(), outcome == "typed" ? 2u : 0u);
     } else {
       EXPECT_EQ(reply["detail"]["check"], outcome == "clipboardTooLarge" ? outcome : "other");
       EXPECT_EQ(reply["error"], outcome == "clipboardTooLarge" ? "unsupportedInput" : outcome);
@@ -348,7 +359,7 @@ TEST(PasteTooLargeTyping, StopsForAChangeMadeMeanwhile) {
     Json reply = replyTo(s.insert(u" world"), "i");
     EXPECT_EQ(reply["error"], "targetChanged");
     EXPECT_EQ(reply["detail"]["check"], c.check);
-    EXPECT_TRUE(s.h.desk.events.posted.empty());
+    EXPECT_TRUE(s.h.desk.keyboard.posted.empty());
     EXPECT_EQ(field.value, before);
     EXPECT_TRUE(s.h.desk.pasteboard.items() == std::vector{huge});
   }

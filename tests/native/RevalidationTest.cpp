@@ -153,12 +153,12 @@ TEST_F(RevalidationTest, AnAdoptedFieldIsNotSubmittedInto) {
   original.node().vanish();
   app().focus(rebuilt);
   // The first attempt adopts the rebuilt field, then cannot post the paste.
-  h.desk.events.mayPost = false;
+  h.desk.keyboard.postAllowed = false;
   EXPECT_EQ(replyTo(insert(u" world"), "i")["error"], "permissionRequired");
   ASSERT_TRUE(h.target());
   EXPECT_EQ(h.target()->element, rebuilt.element());
   EXPECT_TRUE(h.target()->replaced);
-  h.desk.events.mayPost = true;
+  h.desk.keyboard.postAllowed = true;
 
   Json reply = replyTo(insert(u" world", {{"submit", true}}, "again"), "again");
   EXPECT_EQ(reply["error"], "unsupportedInput");

@@ -11,9 +11,9 @@ using nativetest::SessionHarness;
 using nativetest::Json;
 using nativetest::replyTo;
 
-constexpr std::uint32_t down = platform::kCGEventKeyDown;
-constexpr std::uint32_t up = platform::kCGEventKeyUp;
-constexpr std::uint32_t flagsChanged = platform::kCGEventFlagsChanged;
+constexpr keys::KeyEvent::Kind down = keys::KeyEvent::Kind::down;
+constexpr keys::KeyEvent::Kind up = keys::KeyEvent::Kind::up;
+constexpr keys::KeyEvent::Kind flagsChanged = keys::KeyEvent::Kind::flags;
 constexpr std::uint64_t fn = keys::flag::fn;
 constexpr std::int64_t fnKey = 63, space = 49, escape = 53, vKey = 9, commandKey = 55, controlKey = 59;
 
@@ -21,9 +21,9 @@ class ShortcutListenerTest : public testing::Test {
  protected:
   void listen() { ASSERT_EQ(replyTo(h.send(R"({"id":"l","method":"listen"})"), "l")["ok"], true); }
   // One key event from the user: whether the tap swallowed it, and the lines it wrote.
-  std::pair<bool, std::vector<Json>> key(std::uint32_t type, std::int64_t code, std::uint64_t flags,
+  std::pair<bool, std::vector<Json>> key(keys::KeyEvent::Kind type, std::int64_t code, std::uint64_t flags,
                                          bool repeat = false) {
-    bool swallowed = h.desk.events.feed(type, code, flags, repeat);
+    bool swallowed = h.desk.keyboard.feed(type, code, flags, repeat);
     h.loop.runUntilIdle();
     return {swallowed, h.written()};
   }
@@ -111,7 +111,7 @@ TEST_F(ShortcutListenerTest, ADisabledTapCancelsKeepsTheTargetResetsTheEngineAnd
   listen();
   key(flagsChanged, fnKey, fn);
   std::string token = *h.heldToken();
-  h.desk.events.disableTap();
+  h.desk.keyboard.loseTap();
   h.loop.runUntilIdle();
   EXPECT_EQ(h.written(), (std::vector<Json>{{{"event", "cancel"}, {"reason", "eventTapDisabled"}}}));
   EXPECT_EQ(h.heldToken(), token);
@@ -127,8 +127,8 @@ TEST_F(ShortcutListenerTest, StatusSeesTheTapAsItIs) {
   EXPECT_FALSE(listening());
   listen();
   EXPECT_TRUE(listening());
-  h.desk.events.tapsStayDisabled = true;
-  h.desk.events.disableTap();
+  h.desk.keyboard.tapsStayDisabled = true;
+  h.desk.keyboard.loseTap();
   h.loop.runUntilIdle();
   h.written();
   EXPECT_FALSE(listening());
@@ -137,32 +137,34 @@ TEST_F(ShortcutListenerTest, StatusSeesTheTapAsItIs) {
 TEST_F(ShortcutListenerTest, OneTapForTheLifeOfTheProcess) {
   listen();
   listen();
-  EXPECT_EQ(h.desk.events.tapsCreated, 1);
+  EXPECT_EQ(h.desk.keyboard.tapsCreated, 1);
   EXPECT_EQ(h.desk.workspace.observers(), 1u);
 }
 
 TEST_F(ShortcutListenerTest, ATapThatCannotBeMadeOrEnabledIsUnavailable) {
-  h.desk.events.tapsFail = true;
+  h.desk.keyboard.tapsFail = true;
   EXPECT_EQ(replyTo(h.send(R"({"id":"l","method":"listen"})"), "l"),
             Json({{"id", "l"}, {"ok", false}, {"error", "eventTapUnavailable"}}));
-  h.desk.events.tapsFail = false;
-  h.desk.events.tapsStayDisabled = true;
+  h.desk.keyboard.tapsFail = false;
+  h.desk.keyboard.tapsStayDisabled = true;
   EXPECT_EQ(replyTo(h.send(R"({"id":"l","method":"listen"})"), "l")["error"], "eventTapUnavailable");
-  h.desk.events.tapsStayDisabled = false;
+  h.desk.keyboard.tapsStayDisabled = false;
   EXPECT_EQ(replyTo(h.send(R"({"id":"l","method":"listen"})"), "l")["ok"], true);
-  EXPECT_EQ(h.desk.events.tapsCreated, 1) << "the tap made but not enabled is kept and enabled later";
+  EXPECT_EQ(h.desk.keyboard.tapsCreated, 1) << "the tap made but not enabled is kept and enabled later";
 }
 
-TEST_F(ShortcutListenerTest, TheTapIsToldWhichKeysItMaySwallow) {
+TEST_F(ShortcutListenerTest, TheTapIsToldWhatToListenFor) {
+  using Chords = std::vector<platform::Listening::Chord>;
   listen();
-  EXPECT_EQ(h.desk.events.swallowableKeys, (std::vector<std::int64_t>{escape, space, vKey}));
-  EXPECT_FALSE(h.desk.events.swallowsEverything);
+  EXPECT_EQ(h.desk.keyboard.listening.chords, (Chords{{fn, std::nullopt}, {fn, space}, {0x2019, vKey}}));
+  EXPECT_EQ(h.desk.keyboard.listening.keys, (std::vector<std::int64_t>{escape}));
+  EXPECT_FALSE(h.desk.keyboard.listening.everyKey);
   h.send(R"({"id":"c","method":"configure","holdShortcut":"Control+F5","pasteShortcut":"Command+Shift+P"})");
-  EXPECT_EQ(h.desk.events.swallowableKeys, (std::vector<std::int64_t>{escape, 96, space, 35}));
+  EXPECT_EQ(h.desk.keyboard.listening.chords, (Chords{{0x2001, 96}, {fn, space}, {0x1E, 35}}));
   h.send(R"({"id":"r","method":"recordShortcut"})");
-  EXPECT_TRUE(h.desk.events.swallowsEverything);
+  EXPECT_TRUE(h.desk.keyboard.listening.everyKey);
   h.send(R"({"id":"x","method":"cancelShortcutRecording"})");
-  EXPECT_FALSE(h.desk.events.swallowsEverything);
+  EXPECT_FALSE(h.desk.keyboard.listening.everyKey);
 }
 
 }  // namespace

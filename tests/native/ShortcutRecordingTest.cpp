@@ -11,15 +11,15 @@ using nativetest::SessionHarness;
 using nativetest::Json;
 using nativetest::replyTo;
 
-constexpr std::uint32_t down = platform::kCGEventKeyDown;
-constexpr std::uint32_t flagsChanged = platform::kCGEventFlagsChanged;
+constexpr keys::KeyEvent::Kind down = keys::KeyEvent::Kind::down;
+constexpr keys::KeyEvent::Kind flagsChanged = keys::KeyEvent::Kind::flags;
 
 struct Session {
   std::vector<Json> record(const std::string& id) {
     return h.send(Json{{"id", id}, {"method", "recordShortcut"}}.dump());
   }
-  std::vector<Json> key(std::uint32_t type, std::int64_t code, std::uint64_t flags, bool* swallowed = nullptr) {
-    bool kept = h.desk.events.feed(type, code, flags);
+  std::vector<Json> key(keys::KeyEvent::Kind type, std::int64_t code, std::uint64_t flags, bool* swallowed = nullptr) {
+    bool kept = h.desk.keyboard.feed(type, code, flags);
     if (swallowed) *swallowed = kept;
     h.loop.runUntilIdle();
     return h.written();
@@ -69,7 +69,7 @@ TEST_F(ShortcutRecordingTest, EndsInEveryWayWithExactlyOneReply) {
       {"15 virtual seconds", [](auto& t) { return t.h.advance(15.0); }, {{"cancelled", true}}},
       {"the system disabling the tap",
        [](auto& t) {
-         t.h.desk.events.disableTap();
+         t.h.desk.keyboard.loseTap();
          t.h.loop.runUntilIdle();
          auto lines = t.h.written();
          EXPECT_EQ(lines.back(), Json({{"event", "cancel"}, {"reason", "eventTapDisabled"}}))
@@ -98,7 +98,7 @@ TEST_F(ShortcutRecordingTest, ASecondRecordingAnswersTheFirst) {
 TEST_F(ShortcutRecordingTest, StartingCancelsAHeldTargetAndSeedsTheHeldModifiers) {
   h.focusedField();
   h.captureToken();
-  h.desk.events.heldFlags = 0x20;  // left Option down before the recording starts
+  h.desk.keyboard.heldFlags = 0x20;  // left Option down before the recording starts
   EXPECT_EQ(record("r"), (std::vector<Json>{{{"event", "cancel"}, {"reason", "shortcut"}}}));
   EXPECT_FALSE(h.heldToken().has_value());
   EXPECT_EQ(key(down, 40, 0x20), (std::vector<Json>{answer("r", {{"shortcut", "LeftOption+K"}})}));
@@ -115,7 +115,7 @@ TEST_F(ShortcutRecordingTest, TheEngineStartsFreshAfterARecording) {
 }
 
 TEST_F(ShortcutRecordingTest, WithoutATapItFailsAtOnce) {
-  h.desk.events.tapsFail = true;
+  h.desk.keyboard.tapsFail = true;
   EXPECT_EQ(record("r"), (std::vector<Json>{{{"id", "r"}, {"ok", false}, {"error", "eventTapUnavailable"}}}));
   EXPECT_EQ(h.send(R"({"id":"x","method":"cancelShortcutRecording"})"), (std::vector<Json>{answer("x", Json::object())}))
       << "no recording was started";

@@ -21,15 +21,15 @@ TEST_F(TypingSubmitTest, PressesOneReturnWithoutModifiersAfterTheProof) {
   EXPECT_EQ(reply["result"]["verification"], "valueVerified");
   EXPECT_EQ(field.value, u"hello world");
   EXPECT_EQ(field.returns, 1);
-  const auto& posted = h.desk.events.posted;
+  const auto& posted = h.desk.keyboard.posted;
   ASSERT_EQ(posted.size(), 4u) << "the paste chord, then Return";
   for (std::size_t i : {2u, 3u}) {
     EXPECT_FALSE(posted[i].pid);
     EXPECT_EQ(posted[i].event.keyCode, keys::code::returnKey);
     EXPECT_EQ(posted[i].event.flags, 0u);
   }
-  EXPECT_EQ(posted[2].event.type, platform::kCGEventKeyDown);
-  EXPECT_EQ(posted[3].event.type, platform::kCGEventKeyUp);
+  EXPECT_TRUE(posted[2].event.down);
+  EXPECT_FALSE(posted[3].event.down);
   expectUserClipboard();
 }
 
@@ -50,7 +50,10 @@ TEST(TypingSubmitRefusal, LeavesTheFieldUnsubmittedWhenItIsNoLongerExactlyTheExp
        "targetChanged"},
       {"the pid cannot be read", [](InsertionScenario&, sim::SimTextField& f) { f.node().pidError = -25204; },
        "targetChanged"},
-      {"events may not be posted", [](InsertionScenario& s, sim::SimTextField&) { s.h.desk.events.mayPost = false; },
+      {"keys may not be sent",
+       [](InsertionScenario& s, sim::SimTextField&) { s.h.desk.keyboard.postAllowed = false; },
+       "permissionRequired"},
+      {"the Return is refused", [](InsertionScenario& s, sim::SimTextField&) { s.h.desk.keyboard.keysFail = true; },
        "permissionRequired"},
   };
   for (const Case& c : cases) {
@@ -66,7 +69,7 @@ TEST(TypingSubmitRefusal, LeavesTheFieldUnsubmittedWhenItIsNoLongerExactlyTheExp
     EXPECT_EQ(reply["error"], c.error);
     EXPECT_EQ(reply["detail"]["check"], "other");
     EXPECT_EQ(field.returns, 0);
-    EXPECT_EQ(s.h.desk.events.posted.size(), 2u) << "only the paste chord";
+    EXPECT_EQ(s.h.desk.keyboard.posted.size(), 2u) << "only the paste chord";
     EXPECT_FALSE(s.h.heldToken()) << "the target is released all the same";
     s.expectUserClipboard();
   }

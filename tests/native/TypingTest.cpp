@@ -27,15 +27,15 @@ sim::SimTextField& chromeField(InsertionScenario& s, Text value = u"", std::u16s
 
 // The characters of each posted pair, after checking that the events come in
 // key-down/key-up pairs of one key, flags and text, posted to the front.
-std::vector<Text> typedPairs(const std::vector<sim::SimEvents::Posted>& posted) {
+std::vector<Text> typedPairs(const std::vector<sim::SimKeyboard::Posted>& posted) {
   std::vector<Text> pairs;
   EXPECT_EQ(posted.size() % 2, 0u);
   for (std::size_t i = 0; i + 1 < posted.size(); i += 2) {
-    const platform::KeyboardEvent& down = posted[i].event;
-    const platform::KeyboardEvent& up = posted[i + 1].event;
+    const sim::SimKeyboard::Keystroke& down = posted[i].event;
+    const sim::SimKeyboard::Keystroke& up = posted[i + 1].event;
     EXPECT_FALSE(posted[i].pid || posted[i + 1].pid) << "typed into the session, not to a process";
-    EXPECT_EQ(down.type, platform::kCGEventKeyDown);
-    EXPECT_EQ(up.type, platform::kCGEventKeyUp);
+    EXPECT_TRUE(down.down);
+    EXPECT_FALSE(up.down);
     EXPECT_EQ(down.keyCode, up.keyCode);
     EXPECT_EQ(down.flags, up.flags);
     EXPECT_EQ(down.unicode, up.unicode);
@@ -59,7 +59,7 @@ TEST_F(TypingTest, ALongLineGoesOutInChunksOfTwentyUnitsAndIsVerifiedWithoutTheC
   Text text = u"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRS";  // 45 units
   Json reply = inserted(text);
   EXPECT_EQ(reply["result"]["verification"], "valueVerified");
-  EXPECT_EQ(typedPairs(h.desk.events.posted),
+  EXPECT_EQ(typedPairs(h.desk.keyboard.posted),
             (std::vector<Text>{text.substr(0, 20), text.substr(20, 20), text.substr(40)}));
   EXPECT_EQ(field.value, u"Dear " + text);
   EXPECT_EQ(h.desk.pasteboard.changeCount(), changes);
@@ -89,7 +89,7 @@ TEST(TypingChunks, KeepSurrogatePairsWholeAndDeliverExactlyTheText) {
     sim::SimTextField& field = chromeField(s);
     s.capture();
     EXPECT_EQ(s.inserted(c.text)["result"]["verification"], "valueVerified");
-    std::vector<Text> pairs = typedPairs(s.h.desk.events.posted);
+    std::vector<Text> pairs = typedPairs(s.h.desk.keyboard.posted);
     std::vector<std::size_t> sizes;
     Text joined;
     for (const Text& chunk : pairs) {
@@ -116,7 +116,7 @@ TEST(TypingLineBreaks, AreShiftReturnIntoAQuillEditorAndRefusedElsewhere) {
     Json reply = s.inserted(u"a\nb");
     if (quill) {
       EXPECT_EQ(reply["result"]["verification"], "valueVerified");
-      EXPECT_EQ(typedPairs(s.h.desk.events.posted), (std::vector<Text>{u"a", u"<Shift+Return>", u"b"}));
+      EXPECT_EQ(typedPairs(s.h.desk.keyboard.posted), (std::vector<Text>{u"a", u"<Shift+Return>", u"b"}));
       EXPECT_EQ(field.value, u"a\nb");
     } else {
       EXPECT_EQ(reply["error"], "unsupportedInput");
@@ -165,7 +165,7 @@ TEST_F(TypingTest, AFocusChangeDuringTypingStopsAtTheNextChunkAndKeepsWhatWasTyp
   Json reply = replyTo(insert(text), "i");
   EXPECT_EQ(reply["error"], "targetChanged");
   EXPECT_EQ(reply["detail"]["check"], "typingFocus");
-  EXPECT_EQ(h.desk.events.posted.size(), 4u);
+  EXPECT_EQ(h.desk.keyboard.posted.size(), 4u);
   EXPECT_EQ(field.value, text.substr(0, 40));
   EXPECT_EQ(other.value, u"");
   expectUserClipboard();
@@ -185,12 +185,12 @@ TEST_F(TypingTest, ATargetWhoseApplicationIsNotInFrontIsNotTypedInto) {
 }
 
 TEST(TypingPermission, WithoutEventsNothingIsTyped) {
-  for (const nativetest::EventDenial& c : nativetest::eventDenials) {
+  for (const nativetest::KeyDenial& c : nativetest::keyDenials) {
     SCOPED_TRACE(c.name);
     InsertionScenario s;
     sim::SimTextField& field = chromeField(s, u"x");
     s.capture();
-    c.deny(s.h.desk.events);
+    c.deny(s.h.desk.keyboard);
     Json reply = replyTo(s.insert(u"y"), "i");
     EXPECT_EQ(reply["error"], "permissionRequired");
     EXPECT_EQ(s.h.heldToken(), s.token);

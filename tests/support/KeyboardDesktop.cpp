@@ -22,14 +22,14 @@ std::u16string utf16(const std::string& utf8) {
 void KeyboardDesktop::SetUp() {
   x11 = linuxdesktop::X11Connection::open();
   ASSERT_NE(x11, nullptr) << "no X display: start tools/test-desktop.sh and eval its environment";
-  events = std::make_unique<linuxdesktop::X11EventServices>(x11.get(), loop, [this] { return activePid(); });
+  keyboard = std::make_unique<linuxdesktop::X11Keyboard>(x11.get(), loop, [this] { return activePid(); });
   other = XOpenDisplay(nullptr);
   ASSERT_NE(other, nullptr);
 }
 
 void KeyboardDesktop::TearDown() {
   if (other != nullptr) XCloseDisplay(other);
-  events.reset();
+  keyboard.reset();
   if (x11 && x11->alive()) XSync(x11->display(), False);
 }
 
@@ -95,10 +95,10 @@ void KeyboardDesktop::putOnClipboard(const std::string& utf8) {
   ASSERT_EQ(read, std::vector{utf8}) << "xclip does not serve the clipboard";
 }
 
-void KeyboardDesktop::typeText(const std::u16string& text) { testsupport::typeText(*events, text); }
+void KeyboardDesktop::typeText(const std::u16string& text) { testsupport::typeText(*keyboard, text); }
 
 void KeyboardDesktop::pressKey(std::int64_t keyCode, std::uint64_t flags) {
-  testsupport::pressKey(*events, keyCode, flags);
+  testsupport::pressKey(*keyboard, keyCode, flags);
 }
 
 std::string KeyboardDesktop::readBack(testsupport::FieldsApp& app, const std::string& field,

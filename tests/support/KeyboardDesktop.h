@@ -13,7 +13,7 @@
 
 #include "platform/linux/base/GlibMainLoop.h"
 #include "platform/linux/base/X11Connection.h"
-#include "platform/linux/keyboard/X11EventServices.h"
+#include "platform/linux/keyboard/X11Keyboard.h"
 #include "support/FieldsApp.h"
 
 namespace keyboardtest {
@@ -51,7 +51,7 @@ class KeyboardDesktop : public ::testing::Test {
 
   linuxdesktop::GlibMainLoop loop;
   std::unique_ptr<linuxdesktop::X11Connection> x11;
-  std::unique_ptr<linuxdesktop::X11EventServices> events;
+  std::unique_ptr<linuxdesktop::X11Keyboard> keyboard;
   Display* other = nullptr;  // the other client
 };
 

@@ -98,7 +98,7 @@ void Session::statusCommand(const Command& command) {
   // A tap listens to the whole session only with listen access: where the
   // platform grants it only in part (a Wayland session reached through
   // XWayland) the tap may run, and shortcuts are still not reported available.
-  bool inputMonitoring = desktop_.events.preflightListenEventAccess();
+  bool inputMonitoring = desktop_.keyTap.mayListen();
   result["shortcutListening"] = inputMonitoring && shortcuts_.listening();
   result["inputMonitoring"] = inputMonitoring;
   result["screen"] = desktop_.permissions.preflightScreenCaptureAccess();

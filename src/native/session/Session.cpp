@@ -11,15 +11,15 @@ Session::Session(platform::Desktop& desktop, Output& output)
       targets_(desktop.accessibility, desktop.permissions, desktop.workspace, desktop.windowServer, fields_, tree_,
                [this](bool held) { shortcuts_.keys().publishTarget(held); }),
       revalidation_(desktop.accessibility, desktop.workspace, fields_),
-      typing_(desktop.events, desktop.workspace, fields_, targets_, revalidation_),
-      paste_(desktop.accessibility, desktop.events, desktop.pasteboard, desktop.loop, desktop.workspace, fields_,
+      typing_(desktop.keyInjector, desktop.workspace, fields_, targets_, revalidation_),
+      paste_(desktop.accessibility, desktop.keyInjector, desktop.pasteboard, desktop.loop, desktop.workspace, fields_,
              targets_, revalidation_, typing_),
       insertion_(desktop.loop, desktop.workspace, fields_, targets_, revalidation_, typing_, paste_),
-      shortcuts_(desktop.events, desktop.loop,
+      shortcuts_(desktop.keyTap, desktop.loop,
                  {.action = [this](core::ShortcutEngine::Action action) { runShortcutAction(action); },
                   .recorded = [this](std::uint64_t number, const Message& result) { recording_.recorded(number, result); },
-                  .disabled = [this] { tapDisabled(); }}),
-      recording_(desktop.events, desktop.loop, output, shortcuts_),
+                  .lost = [this] { tapLost(); }}),
+      recording_(desktop.keyTap, desktop.loop, output, shortcuts_),
       screenshot_(desktop.permissions, desktop.screenCapture, targets_) {}
 
 void Session::terminate() { paste_.end(); }

@@ -58,7 +58,8 @@ class Session {
   // Capture at a shortcut press: the "pressed" event carries the capture's
   // result; a failed capture writes the error event instead.
   bool captureForShortcut();
-  void tapDisabled();
+  // The tap was lost: a running recording ends, and the host hears of it.
+  void tapLost();
 
   void emit(const Message& message) { output_.emit(message); }
 

@@ -14,7 +14,7 @@ void Session::recordShortcut(const Command& command) {
   recording_.start(command.id);
 }
 
-void Session::tapDisabled() {
+void Session::tapLost() {
   recording_.finish(Message{{"cancelled", true}});
   emit(Message{{"event", "cancel"}, {"reason", "eventTapDisabled"}});
 }

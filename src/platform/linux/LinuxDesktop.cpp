@@ -8,7 +8,7 @@
 #include "platform/linux/LinuxPermissions.h"
 #include "platform/linux/accessibility/AtspiAccessibility.h"
 #include "platform/linux/clipboard/X11Pasteboard.h"
-#include "platform/linux/keyboard/X11EventServices.h"
+#include "platform/linux/keyboard/X11Keyboard.h"
 #include "platform/linux/windows/X11ScreenCapture.h"
 #include "platform/linux/windows/X11WindowServer.h"
 #include "platform/linux/windows/X11Workspace.h"
@@ -53,7 +53,7 @@ LinuxDesktop::LinuxDesktop(GlibMainLoop& loop)
   accessibility_ = std::make_unique<AtspiAccessibility>(loop, frontmostPid);
   windowServer_ = std::make_unique<X11WindowServer>(x11);
   screenCapture_ = std::make_unique<X11ScreenCapture>(x11, loop);
-  events_ = std::make_unique<X11EventServices>(x11, loop, frontmostPid, reachesEveryApplication(session_));
+  keyboard_ = std::make_unique<X11Keyboard>(x11, loop, frontmostPid, reachesEveryApplication(session_));
   pasteboard_ = std::make_unique<X11Pasteboard>(x11, loop);
   audio_ = std::make_unique<AudioModule>(loop);
   permissions_ = std::make_unique<LinuxPermissions>([x11] { return x11 != nullptr && x11->alive(); });
@@ -62,7 +62,7 @@ LinuxDesktop::LinuxDesktop(GlibMainLoop& loop)
 LinuxDesktop::~LinuxDesktop() = default;
 
 platform::Desktop LinuxDesktop::desktop() {
-  return {*accessibility_, *events_, *workspace_, *pasteboard_, *windowServer_, *screenCapture_, *audio_,
+  return {*accessibility_, *keyboard_, *keyboard_, *workspace_, *pasteboard_, *windowServer_, *screenCapture_, *audio_,
           *permissions_, loop_};
 }
 

@@ -14,7 +14,7 @@ class AtspiAccessibility;
 class X11Workspace;
 class X11WindowServer;
 class X11ScreenCapture;
-class X11EventServices;
+class X11Keyboard;
 class X11Pasteboard;
 class AudioModule;
 class LinuxPermissions;
@@ -36,7 +36,7 @@ class LinuxDesktop {
   std::unique_ptr<AtspiAccessibility> accessibility_;
   std::unique_ptr<X11WindowServer> windowServer_;
   std::unique_ptr<X11ScreenCapture> screenCapture_;
-  std::unique_ptr<X11EventServices> events_;
+  std::unique_ptr<X11Keyboard> keyboard_;
   std::unique_ptr<X11Pasteboard> pasteboard_;
   std::unique_ptr<AudioModule> audio_;
   std::unique_ptr<LinuxPermissions> permissions_;

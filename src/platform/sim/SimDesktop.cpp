@@ -14,7 +14,7 @@ SimDesktop::SimDesktop(platform::MainLoop& loop_)
                     }),
       workspace(loop, applications),
       pasteboard(&loop),
-      events(*this),
+      keyboard(*this),
       windowServer(applications),
       screenCapture(loop, applications),
       audio(loop) {
@@ -28,7 +28,8 @@ SimDesktop::SimDesktop(platform::MainLoop& loop_)
 }
 
 platform::Desktop SimDesktop::desktop() {
-  return {accessibility, events, workspace, pasteboard, windowServer, screenCapture, audio, permissions, loop};
+  return {accessibility, keyboard, keyboard, workspace, pasteboard, windowServer, screenCapture, audio, permissions,
+          loop};
 }
 
 SimApplication& SimDesktop::addApplication(const platform::RunningApplication& info) {

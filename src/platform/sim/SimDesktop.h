@@ -14,7 +14,7 @@
 #include "platform/sim/SimAccessibility.h"
 #include "platform/sim/SimApplication.h"
 #include "platform/sim/SimAudio.h"
-#include "platform/sim/SimEvents.h"
+#include "platform/sim/SimKeyboard.h"
 #include "platform/sim/SimPasteboard.h"
 #include "platform/sim/SimPermissions.h"
 #include "platform/sim/SimScreen.h"
@@ -49,7 +49,7 @@ class SimDesktop {
   SimAccessibility accessibility;
   SimWorkspace workspace;
   SimPasteboard pasteboard;
-  SimEvents events;
+  SimKeyboard keyboard;
   SimWindowServer windowServer;
   SimScreenCapture screenCapture;
   SimAudio audio;

@@ -1,12 +1,12 @@
 #pragma once
 // What every desktop's key tap must do, as the shortcut listener uses it: it
-// hears the user's keys in order with the modifiers held; a key it was told
-// it may swallow, and swallows, reaches no application; every other key, and
-// every modifier change, passes; with everything swallowable (a shortcut
+// hears the user's keys in order with the modifiers held; a key it listens
+// for (a chord's key, or a key on its own), and swallows, reaches no
+// application; every other key, and every modifier change, passes; with everything swallowable (a shortcut
 // recording) no key reaches the application.
 //
 // The type parameter is a fixture (a testing::Test) that gives:
-//   platform::EventServices& tap();
+//   platform::KeyTap& tap();
 //   void openField();  // an empty single-line field, focused, in front
 //   std::string fieldText(const std::string& expected);  // UTF-8, once it equals expected or after a while
 //   // The user holds the modifier keys, presses and releases key, and lets the modifiers go.
@@ -22,24 +22,22 @@
 #include <vector>
 
 #include "base/keys/KeyEvent.h"
-#include "platform/EventServices.h"
+#include "platform/KeyTap.h"
 
 namespace contract {
 
 // What the tap delivered, from whichever thread it calls on, and its answers.
 class Heard {
  public:
-  // Swallows the key downs and ups of these keys.
-  std::function<bool(std::uint32_t, const platform::KeyboardEvent&)> callback() {
-    return [this](std::uint32_t type, const platform::KeyboardEvent& event) {
-      std::lock_guard guard(lock_);
-      keys::KeyEvent::Kind kind = type == platform::kCGEventKeyDown ? keys::KeyEvent::Kind::down
-                                  : type == platform::kCGEventKeyUp ? keys::KeyEvent::Kind::up
-                                                                    : keys::KeyEvent::Kind::flags;
-      events_.push_back({kind, event.keyCode, event.flags, event.autorepeat});
-      return kind != keys::KeyEvent::Kind::flags &&
-             (swallowAll_ || std::ranges::find(swallowed_, event.keyCode) != swallowed_.end());
-    };
+  // Swallows the key downs and ups of the keys it was told.
+  platform::KeyTap::Listener listener() {
+    return {[this](const keys::KeyEvent& event) {
+              std::lock_guard guard(lock_);
+              events_.push_back(event);
+              return event.kind != keys::KeyEvent::Kind::flags &&
+                     (swallowAll_ || std::ranges::find(swallowed_, event.code) != swallowed_.end());
+            },
+            [](platform::KeyTap::Loss) { ADD_FAILURE() << "the tap was lost"; }};
   }
   void swallow(std::vector<keys::KeyCode> codes, bool all = false) {
     std::lock_guard guard(lock_);
@@ -65,14 +63,18 @@ class Heard {
 template <class Desktop>
 class KeyTapContract : public Desktop {
  protected:
-  // A tap that swallows these keys, and may.
-  platform::EventTap open(const std::vector<keys::KeyCode>& swallowed, bool all = false) {
-    heard.swallow(swallowed, all);
-    auto tap = this->tap().createTap(heard.callback());
+  // A tap that listens for this and swallows the keys of what it listens for.
+  platform::KeyTap::Handle open(const platform::Listening& listening) {
+    std::vector<keys::KeyCode> swallowed = listening.keys;
+    for (const platform::Listening::Chord& chord : listening.chords) {
+      if (chord.key) swallowed.push_back(*chord.key);
+    }
+    heard.swallow(swallowed, listening.everyKey);
+    auto tap = this->tap().open(heard.listener());
     EXPECT_TRUE(tap);
     if (!tap) return {};
-    EXPECT_TRUE(this->tap().tapIsEnabled(*tap));
-    this->tap().setSwallowableKeys(*tap, swallowed, all);
+    EXPECT_TRUE(this->tap().isEnabled(*tap));
+    EXPECT_TRUE(this->tap().listenFor(*tap, listening));
     return *tap;
   }
   bool heardPress(keys::KeyCode code) {
@@ -88,7 +90,7 @@ TYPED_TEST_SUITE_P(KeyTapContract);
 TYPED_TEST_P(KeyTapContract, ASwallowedChordIsHeardAndKeptFromTheField) {
   using Kind = keys::KeyEvent::Kind;
   this->openField();
-  this->open({keys::code::k});
+  this->open({{{keys::flag::leftShift, keys::code::k}}, {}, false});
   this->userPresses({keys::code::leftShift}, keys::code::k);
   ASSERT_TRUE(this->heardPress(keys::code::k));
   ASSERT_TRUE(this->waitFor([&] { return this->heard.events().size() >= 4; }));
@@ -111,7 +113,7 @@ TYPED_TEST_P(KeyTapContract, ASwallowedChordIsHeardAndKeptFromTheField) {
 
 TYPED_TEST_P(KeyTapContract, KeysNotSwallowedReachTheField) {
   this->openField();
-  this->open({keys::code::k});
+  this->open({{}, {keys::code::k}, false});
   this->userPresses({}, keys::code::j);
   EXPECT_TRUE(this->heardPress(keys::code::j));
   EXPECT_EQ(this->fieldText("j"), "j");
@@ -121,7 +123,7 @@ TYPED_TEST_P(KeyTapContract, KeysNotSwallowedReachTheField) {
 
 TYPED_TEST_P(KeyTapContract, WithEverythingSwallowableNoKeyReachesTheField) {
   this->openField();
-  platform::EventTap tap = this->open({}, true);
+  platform::KeyTap::Handle tap = this->open({{}, {}, true});
   this->userPresses({}, keys::code::j);
   ASSERT_TRUE(this->heardPress(keys::code::j));
   this->settle();
@@ -129,7 +131,7 @@ TYPED_TEST_P(KeyTapContract, WithEverythingSwallowableNoKeyReachesTheField) {
 
   // Once the recording is over the keyboard is the user's again.
   this->heard.swallow({});
-  this->tap().setSwallowableKeys(tap, {}, false);
+  this->tap().listenFor(tap, {});
   this->userPresses({}, keys::code::j);
   EXPECT_EQ(this->fieldText("j"), "j");
 }

@@ -6,7 +6,7 @@
 // process that is not in front reaches no field.
 //
 // The type parameter is a fixture (a testing::Test) that gives:
-//   platform::EventServices& injector();
+//   platform::KeyInjector& injector();
 //   void openField(bool multiLine);  // an empty field, focused, in front
 //   std::optional<platform::Pid> fieldOwner();
 //   std::string fieldText(const std::string& expected);  // UTF-8, once it equals expected or after a while
@@ -19,7 +19,7 @@
 #include <string>
 
 #include "base/keys/Keys.h"
-#include "platform/EventServices.h"
+#include "platform/KeyInjector.h"
 #include "support/Keystrokes.h"
 
 namespace contract {

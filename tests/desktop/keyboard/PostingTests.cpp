@@ -139,14 +139,7 @@ TEST_F(PostingTest, CommandVPastesIntoTheFrontProcess) {
   FieldsApp app("entry");
   ASSERT_TRUE(app.ready());
   putOnClipboard("pasted ✓ text");
-  auto source = events->createSource(platform::kCGEventSourceStateHIDSystemState);
-  ASSERT_TRUE(source);
-  for (bool down : {true, false}) {
-    auto event = events->createKeyboardEvent(*source, keys::code::v, down);
-    ASSERT_TRUE(event);
-    event->flags = keys::flag::anyCommand;
-    events->postToPid(app.pid(), *event);
-  }
+  ASSERT_TRUE(keyboard->pressFor(app.pid(), keys::code::v, keys::flag::anyCommand));
   EXPECT_EQ(readBack(app, "entry", "pasted ✓ text"), "pasted ✓ text");
   EXPECT_EQ(keysDown(), 0);
 }
@@ -155,33 +148,21 @@ TEST_F(PostingTest, PostsNothingToAProcessThatIsNotInFront) {
   FieldsApp app("entry");
   ASSERT_TRUE(app.ready());
   putOnClipboard("must not arrive");
-  auto source = events->createSource(platform::kCGEventSourceStateHIDSystemState);
-  ASSERT_TRUE(source);
-  auto paste = events->createKeyboardEvent(*source, keys::code::v, true);
-  ASSERT_TRUE(paste);
-  paste->flags = keys::flag::anyCommand;
-  events->postToPid(getpid(), *paste);
-  auto text = *paste;
-  text.flags = 0;
-  text.unicode = u"nor this";
-  events->postToPid(getpid(), text);
+  ASSERT_TRUE(keyboard->pressFor(getpid(), keys::code::v, keys::flag::anyCommand));
   serve(0.3);
   EXPECT_EQ(app.get("entry"), "");
 }
 
 TEST(NoDisplayTest, OffersNothing) {
   linuxdesktop::GlibMainLoop loop;
-  linuxdesktop::X11EventServices events(nullptr, loop, [] { return std::optional<platform::Pid>(); });
-  EXPECT_FALSE(events.preflightPostEventAccess());
-  EXPECT_FALSE(events.preflightListenEventAccess());
-  EXPECT_FALSE(events.createSource(platform::kCGEventSourceStateHIDSystemState));
-  EXPECT_FALSE(events.createKeyboardEvent(platform::EventSource{}, keys::code::returnKey, true));
-  EXPECT_FALSE(events.createTap([](std::uint32_t, const platform::KeyboardEvent&) { return false; }));
-  EXPECT_EQ(events.sourceFlagsState(platform::kCGEventSourceStateCombinedSessionState), 0u);
-  platform::KeyboardEvent event;
-  event.unicode = u"x";
-  events.post(platform::kCGHIDEventTap, event);
-  events.postToPid(1, event);
+  linuxdesktop::X11Keyboard keyboard(nullptr, loop, [] { return std::optional<platform::Pid>(); });
+  EXPECT_FALSE(keyboard.mayPost());
+  EXPECT_FALSE(keyboard.mayListen());
+  EXPECT_FALSE(keyboard.type(u"x"));
+  EXPECT_FALSE(keyboard.press(keys::code::returnKey, 0));
+  EXPECT_FALSE(keyboard.pressFor(1, keys::code::v, keys::flag::anyCommand));
+  EXPECT_FALSE(keyboard.open({[](const keys::KeyEvent&) { return false; }, [](platform::KeyTap::Loss) {}}));
+  EXPECT_EQ(keyboard.heldModifiers(), 0u);
 }
 
 }  // namespace

@@ -43,9 +43,12 @@ struct Expected {
   std::uint64_t flags;
 };
 
-constexpr std::uint32_t kDown = platform::kCGEventKeyDown;
-constexpr std::uint32_t kUp = platform::kCGEventKeyUp;
-constexpr std::uint32_t kFlags = platform::kCGEventFlagsChanged;
+// What the tap told, as one number: the kind of key event, or the loss.
+constexpr std::uint32_t kDown = 10;
+constexpr std::uint32_t kUp = 11;
+constexpr std::uint32_t kFlags = 12;
+constexpr std::uint32_t kLostByTimeout = 0xFFFFFFFE;
+constexpr std::uint32_t kLostByGrab = 0xFFFFFFFF;
 
 class TapTest : public KeyboardDesktop {
  protected:
@@ -53,13 +56,21 @@ class TapTest : public KeyboardDesktop {
     KeyboardDesktop::SetUp();
     if (HasFatalFailure()) return;
     // On the tap's own thread.
-    tap = events->createTap([this](std::uint32_t type, const platform::KeyboardEvent& event) {
+    auto heard = [this](const keys::KeyEvent& event) {
+      using Kind = keys::KeyEvent::Kind;
+      std::uint32_t type = event.kind == Kind::down ? kDown : event.kind == Kind::up ? kUp : kFlags;
       std::lock_guard guard(lock_);
-      arrived_.push_back({type, event.keyCode, event.flags, event.autorepeat, loop.now()});
+      arrived_.push_back({type, event.code, event.flags, event.repeated, loop.now()});
       return swallow_(event);
-    });
+    };
+    auto lost = [this](platform::KeyTap::Loss loss) {
+      std::lock_guard guard(lock_);
+      arrived_.push_back({loss == platform::KeyTap::Loss::timedOut ? kLostByTimeout : kLostByGrab, 0, 0, false,
+                          loop.now()});
+    };
+    tap = keyboard->open({heard, lost});
     ASSERT_TRUE(tap);
-    ASSERT_TRUE(events->tapIsEnabled(*tap));
+    ASSERT_TRUE(keyboard->isEnabled(*tap));
   }
 
   // Waits for count events, then a little longer for any that should not come.
@@ -78,18 +89,18 @@ class TapTest : public KeyboardDesktop {
     arrived_.clear();
     return seen;
   }
-  void setSwallow(std::function<bool(const platform::KeyboardEvent&)> swallow) {
+  void setSwallow(std::function<bool(const keys::KeyEvent&)> swallow) {
     std::lock_guard guard(lock_);
     swallow_ = std::move(swallow);
   }
 
-  std::optional<platform::EventTap> tap;
+  std::optional<platform::KeyTap::Handle> tap;
   std::vector<Seen> seen;
 
  private:
   std::mutex lock_;
   std::vector<Seen> arrived_;
-  std::function<bool(const platform::KeyboardEvent&)> swallow_ = [](const platform::KeyboardEvent&) { return false; };
+  std::function<bool(const keys::KeyEvent&)> swallow_ = [](const keys::KeyEvent&) { return false; };
 };
 
 struct KeysCase {
@@ -180,8 +191,8 @@ TEST_F(TapTest, SwallowsOnlyTheKeysTheCallbackKeeps) {
   FieldsApp app("entry");
   ASSERT_TRUE(app.ready());
   // Space is also grabbed by the window manager with Alt: the other combinations are still ours.
-  events->setSwallowableKeys(*tap, {9, 49}, false);
-  setSwallow([](const platform::KeyboardEvent& event) { return event.keyCode == 9 || event.keyCode == 49; });
+  keyboard->listenFor(*tap, {{}, {9, 49}, false});
+  setSwallow([](const keys::KeyEvent& event) { return event.code == 9 || event.code == 49; });
   xdotool({"type", "vwv w"});
   EXPECT_EQ(readBack(app, "entry", "ww"), "ww");
   awaitEvents(10);
@@ -191,7 +202,7 @@ TEST_F(TapTest, SwallowsOnlyTheKeysTheCallbackKeeps) {
   EXPECT_EQ(count(kDown, 49), 1u);
 
   // Passed on, a grabbed key reaches the window unchanged, modifiers and all.
-  setSwallow([](const platform::KeyboardEvent&) { return false; });
+  setSwallow([](const keys::KeyEvent&) { return false; });
   xdotool({"key", "v", "key", "shift+v", "key", "space"});
   EXPECT_EQ(readBack(app, "entry", "wwvV "), "wwvV ");
 }
@@ -208,8 +219,8 @@ TEST_F(TapTest, AGrabbedPressLeavesTheFocusInTheApplicationsWindow) {
   ::Window window = active->front();
   XSelectInput(other, window, FocusChangeMask);
   XSync(other, False);
-  events->setSwallowableKeys(*tap, {49}, false);
-  setSwallow([](const platform::KeyboardEvent& event) { return event.keyCode == 49; });
+  keyboard->listenFor(*tap, {{}, {49}, false});
+  setSwallow([](const keys::KeyEvent& event) { return event.code == 49; });
   xdotool({"key", "space", "key", "w"});
   EXPECT_EQ(readBack(app, "entry", "w"), "w");
   EXPECT_EQ(count(kDown, 49), 1u);
@@ -224,8 +235,8 @@ TEST_F(TapTest, AGrabbedPressLeavesTheFocusInTheApplicationsWindow) {
 }
 
 TEST_F(TapTest, AWindowThatOpensLaterHoldsTheGrabsToo) {
-  events->setSwallowableKeys(*tap, {9}, false);
-  setSwallow([](const platform::KeyboardEvent& event) { return event.keyCode == 9; });
+  keyboard->listenFor(*tap, {{}, {9}, false});
+  setSwallow([](const keys::KeyEvent& event) { return event.code == 9; });
   FieldsApp app("entry");
   ASSERT_TRUE(app.ready());
   serve(0.1);  // the loop hears of the new window
@@ -241,8 +252,8 @@ TEST_F(TapTest, PostedKeysGoAroundTheGrabbedOnes) {
   FieldsApp app("entry");
   ASSERT_TRUE(app.ready());
   putOnClipboard("P");
-  events->setSwallowableKeys(*tap, {9, 49}, false);
-  setSwallow([](const platform::KeyboardEvent& event) { return event.keyCode == 9 || event.keyCode == 49; });
+  keyboard->listenFor(*tap, {{}, {9, 49}, false});
+  setSwallow([](const keys::KeyEvent& event) { return event.code == 9 || event.code == 49; });
   typeText(u"v v");
   pressKey(keys::code::v, keys::flag::anyCommand);
   EXPECT_EQ(readBack(app, "entry", "v vP"), "v vP");
@@ -252,8 +263,8 @@ TEST_F(TapTest, PostedKeysGoAroundTheGrabbedOnes) {
 TEST_F(TapTest, SwallowedKeyHeldRepeatsToTheTapOnly) {
   FieldsApp app("entry");
   ASSERT_TRUE(app.ready());
-  events->setSwallowableKeys(*tap, {0}, false);
-  setSwallow([](const platform::KeyboardEvent& event) { return event.keyCode == 0; });
+  keyboard->listenFor(*tap, {{}, {0}, false});
+  setSwallow([](const keys::KeyEvent& event) { return event.code == 0; });
   xdotool({"keydown", "a", "sleep", "1.2", "keyup", "a", "key", "b"});
   EXPECT_EQ(readBack(app, "entry", "b"), "b");
   awaitEvents(4);
@@ -268,8 +279,8 @@ TEST_F(TapTest, SwallowedKeyHeldRepeatsToTheTapOnly) {
 TEST_F(TapTest, RecordingSwallowsEveryKeyWhileItLasts) {
   FieldsApp app("entry");
   ASSERT_TRUE(app.ready());
-  events->setSwallowableKeys(*tap, {}, true);
-  setSwallow([](const platform::KeyboardEvent&) { return true; });
+  keyboard->listenFor(*tap, {{}, {}, true});
+  setSwallow([](const keys::KeyEvent&) { return true; });
   xdotool({"type", "abc"});
   xdotool({"key", "shift+x", "key", "Return"});
   awaitEvents(10);
@@ -277,7 +288,7 @@ TEST_F(TapTest, RecordingSwallowsEveryKeyWhileItLasts) {
       << testing::PrintToString(seen);
   EXPECT_EQ(count(kFlags, 56), 2u);
 
-  events->setSwallowableKeys(*tap, {}, false);
+  keyboard->listenFor(*tap, {{}, {}, false});
   xdotool({"type", "d"});
   EXPECT_EQ(readBack(app, "entry", "d"), "d");
 }
@@ -285,17 +296,17 @@ TEST_F(TapTest, RecordingSwallowsEveryKeyWhileItLasts) {
 TEST_F(TapTest, DisabledTapSeesAndSwallowsNothingUntilEnabled) {
   FieldsApp app("entry");
   ASSERT_TRUE(app.ready());
-  events->setSwallowableKeys(*tap, {9}, false);
-  setSwallow([](const platform::KeyboardEvent& event) { return event.keyCode == 9; });
-  events->tapEnable(*tap, false);
-  EXPECT_FALSE(events->tapIsEnabled(*tap));
+  keyboard->listenFor(*tap, {{}, {9}, false});
+  setSwallow([](const keys::KeyEvent& event) { return event.code == 9; });
+  keyboard->disable(*tap);
+  EXPECT_FALSE(keyboard->isEnabled(*tap));
   xdotool({"type", "v"});
   EXPECT_EQ(readBack(app, "entry", "v"), "v");
   serve(0.1);
   EXPECT_TRUE(collect().empty()) << testing::PrintToString(seen);
 
-  events->tapEnable(*tap, true);
-  EXPECT_TRUE(events->tapIsEnabled(*tap));
+  keyboard->enable(*tap);
+  EXPECT_TRUE(keyboard->isEnabled(*tap));
   xdotool({"type", "vw"});
   EXPECT_EQ(readBack(app, "entry", "vw"), "vw");
   awaitEvents(4);
@@ -306,16 +317,16 @@ TEST_F(TapTest, LosesTheTapWhenAnotherClientHoldsTheKeyboard) {
   ASSERT_EQ(XGrabKeyboard(other, DefaultRootWindow(other), False, GrabModeAsync, GrabModeAsync, CurrentTime),
             GrabSuccess);
   XSync(other, False);
-  events->setSwallowableKeys(*tap, {}, true);
-  EXPECT_FALSE(events->tapIsEnabled(*tap));
-  EXPECT_TRUE(runUntil([&] { return count(platform::kCGEventTapDisabledByUserInput, 0) == 1; }));
+  keyboard->listenFor(*tap, {{}, {}, true});
+  EXPECT_FALSE(keyboard->isEnabled(*tap));
+  EXPECT_TRUE(runUntil([&] { return count(kLostByGrab, 0) == 1; }));
 
-  events->tapEnable(*tap, true);
-  EXPECT_FALSE(events->tapIsEnabled(*tap)) << "the keyboard is still held";
+  keyboard->enable(*tap);
+  EXPECT_FALSE(keyboard->isEnabled(*tap)) << "the keyboard is still held";
   XUngrabKeyboard(other, CurrentTime);
   XSync(other, False);
-  events->tapEnable(*tap, true);
-  EXPECT_TRUE(events->tapIsEnabled(*tap));
+  keyboard->enable(*tap);
+  EXPECT_TRUE(keyboard->isEnabled(*tap));
   serve(0.1);
   EXPECT_EQ(collect().size(), 1u) << "one notice per loss: " << testing::PrintToString(seen);
 }
@@ -327,8 +338,8 @@ TEST_F(TapTest, GrabbedKeysFlowWhileTheMainLoopIsBusy) {
   FieldsApp app("entry");
   ASSERT_TRUE(app.ready());
   serve(0.1);
-  events->setSwallowableKeys(*tap, {9, 49, 53}, false);
-  setSwallow([](const platform::KeyboardEvent& event) { return event.keyCode == 53; });
+  keyboard->listenFor(*tap, {{}, {9, 49, 53}, false});
+  setSwallow([](const keys::KeyEvent& event) { return event.code == 53; });
   auto began = std::chrono::steady_clock::now();
   testsupport::Subprocess typing({"/usr/bin/xdotool", "type", "--delay", "20", "v v\x1bvv"}, {"LANG=C.UTF-8"});
   std::string text;
@@ -341,7 +352,7 @@ TEST_F(TapTest, GrabbedKeysFlowWhileTheMainLoopIsBusy) {
   EXPECT_EQ(typing.wait(), 0);
   EXPECT_EQ(count(kDown, 53), 1u);
   EXPECT_EQ(count(kDown, 9), 4u);
-  EXPECT_EQ(count(platform::kCGEventTapDisabledByTimeout, 0), 0u);
+  EXPECT_EQ(count(kLostByTimeout, 0), 0u);
 }
 
 // A callback that does not answer within the bound costs the key it holds:
@@ -351,11 +362,11 @@ TEST_F(TapTest, AKeyWhoseAnswerIsLateIsLetThroughAndTheTapSaysSo) {
   FieldsApp app("entry");
   ASSERT_TRUE(app.ready());
   serve(0.1);
-  events->setSwallowableKeys(*tap, {9}, false);
+  keyboard->listenFor(*tap, {{}, {9}, false});
   // Held by the callback itself: it outlives the test body.
   auto slow = std::make_shared<std::atomic<bool>>(true);
-  setSwallow([slow](const platform::KeyboardEvent& event) {
-    if (event.keyCode != 9) return false;
+  setSwallow([slow](const keys::KeyEvent& event) {
+    if (event.code != 9) return false;
     if (slow->exchange(false)) std::this_thread::sleep_for(std::chrono::milliseconds(300));
     return true;
   });
@@ -366,11 +377,11 @@ TEST_F(TapTest, AKeyWhoseAnswerIsLateIsLetThroughAndTheTapSaysSo) {
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   EXPECT_EQ(text, "v");
   EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::milliseconds(250)) << "it waited for the callback";
-  EXPECT_TRUE(runUntil([&] { return count(platform::kCGEventTapDisabledByTimeout, 0) == 1; }));
-  EXPECT_FALSE(events->tapIsEnabled(*tap));
+  EXPECT_TRUE(runUntil([&] { return count(kLostByTimeout, 0) == 1; }));
+  EXPECT_FALSE(keyboard->isEnabled(*tap));
 
-  events->tapEnable(*tap, true);
-  ASSERT_TRUE(events->tapIsEnabled(*tap));
+  keyboard->enable(*tap);
+  ASSERT_TRUE(keyboard->isEnabled(*tap));
   xdotool({"type", "vw"});
   EXPECT_EQ(readBack(app, "entry", "vw"), "vw") << "the second v is swallowed in time";
 }
@@ -410,11 +421,11 @@ TEST_F(TapTest, LosesTheTapWhenItsConnectionBreaks) {
   ASSERT_EQ(tapClient.size(), 1u) << "the tap has one connection of its own";
   XKillClient(other, tapClient.front());
   XSync(other, False);
-  EXPECT_TRUE(runUntil([&] { return count(platform::kCGEventTapDisabledByTimeout, 0) == 1; }));
-  EXPECT_FALSE(events->tapIsEnabled(*tap));
-  events->tapEnable(*tap, true);
-  EXPECT_FALSE(events->tapIsEnabled(*tap)) << "a broken connection cannot be enabled again";
-  EXPECT_TRUE(events->preflightPostEventAccess()) << "posting goes through the main connection";
+  EXPECT_TRUE(runUntil([&] { return count(kLostByTimeout, 0) == 1; }));
+  EXPECT_FALSE(keyboard->isEnabled(*tap));
+  keyboard->enable(*tap);
+  EXPECT_FALSE(keyboard->isEnabled(*tap)) << "a broken connection cannot be enabled again";
+  EXPECT_TRUE(keyboard->mayPost()) << "posting goes through the main connection";
 }
 
 struct HeldCase {
@@ -446,9 +457,9 @@ TEST_F(ModifierStateTest, SourceFlagsStateReportsTheModifiersHeld) {
       up.push_back("-" + key);
     }
     keys(down);
-    EXPECT_EQ(events->sourceFlagsState(platform::kCGEventSourceStateCombinedSessionState), c.flags);
+    EXPECT_EQ(keyboard->heldModifiers(), c.flags);
     keys(up);
-    EXPECT_EQ(events->sourceFlagsState(platform::kCGEventSourceStateCombinedSessionState), 0u);
+    EXPECT_EQ(keyboard->heldModifiers(), 0u);
   }
 }
 

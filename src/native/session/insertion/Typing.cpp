@@ -14,8 +14,6 @@ using platform::Element;
 
 namespace {
 
-constexpr std::int64_t characterKey = 0;
-
 std::unexpected<Error> typingRefusal(Check check) {
   return std::unexpected(Error(insertionError(Failure::targetChanged, check)));
 }
@@ -41,9 +39,7 @@ Result<void> Typing::type(const Text& text, const std::string& token, const Elem
     Text role = fields_.read<Text>(element, Attribute::role).value().value_or(Text());
     if (!Browser::isQuillEditor(role, fields_.classList(element))) return std::unexpected(Error(Failure::unsupportedInput));
   }
-  std::optional<platform::EventSource> source;
-  if (events_.preflightPostEventAccess()) source = events_.createSource(platform::kCGEventSourceStateHIDSystemState);
-  if (!source) return std::unexpected(Error(Failure::permissionRequired));
+  if (!injector_.mayPost()) return std::unexpected(Error(Failure::permissionRequired));
   std::optional<Element> current = typingTarget(token, element);
   if (!current) return typingRefusal(Check::typingFocus);
   const CapturedTarget& target = *targets_.named(token);
@@ -58,15 +54,8 @@ Result<void> Typing::type(const Text& text, const std::string& token, const Elem
   for (const Browser::TextAction& action : *actions) {
     if (!typingTarget(token, element)) return typingRefusal(Check::typingFocus);
     bool lineBreak = action.kind == Browser::TextAction::Kind::lineBreak;
-    std::int64_t keyCode = lineBreak ? keys::code::returnKey : characterKey;
-    auto down = events_.createKeyboardEvent(*source, keyCode, true);
-    auto up = events_.createKeyboardEvent(*source, keyCode, false);
-    if (!down || !up) return std::unexpected(Error(Failure::permissionRequired));
-    down->flags = lineBreak ? keys::flag::anyShift : 0;
-    up->flags = down->flags;
-    if (!lineBreak) down->unicode = up->unicode = action.units;
-    events_.post(platform::kCGHIDEventTap, *down);
-    events_.post(platform::kCGHIDEventTap, *up);
+    bool sent = lineBreak ? injector_.press(keys::code::returnKey, keys::flag::anyShift) : injector_.type(action.units);
+    if (!sent) return std::unexpected(Error(Failure::permissionRequired));
   }
   return {};
 }
@@ -83,15 +72,9 @@ Result<void> Typing::submit(const std::string& token, const std::optional<Text>&
       !valid) {
     return std::unexpected(Error(valid.error()));
   }
-  std::optional<platform::EventSource> source;
-  if (events_.preflightPostEventAccess()) source = events_.createSource(platform::kCGEventSourceStateHIDSystemState);
-  if (!source) return std::unexpected(Error(Failure::permissionRequired));
-  auto down = events_.createKeyboardEvent(*source, keys::code::returnKey, true);
-  auto up = events_.createKeyboardEvent(*source, keys::code::returnKey, false);
-  if (!down || !up) return std::unexpected(Error(Failure::permissionRequired));
-  down->flags = up->flags = 0;
-  events_.post(platform::kCGHIDEventTap, *down);
-  events_.post(platform::kCGHIDEventTap, *up);
+  if (!injector_.mayPost() || !injector_.press(keys::code::returnKey, 0)) {
+    return std::unexpected(Error(Failure::permissionRequired));
+  }
   return {};
 }
 

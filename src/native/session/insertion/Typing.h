@@ -8,15 +8,15 @@
 #include "native/session/Failure.h"
 #include "native/session/capture/TargetCapture.h"
 #include "native/session/insertion/Revalidation.h"
-#include "platform/EventServices.h"
+#include "platform/KeyInjector.h"
 
 namespace native {
 
 class Typing {
  public:
-  Typing(platform::EventServices& events, platform::Workspace& workspace, FieldReader& fields,
+  Typing(platform::KeyInjector& injector, platform::Workspace& workspace, FieldReader& fields,
          TargetCapture& targets, Revalidation& revalidation)
-      : events_(events), workspace_(workspace), fields_(fields), targets_(targets), revalidation_(revalidation) {}
+      : injector_(injector), workspace_(workspace), fields_(fields), targets_(targets), revalidation_(revalidation) {}
 
   // Types text into element, the field of the target token names.
   Result<void> type(const core::Text& text, const std::string& token, const platform::Element& element);
@@ -28,7 +28,7 @@ class Typing {
   // still has the focus, in front.
   std::optional<platform::Element> typingTarget(const std::string& token, const platform::Element& element);
 
-  platform::EventServices& events_;
+  platform::KeyInjector& injector_;
   platform::Workspace& workspace_;
   FieldReader& fields_;
   TargetCapture& targets_;

@@ -24,11 +24,11 @@ std::unexpected<Error> pasteRefusal(Failure failure, Check check) {
 
 }  // namespace
 
-Paste::Paste(platform::Accessibility& ax, platform::EventServices& events, platform::Pasteboard& pasteboard,
+Paste::Paste(platform::Accessibility& ax, platform::KeyInjector& injector, platform::Pasteboard& pasteboard,
              platform::MainLoop& loop, platform::Workspace& workspace, FieldReader& fields, TargetCapture& targets,
              Revalidation& revalidation, Typing& typing)
     : ax_(ax),
-      events_(events),
+      injector_(injector),
       pasteboard_(pasteboard),
       loop_(loop),
       workspace_(workspace),
@@ -42,14 +42,7 @@ Result<Paste::Borrowed> Paste::begin(const Text& text, const CapturedTarget& tar
   // Once the clipboard is borrowed the target is looked up again by its token.
   const std::string token = target.token;
   if (borrowed_) return pasteRefusal(Failure::targetChanged, Check::pasteBusy);
-  if (!events_.preflightPostEventAccess()) return std::unexpected(Error(Failure::permissionRequired));
-  auto source = events_.createSource(platform::kCGEventSourceStateHIDSystemState);
-  std::optional<platform::KeyboardEvent> down, up;
-  if (source) {
-    down = events_.createKeyboardEvent(*source, keys::code::v, true);
-    up = events_.createKeyboardEvent(*source, keys::code::v, false);
-  }
-  if (!down || !up) return std::unexpected(Error(Failure::permissionRequired));
+  if (!injector_.mayPost()) return std::unexpected(Error(Failure::permissionRequired));
 
   auto board = std::make_shared<core::TemporaryPasteboard>(pasteboard_, core::TemporaryPasteboard::sessionMaxBytes);
   if (auto begun = board->begin(text, avoidClipboardHistory_); !begun) return std::unexpected(Error(begun.error()));
@@ -80,9 +73,9 @@ Result<Paste::Borrowed> Paste::begin(const Text& text, const CapturedTarget& tar
     return board;
   }
   if (requireMenuAcknowledgement) return refuse(Failure::unsupportedInput);
-  down->flags = up->flags = keys::flag::anyCommand;
-  events_.postToPid(still->pid, *down);
-  events_.postToPid(still->pid, *up);
+  if (!injector_.pressFor(still->pid, keys::code::v, keys::flag::anyCommand)) {
+    return refuse(Failure::permissionRequired);
+  }
   board->sentTo(still->pid, keepSeconds);
   return board;
 }

@@ -14,7 +14,7 @@
 #include "native/session/capture/TargetCapture.h"
 #include "native/session/insertion/Revalidation.h"
 #include "native/session/insertion/Typing.h"
-#include "platform/EventServices.h"
+#include "platform/KeyInjector.h"
 #include "platform/MainLoop.h"
 #include "platform/Pasteboard.h"
 
@@ -22,7 +22,7 @@ namespace native {
 
 class Paste {
  public:
-  Paste(platform::Accessibility& ax, platform::EventServices& events, platform::Pasteboard& pasteboard,
+  Paste(platform::Accessibility& ax, platform::KeyInjector& injector, platform::Pasteboard& pasteboard,
         platform::MainLoop& loop, platform::Workspace& workspace, FieldReader& fields, TargetCapture& targets,
         Revalidation& revalidation, Typing& typing);
   Paste(const Paste&) = delete;
@@ -52,7 +52,7 @@ class Paste {
 
  private:
   platform::Accessibility& ax_;
-  platform::EventServices& events_;
+  platform::KeyInjector& injector_;
   platform::Pasteboard& pasteboard_;
   platform::MainLoop& loop_;
   platform::Workspace& workspace_;

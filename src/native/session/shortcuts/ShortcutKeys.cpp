@@ -1,15 +1,12 @@
 #include "native/session/shortcuts/ShortcutKeys.h"
 
-#include "native/session/shortcuts/KeyEventKind.h"
-
 namespace native {
 
 using core::ShortcutEngine;
 
-ShortcutKeys::Decision ShortcutKeys::decide(std::uint32_t type, const platform::KeyboardEvent& event) {
+ShortcutKeys::Decision ShortcutKeys::decide(const keys::KeyEvent& key) {
   std::lock_guard guard(lock_);
   Decision decision;
-  keys::KeyEvent key{keyEventKind(type), event.keyCode, event.flags, event.autorepeat};
   if (recorder_) {
     decision.swallow = true;
     decision.recorded = recorder_->update(key);
@@ -51,13 +48,13 @@ void ShortcutKeys::reset() {
   engine_.reset();
 }
 
-std::vector<std::int64_t> ShortcutKeys::swallowableKeys() const {
+platform::Listening ShortcutKeys::listening(bool everyKey) const {
   std::lock_guard guard(lock_);
-  std::vector<std::int64_t> swallowable{keys::code::escape};
+  platform::Listening wanted{{}, {keys::code::escape}, everyKey};
   for (const core::KeyChord* chord : {&engine_.hold(), &engine_.handsfree(), &engine_.paste()}) {
-    if (chord->keyCode()) swallowable.push_back(*chord->keyCode());
+    wanted.chords.push_back({chord->allowed(), chord->keyCode()});
   }
-  return swallowable;
+  return wanted;
 }
 
 std::uint64_t ShortcutKeys::startRecording(core::ShortcutRecorder recorder) {
@@ -80,12 +77,12 @@ void ShortcutKeys::publishTarget(bool held) {
   target_.published(held);
 }
 
-void ShortcutKeys::setTap(platform::EventTap tap) {
+void ShortcutKeys::setTap(platform::KeyTap::Handle tap) {
   std::lock_guard guard(lock_);
   tap_ = tap;
 }
 
-std::optional<platform::EventTap> ShortcutKeys::tap() const {
+std::optional<platform::KeyTap::Handle> ShortcutKeys::tap() const {
   std::lock_guard guard(lock_);
   return tap_;
 }

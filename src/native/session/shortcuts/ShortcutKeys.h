@@ -11,10 +11,11 @@
 #include <optional>
 #include <vector>
 
+#include "base/keys/KeyEvent.h"
 #include "core/shortcuts/HeldTarget.h"
 #include "core/shortcuts/ShortcutEngine.h"
 #include "core/shortcuts/ShortcutRecorder.h"
-#include "platform/EventServices.h"
+#include "platform/KeyTap.h"
 
 namespace native {
 
@@ -31,15 +32,16 @@ class ShortcutKeys {
   };
 
   // ---- the tap's thread ---------------------------------------------------
-  Decision decide(std::uint32_t type, const platform::KeyboardEvent& event);
+  Decision decide(const keys::KeyEvent& event);
   // The tap was disabled: a running recording ends here, the engine starts over.
   void disabled();
 
   // ---- the main loop ------------------------------------------------------
   void replace(core::ShortcutEngine engine);
   void reset();
-  // The keys the engine may swallow: the keyed chords' keys and Escape.
-  std::vector<std::int64_t> swallowableKeys() const;
+  // What the tap must listen for: the three chords, Escape (which cancels a
+  // dictation), and with everyKey the whole keyboard (a recording).
+  platform::Listening listening(bool everyKey) const;
   // Every key goes to recorder from now on, until the recording ends; its number.
   std::uint64_t startRecording(core::ShortcutRecorder recorder);
   // Ends recording number here, with the engine reset; false when it had ended already.
@@ -48,8 +50,8 @@ class ShortcutKeys {
   // The session has carried out an action whose decision changesTarget.
   void arrived();
   // The tap, for its own thread to tell it when a recording has ended.
-  void setTap(platform::EventTap tap);
-  std::optional<platform::EventTap> tap() const;
+  void setTap(platform::KeyTap::Handle tap);
+  std::optional<platform::KeyTap::Handle> tap() const;
 
  private:
   mutable std::mutex lock_;
@@ -57,7 +59,7 @@ class ShortcutKeys {
   std::optional<core::ShortcutRecorder> recorder_;
   std::uint64_t recordingNumber_ = 0;
   core::HeldTarget target_;
-  std::optional<platform::EventTap> tap_;
+  std::optional<platform::KeyTap::Handle> tap_;
 };
 
 }  // namespace native

@@ -25,67 +25,70 @@ struct OutcomeResult {
 
 }  // namespace
 
-ShortcutListener::ShortcutListener(platform::EventServices& events, platform::MainLoop& loop, Hooks hooks)
-    : events_(events), loop_(loop), hooks_(std::move(hooks)), keys_(engineOf(config_)) {}
+ShortcutListener::ShortcutListener(platform::KeyTap& keyTap, platform::MainLoop& loop, Hooks hooks)
+    : keyTap_(keyTap), loop_(loop), hooks_(std::move(hooks)), keys_(engineOf(config_)) {}
 
 std::expected<void, Failure> ShortcutListener::listen() {
   auto ensured = core::ShortcutMonitor::ensure(
       tap_,
-      [&]() -> std::optional<platform::EventTap> {
-        auto created = events_.createTap(
-            [this, alive = std::weak_ptr<int>(lifetime_)](std::uint32_t type, const platform::KeyboardEvent& event) {
-              return alive.lock() && handleKeyEvent(type, event);
-            });
-        if (created) {
-          tap_ = created;
-          keys_.setTap(*created);
+      [&]() -> std::optional<platform::KeyTap::Handle> {
+        std::weak_ptr<int> alive = lifetime_;
+        auto opened = keyTap_.open({[this, alive](const keys::KeyEvent& event) {
+                                      return alive.lock() && handleKeyEvent(event);
+                                    },
+                                    [this, alive](platform::KeyTap::Loss) {
+                                      if (alive.lock()) tapLost();
+                                    }});
+        if (opened) {
+          tap_ = opened;
+          keys_.setTap(*opened);
         }
-        return created;
+        return opened;
       },
-      [&](platform::EventTap handle) { return events_.tapIsEnabled(handle); },
-      [&](platform::EventTap handle) { events_.tapEnable(handle, true); });
+      [&](platform::KeyTap::Handle handle) { return keyTap_.isEnabled(handle); },
+      [&](platform::KeyTap::Handle handle) { keyTap_.enable(handle); });
   if (!ensured) return std::unexpected(Failure::eventTapUnavailable);
   tap_ = *ensured;
-  announceSwallowableKeys();
+  announceListening();
   return {};
 }
 
-bool ShortcutListener::listening() const { return tap_ && events_.tapIsEnabled(*tap_); }
+bool ShortcutListener::listening() const { return tap_ && keyTap_.isEnabled(*tap_); }
 
 void ShortcutListener::use(ShortcutEngine engine, ShortcutConfig config) {
   keys_.replace(std::move(engine));
   config_ = std::move(config);
-  announceSwallowableKeys();
+  announceListening();
 }
 
-void ShortcutListener::swallowEveryKey(bool every) {
-  swallowEveryKey_ = every;
-  announceSwallowableKeys();
+void ShortcutListener::listenForEveryKey(bool every) {
+  everyKey_ = every;
+  announceListening();
 }
 
-void ShortcutListener::announceSwallowableKeys() {
+void ShortcutListener::announceListening() {
   if (!tap_) return;
-  events_.setSwallowableKeys(*tap_, keys_.swallowableKeys(), swallowEveryKey_);
+  keyTap_.listenFor(*tap_, keys_.listening(everyKey_));
+}
+
+void ShortcutListener::tapLost() {
+  keys_.disabled();
+  loop_.post([this, alive = std::weak_ptr<int>(lifetime_)] {
+    if (!alive.lock()) return;
+    hooks_.lost();
+    if (tap_) keyTap_.enable(*tap_);
+  });
 }
 
 // On the tap's thread: only the keys (under their own lock) and what is
 // posted to the main loop are touched here; the rest waits for the main loop.
-bool ShortcutListener::handleKeyEvent(std::uint32_t type, const platform::KeyboardEvent& event) {
+bool ShortcutListener::handleKeyEvent(const keys::KeyEvent& event) {
   std::weak_ptr<int> alive = lifetime_;
-  if (type == platform::kCGEventTapDisabledByTimeout || type == platform::kCGEventTapDisabledByUserInput) {
-    keys_.disabled();
-    loop_.post([this, alive] {
-      if (!alive.lock()) return;
-      hooks_.disabled();
-      if (tap_) events_.tapEnable(*tap_, true);
-    });
-    return false;
-  }
-  ShortcutKeys::Decision decision = keys_.decide(type, event);
+  ShortcutKeys::Decision decision = keys_.decide(event);
   if (decision.recorded) {
     // The keyboard is let go at once, not once the main loop gets to it: a
     // key pressed meanwhile must reach its application.
-    if (auto handle = keys_.tap()) events_.setSwallowableKeys(*handle, keys_.swallowableKeys(), false);
+    if (auto handle = keys_.tap()) keyTap_.listenFor(*handle, keys_.listening(false));
     Message result = std::visit(OutcomeResult{}, *decision.recorded);
     loop_.post([this, alive, number = decision.recording, result = std::move(result)] {
       if (alive.lock()) hooks_.recorded(number, result);

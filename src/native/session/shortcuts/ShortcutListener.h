@@ -15,7 +15,7 @@
 #include "native/session/Failure.h"
 #include "native/session/shortcuts/ShortcutConfig.h"
 #include "native/session/shortcuts/ShortcutKeys.h"
-#include "platform/EventServices.h"
+#include "platform/KeyTap.h"
 #include "platform/MainLoop.h"
 
 namespace native {
@@ -28,11 +28,11 @@ class ShortcutListener {
     std::function<void(core::ShortcutEngine::Action action)> action;
     // The keys ended recording number with result.
     std::function<void(std::uint64_t recording, const Message& result)> recorded;
-    // The system disabled the tap; it is enabled again right after.
-    std::function<void()> disabled;
+    // The tap was lost; it is enabled again right after.
+    std::function<void()> lost;
   };
 
-  ShortcutListener(platform::EventServices& events, platform::MainLoop& loop, Hooks hooks);
+  ShortcutListener(platform::KeyTap& keyTap, platform::MainLoop& loop, Hooks hooks);
   ShortcutListener(const ShortcutListener&) = delete;
   ShortcutListener& operator=(const ShortcutListener&) = delete;
 
@@ -44,24 +44,27 @@ class ShortcutListener {
   const ShortcutConfig& config() const { return config_; }
   // From now on the keys go through engine, made from config.
   void use(core::ShortcutEngine engine, ShortcutConfig config);
-  // Whether the tap swallows every key (while a recording runs) or only the shortcuts' own.
-  void swallowEveryKey(bool every);
+  // Whether the tap listens for every key (while a recording runs) or only for the shortcuts.
+  void listenForEveryKey(bool every);
   // The engine and the recorder the tap decides with.
   ShortcutKeys& keys() { return keys_; }
 
  private:
   // On the tap's thread: the decision for one event (true: swallow it),
   // whose consequences are posted to the main loop.
-  bool handleKeyEvent(std::uint32_t type, const platform::KeyboardEvent& event);
-  void announceSwallowableKeys();
+  bool handleKeyEvent(const keys::KeyEvent& event);
+  // On the tap's thread too: the engine starts over there, the session hears
+  // of it on the main loop.
+  void tapLost();
+  void announceListening();
 
-  platform::EventServices& events_;
+  platform::KeyTap& keyTap_;
   platform::MainLoop& loop_;
   Hooks hooks_;
   ShortcutConfig config_;
   ShortcutKeys keys_;
-  std::optional<platform::EventTap> tap_;
-  bool swallowEveryKey_ = false;
+  std::optional<platform::KeyTap::Handle> tap_;
+  bool everyKey_ = false;
   // What the tap's thread posts holds this weakly.
   std::shared_ptr<int> lifetime_ = std::make_shared<int>(0);
 };

@@ -12,10 +12,10 @@ void ShortcutRecording::start(const std::string& id) {
   auto timeout = loop_.after(recordingTimeout, [this, alive = std::weak_ptr<int>(lifetime_)] {
     if (alive.lock()) finish(Message{{"cancelled", true}});
   });
-  core::ShortcutRecorder recorder(events_.sourceFlagsState(platform::kCGEventSourceStateCombinedSessionState));
+  core::ShortcutRecorder recorder(keyTap_.heldModifiers());
   std::uint64_t number = listener_.keys().startRecording(recorder);  // the engine starts over too
   running_ = Running{id, number, std::move(timeout)};
-  listener_.swallowEveryKey(true);
+  listener_.listenForEveryKey(true);
 }
 
 // A recording that the tap ended (a recorded key, the tap disabled) was
@@ -26,7 +26,7 @@ void ShortcutRecording::finish(const Message& result) {
   std::string id = std::move(running_->id);
   listener_.keys().stopRecording(running_->number);
   running_.reset();
-  listener_.swallowEveryKey(false);
+  listener_.listenForEveryKey(false);
   output_.emit(successReply(id, result));
 }
 

@@ -9,16 +9,15 @@
 
 #include "native/protocol/Output.h"
 #include "native/session/shortcuts/ShortcutListener.h"
-#include "platform/EventServices.h"
+#include "platform/KeyTap.h"
 #include "platform/MainLoop.h"
 
 namespace native {
 
 class ShortcutRecording {
  public:
-  ShortcutRecording(platform::EventServices& events, platform::MainLoop& loop, Output& output,
-                    ShortcutListener& listener)
-      : events_(events), loop_(loop), output_(output), listener_(listener) {}
+  ShortcutRecording(platform::KeyTap& keyTap, platform::MainLoop& loop, Output& output, ShortcutListener& listener)
+      : keyTap_(keyTap), loop_(loop), output_(output), listener_(listener) {}
   ShortcutRecording(const ShortcutRecording&) = delete;
   ShortcutRecording& operator=(const ShortcutRecording&) = delete;
 
@@ -38,7 +37,7 @@ class ShortcutRecording {
     std::shared_ptr<platform::Cancellable> timeout;
   };
 
-  platform::EventServices& events_;
+  platform::KeyTap& keyTap_;
   platform::MainLoop& loop_;
   Output& output_;
   ShortcutListener& listener_;

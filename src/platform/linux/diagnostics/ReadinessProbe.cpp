@@ -5,28 +5,24 @@
 #include "platform/linux/AudioModule.h"
 #include "platform/linux/accessibility/AtspiSession.h"
 #include "platform/linux/base/X11Connection.h"
-#include "platform/linux/keyboard/X11EventServices.h"
+#include "platform/linux/keyboard/X11Keyboard.h"
 
 namespace linuxdesktop {
 
 namespace {
 
-constexpr std::int64_t kEscape = 53;
-
 void probeDisplay(GlibMainLoop& loop, ReadinessFacts& facts) {
   std::unique_ptr<X11Connection> x11 = X11Connection::open();
   facts.displayOpens = x11 != nullptr;
   if (!x11) return;
-  X11EventServices events(x11.get(), loop, [] { return std::nullopt; });
-  facts.xtest = events.preflightPostEventAccess();
-  facts.xinput = events.preflightListenEventAccess();
+  X11Keyboard keyboard(x11.get(), loop, [] { return std::nullopt; });
+  facts.xtest = keyboard.mayPost();
+  facts.xinput = keyboard.mayListen();
   if (facts.xinput) {
     // The tap the session makes, grabbing the one key every session grabs.
-    std::optional<platform::EventTap> tap = events.createTap([](std::uint32_t, const platform::KeyboardEvent&) {
-      return false;
-    });
-    if (tap) events.setSwallowableKeys(*tap, {kEscape}, false);
-    facts.keyGrabs = tap && events.tapIsEnabled(*tap);
+    auto tap = keyboard.open({[](const keys::KeyEvent&) { return false; }, [](platform::KeyTap::Loss) {}});
+    if (tap) keyboard.listenFor(*tap, {{}, {keys::code::escape}, false});
+    facts.keyGrabs = tap && keyboard.isEnabled(*tap);
   }
   facts.clipboardManager = XGetSelectionOwner(x11->display(), x11->atom("CLIPBOARD_MANAGER")) != None;
 }

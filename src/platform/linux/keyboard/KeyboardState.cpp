@@ -24,16 +24,16 @@ void KeyboardState::reset(const std::map<KeyCode, KeySym>& held) {
   for (auto [code, name] : held) held_[code] = bitOf(name);
 }
 
-std::optional<platform::KeyboardEvent> KeyboardState::update(KeyCode code, KeySym name, bool down, bool repeat) {
+std::optional<TapEvent> KeyboardState::update(KeyCode code, KeySym name, bool down, bool repeat) {
   auto modifier = modifierKey(name);
-  platform::KeyboardEvent event;
+  TapEvent event;
   event.keyCode = virtualKeyCodeOf(code, name);
   if (down) {
     event.autorepeat = !held_.try_emplace(code, bitOf(name)).second || repeat;
   } else if (held_.erase(code) == 0) {
     return std::nullopt;
   }
-  event.type = modifier ? platform::kCGEventFlagsChanged : down ? platform::kCGEventKeyDown : platform::kCGEventKeyUp;
+  event.type = modifier ? TapEventType::flagsChanged : down ? TapEventType::keyDown : TapEventType::keyUp;
   event.flags = flags();
   return event;
 }

@@ -9,7 +9,7 @@
 #include <map>
 #include <optional>
 
-#include "platform/EventServices.h"
+#include "platform/linux/keyboard/TapEvent.h"
 
 namespace linuxdesktop {
 
@@ -24,7 +24,7 @@ class KeyboardState {
   // The event for a key going down or up; absent for a key going up that is
   // not down (X may report a release twice). A key down while the key is
   // held is a repeat, whatever the server says.
-  std::optional<platform::KeyboardEvent> update(KeyCode code, KeySym name, bool down, bool repeat);
+  std::optional<TapEvent> update(KeyCode code, KeySym name, bool down, bool repeat);
 
   std::uint64_t flags() const;
 

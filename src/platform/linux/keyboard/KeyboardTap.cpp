@@ -70,14 +70,14 @@ void KeyboardTap::publishGrabs() {
 void KeyboardTap::setSwallowable(const std::vector<std::int64_t>& keyCodes, bool everything) {
   swallowable_ = keyCodes;
   everything_ = everything;
-  if (enabled_ && !applyGrabs()) lose(platform::kCGEventTapDisabledByUserInput);
+  if (enabled_ && !applyGrabs()) lose(TapEventType::lostByGrab);
 }
 
 void KeyboardTap::regrab() {
-  if (enabled_ && !applyGrabs()) lose(platform::kCGEventTapDisabledByUserInput);
+  if (enabled_ && !applyGrabs()) lose(TapEventType::lostByGrab);
 }
 
-void KeyboardTap::lose(std::uint32_t type) {
+void KeyboardTap::lose(TapEventType type) {
   if (!enabled_) return;
   disable();
   decisions_.tell(type);
@@ -159,7 +159,7 @@ void KeyboardTap::onKey(KeyCode code, bool down, Time time, bool repeat, bool gr
     // it is let go before the grabs are.
     if (late) {
       if (x11_.alive()) replay();
-      return lose(platform::kCGEventTapDisabledByTimeout);
+      return lose(TapEventType::lostByTimeout);
     }
   }
   // A press that activated a passive grab holds the whole keyboard until it

@@ -4,7 +4,7 @@
 
 namespace linuxdesktop {
 
-TapDecisions::TapDecisions(platform::EventServices::TapCallback callback)
+TapDecisions::TapDecisions(TapCallback callback)
     : callback_(std::move(callback)), thread_([this] { serve(); }) {}
 
 TapDecisions::~TapDecisions() {
@@ -16,21 +16,21 @@ TapDecisions::~TapDecisions() {
   thread_.join();
 }
 
-std::optional<bool> TapDecisions::ask(const platform::KeyboardEvent& event) {
+std::optional<bool> TapDecisions::ask(const TapEvent& event) {
   auto answer = std::make_shared<Answer>();
   std::unique_lock guard(lock_);
-  jobs_.push_back({event.type, event, answer});
+  jobs_.push_back({event, answer});
   work_.notify_one();
   auto bound = std::chrono::duration<double>(kAnswerSeconds);
   if (!answered_.wait_for(guard, bound, [&] { return answer->given; })) return std::nullopt;
   return answer->swallow;
 }
 
-void TapDecisions::tell(std::uint32_t type) {
-  platform::KeyboardEvent event;
+void TapDecisions::tell(TapEventType type) {
+  TapEvent event;
   event.type = type;
   std::lock_guard guard(lock_);
-  jobs_.push_back({type, event, nullptr});
+  jobs_.push_back({event, nullptr});
   work_.notify_one();
 }
 
@@ -42,7 +42,7 @@ void TapDecisions::serve() {
     Job job = std::move(jobs_.front());
     jobs_.pop_front();
     guard.unlock();
-    bool swallow = callback_(job.type, job.event);
+    bool swallow = callback_(job.event);
     guard.lock();
     if (job.answer) {
       job.answer->given = true;

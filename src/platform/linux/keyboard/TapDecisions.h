@@ -11,7 +11,7 @@
 #include <optional>
 #include <thread>
 
-#include "platform/EventServices.h"
+#include "platform/linux/keyboard/TapEvent.h"
 
 namespace linuxdesktop {
 
@@ -23,7 +23,7 @@ class TapDecisions {
   // is a few milliseconds.
   static constexpr double kAnswerSeconds = 0.050;
 
-  explicit TapDecisions(platform::EventServices::TapCallback callback);
+  explicit TapDecisions(TapCallback callback);
   ~TapDecisions();
   TapDecisions(const TapDecisions&) = delete;
   TapDecisions& operator=(const TapDecisions&) = delete;
@@ -31,9 +31,9 @@ class TapDecisions {
   // The callback's answer for event (swallow or not), after every event
   // handed over before; absent when it did not come within kAnswerSeconds
   // (it is dropped when it comes).
-  std::optional<bool> ask(const platform::KeyboardEvent& event);
-  // A disable notification (kCGEventTapDisabledBy*), behind the events before it.
-  void tell(std::uint32_t type);
+  std::optional<bool> ask(const TapEvent& event);
+  // The news that the tap was lost, behind the events before it.
+  void tell(TapEventType type);
   bool onItsThread() const { return std::this_thread::get_id() == thread_.get_id(); }
 
  private:
@@ -42,13 +42,12 @@ class TapDecisions {
     bool swallow = false;
   };
   struct Job {
-    std::uint32_t type;
-    platform::KeyboardEvent event;
+    TapEvent event;
     std::shared_ptr<Answer> answer;  // null: nobody waits
   };
   void serve();
 
-  platform::EventServices::TapCallback callback_;
+  TapCallback callback_;
   std::mutex lock_;
   std::condition_variable work_;
   std::condition_variable answered_;

@@ -18,7 +18,7 @@ constexpr auto kCallBound = std::chrono::seconds(1);
 
 }  // namespace
 
-TapThread::TapThread(std::function<bool(KeyCode)> borrowed, platform::EventServices::TapCallback callback)
+TapThread::TapThread(std::function<bool(KeyCode)> borrowed, TapCallback callback)
     : decisions_(std::make_unique<TapDecisions>(std::move(callback))) {
   std::promise<void> opened;
   thread_ = std::thread([this, &opened, borrowed = std::move(borrowed)]() mutable {
@@ -54,7 +54,7 @@ void TapThread::open(std::function<bool(KeyCode)> borrowed) {
   keymap_ = std::make_unique<Keymap>(display);
   tap_ = std::make_unique<KeyboardTap>(*x11_, *keymap_, loop_, xiOpcode, std::move(borrowed), *decisions_);
   x11_->addHandler([this](XEvent& event) { onEvent(event); });
-  x11_->onBroken([this] { tap_->lose(platform::kCGEventTapDisabledByTimeout); });
+  x11_->onBroken([this] { tap_->lose(TapEventType::lostByTimeout); });
 }
 
 void TapThread::onEvent(const XEvent& event) {

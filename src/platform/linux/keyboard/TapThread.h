@@ -11,9 +11,9 @@
 #include <memory>
 #include <thread>
 
-#include "platform/EventServices.h"
 #include "platform/linux/base/GlibMainLoop.h"
 #include "platform/linux/base/X11Connection.h"
+#include "platform/linux/keyboard/TapEvent.h"
 
 namespace linuxdesktop {
 
@@ -24,7 +24,7 @@ class TapDecisions;
 class TapThread {
  public:
   // borrowed is asked from the tap's thread. Check opened() afterwards.
-  TapThread(std::function<bool(KeyCode)> borrowed, platform::EventServices::TapCallback callback);
+  TapThread(std::function<bool(KeyCode)> borrowed, TapCallback callback);
   ~TapThread();
   TapThread(const TapThread&) = delete;
   TapThread& operator=(const TapThread&) = delete;

@@ -20,7 +20,7 @@ class LinuxKeyTap : public keyboardtest::KeyboardDesktop {
     app_.reset();
     KeyboardDesktop::TearDown();
   }
-  platform::EventServices& tap() { return *events; }
+  platform::KeyTap& tap() { return *keyboard; }
   void openField() {
     app_ = std::make_unique<testsupport::FieldsApp>("entry");
     ASSERT_TRUE(app_->ready());

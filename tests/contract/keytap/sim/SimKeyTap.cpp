@@ -11,7 +11,7 @@ constexpr platform::Pid notes = 100;
 
 class SimKeyTap : public testing::Test {
  protected:
-  platform::EventServices& tap() { return desk.events; }
+  platform::KeyTap& tap() { return desk.keyboard; }
   void openField() {
     sim::SimApplication& app = desk.addApplication({notes, {"com.example.Notes"}});
     field_ = &app.addWindow(1, {{50, 60}, {800, 600}}).addTextField();
@@ -24,11 +24,12 @@ class SimKeyTap : public testing::Test {
     return core::toUtf8(field_->value);
   }
   void userPresses(const std::vector<keys::KeyCode>& modifiers, keys::KeyCode key) {
+    using Kind = keys::KeyEvent::Kind;
     keys::Flags held = 0;
-    for (keys::KeyCode modifier : modifiers) desk.events.feed(platform::kCGEventFlagsChanged, modifier, held |= bit(modifier));
-    desk.events.feed(platform::kCGEventKeyDown, key, held);
-    desk.events.feed(platform::kCGEventKeyUp, key, held);
-    for (keys::KeyCode modifier : modifiers) desk.events.feed(platform::kCGEventFlagsChanged, modifier, held &= ~bit(modifier));
+    for (keys::KeyCode modifier : modifiers) desk.keyboard.feed(Kind::flags, modifier, held |= bit(modifier));
+    desk.keyboard.feed(Kind::down, key, held);
+    desk.keyboard.feed(Kind::up, key, held);
+    for (keys::KeyCode modifier : modifiers) desk.keyboard.feed(Kind::flags, modifier, held &= ~bit(modifier));
   }
   bool waitFor(const std::function<bool()>& done) {
     loop.runUntilIdle();

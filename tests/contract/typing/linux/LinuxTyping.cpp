@@ -15,7 +15,7 @@ class LinuxTyping : public keyboardtest::KeyboardDesktop {
     app_.reset();
     KeyboardDesktop::TearDown();
   }
-  platform::EventServices& injector() { return *events; }
+  platform::KeyInjector& injector() { return *keyboard; }
   void openField(bool multiLine) {
     app_.reset();  // one window at a time, so that the new one is in front
     field_ = multiLine ? "textview" : "entry";

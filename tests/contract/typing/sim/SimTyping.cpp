@@ -11,7 +11,7 @@ constexpr platform::Pid notes = 100;
 
 class SimTyping : public testing::Test {
  protected:
-  platform::EventServices& injector() { return desk.events; }
+  platform::KeyInjector& injector() { return desk.keyboard; }
   void openField(bool multiLine) {
     sim::SimApplication* app = desk.application(notes);
     if (app == nullptr) app = &desk.addApplication({notes, {"com.example.Notes"}});
