@@ -7,7 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "native/bridge/Bridge.h"
+#include "native/session/Session.h"
 #include "platform/sim/SimDesktop.h"
 #include "platform/sim/VirtualLoop.h"
 
@@ -17,16 +17,16 @@ using platform::Attribute;
 
 constexpr double realReadMs = 0.13;
 
-struct Session {
+struct Scene {
   sim::VirtualLoop loop;
   sim::SimDesktop desk{loop};
   platform::Desktop desktop = desk.desktop();
   native::CapturedOutput output;
-  native::Bridge bridge{desktop, output};
+  native::Session session{desktop, output};
 };
 
 // A native application's single-line field.
-void plainField(Session& s) {
+void plainField(Scene& s) {
   sim::SimApplication& app = s.desk.addApplication({100, {"com.example.Notes"}});
   sim::SimTextField& field = app.addWindow(7, {{50, 60}, {800, 600}}).addTextField();
   field.setValue(u"Meeting notes for Thursday");
@@ -36,7 +36,7 @@ void plainField(Session& s) {
 
 // A rich-text editor on a page in a Chromium browser whose tree is already
 // on: CSS classes, an identifier, and paragraphs with classes of their own.
-void chromiumEditor(Session& s) {
+void chromiumEditor(Scene& s) {
   sim::SimApplication& app = s.desk.addApplication({200, {"com.google.Chrome", platform::BrowserFamily::googleChrome}});
   app.manualAccessibility = true;
   app.enhancedUserInterface = true;
@@ -57,13 +57,13 @@ void chromiumEditor(Session& s) {
   s.desk.activate(200);
 }
 
-void capture(benchmark::State& state, void (*world)(Session&)) {
-  Session s;
+void capture(benchmark::State& state, void (*world)(Scene&)) {
+  Scene s;
   world(s);
   s.loop.runUntilIdle();
   std::size_t before = s.desk.accessibility.calls;
   for (auto _ : state) {
-    auto captured = s.bridge.capture();
+    auto captured = s.session.targets().capture();
     benchmark::DoNotOptimize(captured);
     if (!captured) {
       state.SkipWithError("the capture failed");

@@ -12,7 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/text/Text.h"
-#include "native/bridge/Bridge.h"
+#include "native/session/Session.h"
 #include "native/protocol/Command.h"
 #include "native/protocol/Output.h"
 #include "platform/sim/SimDesktop.h"
@@ -52,7 +52,7 @@ struct PendingInsertion {
     loop.advance(0.1);
   }
   void send(const nlohmann::json& command) {
-    bridge.handle(*decoder.decode(command.dump()));
+    session.handle(*decoder.decode(command.dump()));
     loop.runUntilIdle();
   }
 
@@ -60,7 +60,7 @@ struct PendingInsertion {
   sim::SimDesktop desk{loop};
   platform::Desktop desktop = desk.desktop();
   native::CapturedOutput output;
-  native::Bridge bridge{desktop, output};
+  native::Session session{desktop, output};
   native::CommandDecoder decoder;
   sim::SimTextField* field = nullptr;
 };

@@ -19,7 +19,7 @@
 
 #include <simdjson.h>
 
-#include "native/bridge/Bridge.h"
+#include "native/session/Session.h"
 #include "native/protocol/LineReader.h"
 #include "platform/sim/SimDesktop.h"
 #include "platform/sim/VirtualLoop.h"
@@ -33,7 +33,7 @@ void check(bool holds, const char* what, const std::string& context = {}) {
 }
 
 struct Scenario {
-  Scenario() : desk(loop), desktop(desk.desktop()), bridge(desktop, output) {
+  Scenario() : desk(loop), desktop(desk.desktop()), session(desktop, output) {
     sim::SimApplication& app = desk.addApplication({100, {"com.google.Chrome", platform::BrowserFamily::googleChrome}});
     app.manualAccessibility = false;
     app.addPasteMenu();
@@ -59,7 +59,7 @@ struct Scenario {
   sim::SimDesktop desk;
   platform::Desktop desktop;
   native::CapturedOutput output;
-  native::Bridge bridge;
+  native::Session session;
   std::vector<platform::PasteboardItemData> userClipboard;
 };
 
@@ -122,7 +122,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       s.output, s.loop,
       [&](const native::Command& command) {
         ++commands[command.id];
-        s.bridge.handle(command);
+        s.session.handle(command);
       },
       [] {});
   std::string_view input(reinterpret_cast<const char*>(data), size);
@@ -134,7 +134,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       keyEvent(s, line);
     } else {
       for (std::size_t at = line.find("$T"); at != std::string::npos; at = line.find("$T", at + 1)) {
-        line.replace(at, 2, s.bridge.targetID.value_or("none"));
+        const native::CapturedTarget* target = s.session.targets().current();
+        line.replace(at, 2, target ? target->token : "none");
       }
       reader.consume(line + "\n");
     }
@@ -147,7 +148,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const auto& [id, count] : commands) {
     check(replies[id] == count, "a command was not answered exactly once", id);
   }
-  check(!s.bridge.pasteboard, "the clipboard is still borrowed");
+  check(!s.session.paste().borrowed(), "the clipboard is still borrowed");
   check(s.desk.pasteboard.items() == s.userClipboard, "the user's clipboard did not come back");
   return 0;
 }

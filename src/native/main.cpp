@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "core/logging/Log.h"
-#include "native/bridge/Bridge.h"
+#include "native/session/Session.h"
 #include "native/cli/InformationFlags.h"
 #include "native/mute/OutputMuteSession.h"
 #include "native/protocol/LineReader.h"
@@ -84,18 +84,18 @@ int main(int argc, char** argv) {
     return 0;
   }
 
-  native::Bridge bridge(desktop, output);
+  native::Session session(desktop, output);
   // No destructors run at the end: the reader thread may be in the middle of
   // a line, using what they would destroy.
-  auto terminate = [&bridge, &output] {
-    bridge.terminate();
+  auto terminate = [&session, &output] {
+    session.terminate();
     output.end();
     std::_Exit(0);
   };
   // A host that stopped reading must not hold the end back.
   signals.onSignal([&output] { output.ending(); });
   loop.onTerminationSignal(terminate);
-  native::LineReader reader(output, loop, [&bridge](const native::Command& command) { bridge.handle(command); },
+  native::LineReader reader(output, loop, [&session](const native::Command& command) { session.handle(command); },
                             terminate);
   std::thread([&reader] { reader.run(0); }).detach();
   loop.run();

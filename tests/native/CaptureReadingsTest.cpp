@@ -9,13 +9,13 @@
 #include <functional>
 #include <limits>
 
-#include "native/BridgeHarness.h"
+#include "native/SessionHarness.h"
 
 namespace {
 
 using platform::Attribute;
 
-using nativetest::BridgeHarness;
+using nativetest::SessionHarness;
 using nativetest::Json;
 using nativetest::replyTo;
 using platform::AXList;
@@ -41,7 +41,7 @@ struct Desk {
     return node->element();
   }
 
-  BridgeHarness h;
+  SessionHarness h;
   sim::SimTextField& field = h.focusedField();
   sim::SimWindow& window = *h.desk.application(100)->windows().front();
 };
@@ -52,130 +52,130 @@ TEST(CaptureReadings, OddAnswersLeaveOnlyTheirOwnFieldsAbsent) {
   struct Case {
     const char* name;
     std::function<void(Desk&)> change;
-    std::function<void(const native::Bridge&)> check;
+    std::function<void(const native::CapturedTarget&)> check;
   };
   const Case cases[] = {
       {"AXRole is a number: accepted as settable, but no destination and no kind",
        [](Desk& t) { t.field.node().set(Attribute::role, 3); },
-       [](const native::Bridge& b) {
-         EXPECT_FALSE(b.targetDestination);
-         EXPECT_FALSE(b.targetKind);
-         EXPECT_FALSE(b.targetIsTerminal);
-         EXPECT_EQ(b.targetWindowID, 7u);
+       [](const native::CapturedTarget& captured) {
+         EXPECT_FALSE(captured.destination);
+         EXPECT_FALSE(captured.kind);
+         EXPECT_FALSE(captured.terminal);
+         EXPECT_EQ(captured.windowNumber, 7u);
        }},
       {"AXWindow is text",
        [](Desk& t) { t.field.node().set(Attribute::window, u"window"); },
-       [](const native::Bridge& b) {
-         EXPECT_FALSE(b.targetWindowID);
-         EXPECT_FALSE(b.targetWindow);
-         EXPECT_TRUE(b.targetKind);
+       [](const native::CapturedTarget& captured) {
+         EXPECT_FALSE(captured.windowNumber);
+         EXPECT_FALSE(captured.window);
+         EXPECT_TRUE(captured.kind);
        }},
       {"the window's AXPosition is an element",
        [](Desk& t) { t.window.node().set(Attribute::position, t.window.element()); },
-       [](const native::Bridge& b) {
-         EXPECT_FALSE(b.targetWindowID);
-         EXPECT_TRUE(b.targetWindow);
+       [](const native::CapturedTarget& captured) {
+         EXPECT_FALSE(captured.windowNumber);
+         EXPECT_TRUE(captured.window);
        }},
       {"the window's AXSize is a point",
        [](Desk& t) { t.window.node().set(Attribute::size, platform::Point{800, 600}); },
-       [](const native::Bridge& b) { EXPECT_FALSE(b.targetWindowID); }},
+       [](const native::CapturedTarget& captured) { EXPECT_FALSE(captured.windowNumber); }},
       {"the window's AXSize cannot be read",
        [](Desk& t) { t.window.node().fail(Attribute::size, platform::kAXErrorNoValue); },
-       [](const native::Bridge& b) { EXPECT_FALSE(b.targetWindowID); }},
+       [](const native::CapturedTarget& captured) { EXPECT_FALSE(captured.windowNumber); }},
       {"the window's size is not a number",
        [](Desk& t) { t.window.frame.size.width = nan; },
-       [](const native::Bridge& b) {
-         EXPECT_FALSE(b.targetWindowID);
-         EXPECT_TRUE(b.targetWindow);
+       [](const native::CapturedTarget& captured) {
+         EXPECT_FALSE(captured.windowNumber);
+         EXPECT_TRUE(captured.window);
        }},
       {"the window's origin is infinite",
        [](Desk& t) { t.window.frame.origin.x = infinity; },
-       [](const native::Bridge& b) { EXPECT_FALSE(b.targetWindowID); }},
+       [](const native::CapturedTarget& captured) { EXPECT_FALSE(captured.windowNumber); }},
       {"the field's AXPosition is an element: a destination without a frame",
        [](Desk& t) { t.field.node().set(Attribute::position, t.field.element()); },
-       [](const native::Bridge& b) {
-         ASSERT_TRUE(b.targetDestination);
-         EXPECT_FALSE(b.targetDestination->frame);
-         EXPECT_EQ(b.targetDestination->role, u"AXTextField");
+       [](const native::CapturedTarget& captured) {
+         ASSERT_TRUE(captured.destination);
+         EXPECT_FALSE(captured.destination->frame);
+         EXPECT_EQ(captured.destination->role, u"AXTextField");
        }},
       {"the field's AXSize is a rectangle",
        [](Desk& t) { t.field.node().set(Attribute::size, platform::Rect{{0, 0}, {1, 1}}); },
-       [](const native::Bridge& b) {
-         ASSERT_TRUE(b.targetDestination);
-         EXPECT_FALSE(b.targetDestination->frame);
+       [](const native::CapturedTarget& captured) {
+         ASSERT_TRUE(captured.destination);
+         EXPECT_FALSE(captured.destination->frame);
        }},
       {"the field's AXPosition fails: AXSize is not needed",
        [](Desk& t) { t.field.node().fail(Attribute::position, platform::kAXErrorFailure); },
-       [](const native::Bridge& b) {
-         ASSERT_TRUE(b.targetDestination);
-         EXPECT_FALSE(b.targetDestination->frame);
+       [](const native::CapturedTarget& captured) {
+         ASSERT_TRUE(captured.destination);
+         EXPECT_FALSE(captured.destination->frame);
        }},
       {"the field's frame is not finite: kept as read",
        [](Desk& t) { t.field.frame = {{nan, 0}, {infinity, 24}}; },
-       [](const native::Bridge& b) {
-         ASSERT_TRUE(b.targetDestination);
-         ASSERT_TRUE(b.targetDestination->frame);
-         EXPECT_TRUE(std::isinf(b.targetDestination->frame->size.width));
+       [](const native::CapturedTarget& captured) {
+         ASSERT_TRUE(captured.destination);
+         ASSERT_TRUE(captured.destination->frame);
+         EXPECT_TRUE(std::isinf(captured.destination->frame->size.width));
        }},
       {"AXIdentifier is a number: no identifier, and no kind",
        [](Desk& t) { t.field.node().set(Attribute::identifier, 12); },
-       [](const native::Bridge& b) {
-         ASSERT_TRUE(b.targetDestination);
-         EXPECT_FALSE(b.targetDestination->identifier);
-         EXPECT_FALSE(b.targetKind);
+       [](const native::CapturedTarget& captured) {
+         ASSERT_TRUE(captured.destination);
+         EXPECT_FALSE(captured.destination->identifier);
+         EXPECT_FALSE(captured.kind);
        }},
       {"AXDescription is a list",
        [](Desk& t) { t.field.node().set(Attribute::description, AXList{u"terminal input"}); },
-       [](const native::Bridge& b) {
-         EXPECT_FALSE(b.targetKind);
-         EXPECT_FALSE(b.targetIsTerminal);
+       [](const native::CapturedTarget& captured) {
+         EXPECT_FALSE(captured.kind);
+         EXPECT_FALSE(captured.terminal);
        }},
       {"AXDOMClassList holds a number: no trusted value",
        [](Desk& t) { t.field.node().set(Attribute::classList, AXList{u"ql-editor", 1}); },
-       [](const native::Bridge& b) {
-         EXPECT_EQ(b.targetValue, u"text");
-         EXPECT_FALSE(b.targetKnownValue);
-         EXPECT_FALSE(b.targetKind);
+       [](const native::CapturedTarget& captured) {
+         EXPECT_EQ(captured.value, u"text");
+         EXPECT_FALSE(captured.knownValue);
+         EXPECT_FALSE(captured.kind);
        }},
       {"AXChildren holds text",
        [](Desk& t) { t.field.node().set(Attribute::children, AXList{t.child({}), u"child"}); },
-       [](const native::Bridge& b) {
-         EXPECT_EQ(b.targetValue, u"text");
-         EXPECT_FALSE(b.targetKnownValue);
+       [](const native::CapturedTarget& captured) {
+         EXPECT_EQ(captured.value, u"text");
+         EXPECT_FALSE(captured.knownValue);
        }},
       // Only the first reads of role and description are tried again.
       {"the second role read fails once",
        [](Desk& t) { t.field.node().script(Attribute::role, {std::nullopt, fails()}); },
-       [](const native::Bridge& b) {
-         EXPECT_FALSE(b.targetKind);
-         EXPECT_TRUE(b.targetDestination);
+       [](const native::CapturedTarget& captured) {
+         EXPECT_FALSE(captured.kind);
+         EXPECT_TRUE(captured.destination);
        }},
       {"the second description read fails once",
        [](Desk& t) { t.field.node().script(Attribute::description, {std::nullopt, fails()}); },
-       [](const native::Bridge& b) { EXPECT_FALSE(b.targetKind); }},
+       [](const native::CapturedTarget& captured) { EXPECT_FALSE(captured.kind); }},
       {"the first description read fails once",
        [](Desk& t) { t.field.node().script(Attribute::description, {fails()}); },
-       [](const native::Bridge& b) { EXPECT_TRUE(b.targetKind); }},
+       [](const native::CapturedTarget& captured) { EXPECT_TRUE(captured.kind); }},
       {"AXValue is a number",
        [](Desk& t) { t.field.node().set(Attribute::value, 5); },
-       [](const native::Bridge& b) {
-         EXPECT_FALSE(b.targetValue);
-         EXPECT_FALSE(b.targetKnownValue);
-         EXPECT_FALSE(b.targetKind);
-         EXPECT_TRUE(b.targetDestination);
+       [](const native::CapturedTarget& captured) {
+         EXPECT_FALSE(captured.value);
+         EXPECT_FALSE(captured.knownValue);
+         EXPECT_FALSE(captured.kind);
+         EXPECT_TRUE(captured.destination);
        }},
       {"AXValue has no value",
        [](Desk& t) { t.field.node().fail(Attribute::value, platform::kAXErrorNoValue); },
-       [](const native::Bridge& b) {
-         EXPECT_FALSE(b.targetValue);
-         EXPECT_FALSE(b.targetKnownValue);
+       [](const native::CapturedTarget& captured) {
+         EXPECT_FALSE(captured.value);
+         EXPECT_FALSE(captured.knownValue);
        }},
       {"AXSelectedTextRange is text: kept unchanged",
        [](Desk& t) { t.field.node().set(Attribute::selectedTextRange, u"0,4"); },
-       [](const native::Bridge& b) { EXPECT_EQ(b.targetRange, AXValue(u"0,4")); }},
+       [](const native::CapturedTarget& captured) { EXPECT_EQ(captured.range, AXValue(u"0,4")); }},
       {"AXSelectedTextRange fails",
        [](Desk& t) { t.field.node().fail(Attribute::selectedTextRange, platform::kAXErrorFailure); },
-       [](const native::Bridge& b) { EXPECT_FALSE(b.targetRange); }},
+       [](const native::CapturedTarget& captured) { EXPECT_FALSE(captured.range); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -184,7 +184,8 @@ TEST(CaptureReadings, OddAnswersLeaveOnlyTheirOwnFieldsAbsent) {
     c.change(fresh);
     Json reply = fresh.capture();
     ASSERT_EQ(reply["ok"], true) << reply.dump();
-    c.check(fresh.h.bridge);
+    ASSERT_TRUE(fresh.h.target());
+    c.check(*fresh.h.target());
   }
 }
 
@@ -209,9 +210,10 @@ TEST(CaptureReadings, WithoutATrustedValueTheKindIsAbsentAndItsReadsAreNotMade) 
     // The lenient value reads "AXValue" first, the strict one second.
     if (strictValueFails) t.field.node().script(Attribute::value, {std::nullopt, fails()});
     EXPECT_EQ(t.capture()["ok"], true);
-    EXPECT_EQ(t.h.bridge.targetValue.has_value(), true);
-    EXPECT_EQ(t.h.bridge.targetKnownValue.has_value(), !strictValueFails);
-    EXPECT_EQ(t.h.bridge.targetKind.has_value(), !strictValueFails);
+    const native::CapturedTarget* target = t.h.target();
+    EXPECT_TRUE(target && target->value.has_value());
+    EXPECT_EQ(target && target->knownValue.has_value(), !strictValueFails);
+    EXPECT_EQ(target && target->kind.has_value(), !strictValueFails);
     return reads;
   };
   Reads trusted = captureCounting(false);
@@ -267,8 +269,9 @@ TEST(CaptureReadings, PlaceholderEditorsReadAsEmpty) {
     for (const Classes& classes : c.children) children.emplace_back(t.child(classes));
     t.field.node().set(Attribute::children, std::move(children));
     ASSERT_EQ(t.capture()["ok"], true);
-    EXPECT_EQ(t.h.bridge.targetValue, c.seen);
-    EXPECT_EQ(t.h.bridge.targetKnownValue, c.trusted);
+    ASSERT_TRUE(t.h.target());
+    EXPECT_EQ(t.h.target()->value, c.seen);
+    EXPECT_EQ(t.h.target()->knownValue, c.trusted);
   }
 }
 
@@ -284,9 +287,10 @@ TEST(CaptureReadings, AChildWhoseClassesFailSpoilsOnlyTheTrustedValue) {
     paragraph->fail(Attribute::classList, platform::kAXErrorFailure);
     t.field.node().set(Attribute::children, AXList{paragraph->element()});
     ASSERT_EQ(t.capture()["ok"], true);
-    EXPECT_EQ(t.h.bridge.targetValue, u"Type here");
-    EXPECT_FALSE(t.h.bridge.targetKnownValue);
-    EXPECT_FALSE(t.h.bridge.targetKind);
+    ASSERT_TRUE(t.h.target());
+    EXPECT_EQ(t.h.target()->value, u"Type here");
+    EXPECT_FALSE(t.h.target()->knownValue);
+    EXPECT_FALSE(t.h.target()->kind);
   }
 }
 

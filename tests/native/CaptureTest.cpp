@@ -7,13 +7,13 @@
 #include <functional>
 #include <string_view>
 
-#include "native/BridgeHarness.h"
+#include "native/SessionHarness.h"
 
 namespace {
 
 using platform::Attribute;
 
-using nativetest::BridgeHarness;
+using nativetest::SessionHarness;
 using nativetest::Json;
 using nativetest::replyTo;
 using platform::AXResult;
@@ -59,7 +59,7 @@ class CaptureTest : public testing::Test {
     ASSERT_EQ(replyTo(h.sendJson(command), "cf")["ok"], true);
   }
 
-  BridgeHarness h;
+  SessionHarness h;
   sim::SimApplication& app = [this]() -> sim::SimApplication& {
     auto& added = h.desk.addApplication({100, {"com.example.Notes"}});
     h.desk.activate(100);
@@ -82,25 +82,28 @@ TEST_F(CaptureTest, RecordsTheFocusedFieldAndAnswersWithANewTokenEachTime) {
   std::string token = result["target"];
   EXPECT_TRUE(isCaptureToken(token)) << token;
 
-  const native::Bridge& b = h.bridge;
-  EXPECT_EQ(b.targetID, token);
-  EXPECT_EQ(b.target, field.element());
-  EXPECT_EQ(b.targetPID, 100);
-  EXPECT_EQ(b.targetRange, AXValue(platform::Range{1, 3}));
-  EXPECT_EQ(b.targetValue, u"hello");
-  EXPECT_EQ(b.targetKnownValue, u"hello");
-  EXPECT_EQ(b.targetWindowID, 7u);
-  EXPECT_EQ(b.targetWindow, field.window);
-  ASSERT_TRUE(b.targetDestination);
-  EXPECT_EQ(*b.targetDestination, (core::InsertionDestination{100, u"AXTextField", u"note-body", field.frame}));
-  ASSERT_TRUE(b.targetKind);
-  EXPECT_EQ(*b.targetKind, (core::InsertionFieldKind{u"AXTextField", false, false, true, {}, u"note-body"}));
-  EXPECT_FALSE(b.targetIsTerminal);
-  EXPECT_TRUE(b.canSetText);
+  const native::CapturedTarget* captured = h.target();
+  ASSERT_TRUE(captured);
+  EXPECT_EQ(captured->token, token);
+  EXPECT_EQ(captured->element, field.element());
+  EXPECT_EQ(captured->pid, 100);
+  EXPECT_EQ(captured->range, AXValue(platform::Range{1, 3}));
+  EXPECT_EQ(captured->value, u"hello");
+  EXPECT_EQ(captured->knownValue, u"hello");
+  EXPECT_EQ(captured->windowNumber, 7u);
+  EXPECT_EQ(captured->window, field.window);
+  ASSERT_TRUE(captured->destination);
+  EXPECT_EQ(*captured->destination, (core::InsertionDestination{100, u"AXTextField", u"note-body", field.frame}));
+  ASSERT_TRUE(captured->kind);
+  EXPECT_EQ(*captured->kind, (core::InsertionFieldKind{u"AXTextField", false, false, true, {}, u"note-body"}));
+  EXPECT_FALSE(captured->terminal);
+  EXPECT_FALSE(captured->replaced);
+  EXPECT_FALSE(captured->treeChanged);
+  EXPECT_TRUE(h.session.targets().canSetText());
 
   std::string second = capture()["result"]["target"];
   EXPECT_NE(second, token);
-  EXPECT_EQ(b.targetID, second);
+  EXPECT_EQ(h.heldToken(), second);
 }
 
 TEST_F(CaptureTest, RefusesWithoutPermissionOrFocusedInput) {
@@ -112,7 +115,7 @@ TEST_F(CaptureTest, RefusesWithoutPermissionOrFocusedInput) {
   EXPECT_EQ(outcome(), "noInput");
   h.desk.workspace.deactivateAll();
   EXPECT_EQ(outcome(), "noInput");
-  EXPECT_FALSE(h.bridge.targetID);
+  EXPECT_FALSE(h.heldToken());
 }
 
 // A field of the right role is taken even when its selected text cannot be
@@ -157,7 +160,7 @@ TEST_F(CaptureTest, TheRoleTestLetsOnlySettableFieldsThroughWhenTheRoleIsNotATex
       SCOPED_TRACE(std::string(c.name) + (settable ? ", settable" : ", not settable"));
       c.role(element(std::nullopt, settable));
       EXPECT_EQ(outcome(), settable ? c.settable : c.notSettable);
-      EXPECT_EQ(h.bridge.canSetText, settable);
+      EXPECT_EQ(h.session.targets().canSetText(), settable);
     }
   }
 }
@@ -201,8 +204,8 @@ TEST_F(CaptureTest, AFailedCaptureKeepsThePreviousTarget) {
   std::string token = h.captureToken();
   field.subrole = u"AXSecureTextField";
   EXPECT_EQ(outcome(), "secureInput");
-  EXPECT_EQ(h.bridge.targetID, token);
-  EXPECT_EQ(h.bridge.target, field.element());
+  ASSERT_EQ(h.heldToken(), token);
+  EXPECT_EQ(h.target()->element, field.element());
 }
 
 // canSetText follows the last capture that got as far as the settable test,
@@ -211,17 +214,17 @@ TEST_F(CaptureTest, CanSetTextIsStoredEvenWhenALaterStepFails) {
   sim::SimNode& unreadablePid = element(u"AXButton", true);
   unreadablePid.pidError = platform::kAXErrorFailure;
   EXPECT_EQ(outcome(), "noInput");
-  EXPECT_TRUE(h.bridge.canSetText);
-  EXPECT_FALSE(h.bridge.targetID);
+  EXPECT_TRUE(h.session.targets().canSetText());
+  EXPECT_FALSE(h.heldToken());
 
   element(u"AXButton", false);
   EXPECT_EQ(outcome(), "unsupportedInput");
-  EXPECT_FALSE(h.bridge.canSetText);
+  EXPECT_FALSE(h.session.targets().canSetText());
 
   // Refused before the settable test counts: the flag stays as it was.
   element(u"AXTextField", true).set(Attribute::subrole, u"AXSecureTextField");
   EXPECT_EQ(outcome(), "secureInput");
-  EXPECT_FALSE(h.bridge.canSetText);
+  EXPECT_FALSE(h.session.targets().canSetText());
 }
 
 // The settable test is asked once more after an error other than "no such
@@ -245,10 +248,11 @@ TEST_F(CaptureTest, TheSettableTestIsRetriedOnceAfterAnError) {
     SCOPED_TRACE(c.name);
     element(u"AXTextField", true).scriptSettable(Attribute::selectedText, c.answers);
     ASSERT_EQ(outcome(), "ok");
-    EXPECT_EQ(h.bridge.canSetText, c.canSetText);
-    ASSERT_EQ(h.bridge.targetKind.has_value(), c.kindSettable.has_value());
+    EXPECT_EQ(h.session.targets().canSetText(), c.canSetText);
+    ASSERT_TRUE(h.target());
+    ASSERT_EQ(h.target()->kind.has_value(), c.kindSettable.has_value());
     if (c.kindSettable) {
-      EXPECT_EQ(h.bridge.targetKind->settable, *c.kindSettable);
+      EXPECT_EQ(h.target()->kind->settable, *c.kindSettable);
     }
   }
 }
@@ -274,14 +278,16 @@ TEST_F(CaptureTest, ATerminalSeenInOneReadIsATerminalWithoutASteadyKind) {
   sim::SimTextField& field = h.focusedField(u"AXTextArea");
   field.node().script(Attribute::description, {std::nullopt, gives(u" Terminal Input\n")});
   ASSERT_EQ(outcome(), "ok");
-  EXPECT_TRUE(h.bridge.targetIsTerminal);
-  EXPECT_FALSE(h.bridge.targetKind);
+  ASSERT_TRUE(h.target());
+  EXPECT_TRUE(h.target()->terminal);
+  EXPECT_FALSE(h.target()->kind);
 
   field.subrole = u"AXTerminalTextArea";
   ASSERT_EQ(outcome(), "ok");
-  EXPECT_TRUE(h.bridge.targetIsTerminal);
-  ASSERT_TRUE(h.bridge.targetKind);
-  EXPECT_TRUE(h.bridge.targetKind->terminal);
+  ASSERT_TRUE(h.target());
+  EXPECT_TRUE(h.target()->terminal);
+  ASSERT_TRUE(h.target()->kind);
+  EXPECT_TRUE(h.target()->kind->terminal);
 }
 
 // "selectedText" is measured in UTF-16 code units: 8000 emoji are 16000 of them.
@@ -332,8 +338,7 @@ TEST_F(CaptureTest, ASelectionOverTheLimitClearsTheTarget) {
   field.setValue(tooLong + u"\U0001F600");  // 16000 characters, 16001 code units
   field.selection = {0, 16001};
   EXPECT_EQ(outcome(), "unsupportedInput");
-  EXPECT_FALSE(h.bridge.targetID);
-  EXPECT_FALSE(h.bridge.target);
+  EXPECT_FALSE(h.target());
 
   Json insert = replyTo(h.sendJson({{"id", "i"}, {"method", "insert"}, {"text", "x"}, {"target", token}}), "i");
   EXPECT_EQ(insert["ok"], false);

@@ -6,11 +6,11 @@
 
 #include <limits>
 
-#include "native/BridgeHarness.h"
+#include "native/SessionHarness.h"
 
 namespace {
 
-using nativetest::BridgeHarness;
+using nativetest::SessionHarness;
 using nativetest::replyTo;
 using platform::Rect;
 using platform::WindowInfo;
@@ -48,14 +48,15 @@ TEST(CaptureWindow, TheFirstFittingWindowOfTheListGivesTheNumber) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    BridgeHarness h;
+    SessionHarness h;
     h.focusedField();
     // Only the entries of the case are listed.
     h.desk.application(pid)->windows().front()->onScreen = false;
     h.desk.windowServer.extra = c.list;
-    ASSERT_TRUE(h.bridge.capture());
-    EXPECT_EQ(h.bridge.targetWindowID, c.expected);
-    EXPECT_TRUE(h.bridge.targetWindow) << "the accessibility window is kept either way";
+    ASSERT_EQ(replyTo(h.send(R"({"id":"c","method":"capture"})"), "c")["ok"], true);
+    ASSERT_TRUE(h.target());
+    EXPECT_EQ(h.target()->windowNumber, c.expected);
+    EXPECT_TRUE(h.target()->window) << "the accessibility window is kept either way";
   }
 }
 
@@ -72,13 +73,14 @@ TEST(CaptureWindow, NoNumberWithoutAListOrWithAnEmptyFieldWindow) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    BridgeHarness h;
+    SessionHarness h;
     h.focusedField();
     sim::SimWindow& window = *h.desk.application(pid)->windows().front();
     window.frame.size = c.windowSize;  // the list shows the same bounds
     h.desk.windowServer.unreadable = c.unreadable;
-    EXPECT_EQ(replyTo(h.send(R"({"id":"c","method":"capture"})"), "c")["ok"], true);
-    EXPECT_FALSE(h.bridge.targetWindowID);
+    ASSERT_EQ(replyTo(h.send(R"({"id":"c","method":"capture"})"), "c")["ok"], true);
+    ASSERT_TRUE(h.target());
+    EXPECT_FALSE(h.target()->windowNumber);
   }
 }
 

@@ -4,12 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <ostream>
+
 #include "core/media/JapaneseReadings.h"
-#include "native/BridgeHarness.h"
+#include "native/InsertionScenario.h"
 
 namespace {
 
-using nativetest::BridgeHarness;
+using nativetest::InsertionScenario;
+using nativetest::SessionHarness;
 using nativetest::Json;
 using nativetest::replyTo;
 
@@ -24,7 +28,7 @@ class DispatchTest : public testing::Test {
     settings["method"] = "configure";
     return h.sendJson(settings);
   }
-  BridgeHarness h;
+  SessionHarness h;
 };
 
 TEST_F(DispatchTest, NamesAreComparedExactly) {
@@ -60,14 +64,62 @@ TEST_F(DispatchTest, CancelAnswersWhetherOrNotSomethingIsCaptured) {
   h.focusedField();
   std::string token = h.captureToken();
   EXPECT_EQ(h.send(R"({"id":"x","method":"cancel"})"), std::vector<Json>{emptySuccess("x")});
-  EXPECT_FALSE(h.bridge.targetID);
-  EXPECT_FALSE(h.bridge.target);
+  EXPECT_FALSE(h.target());
   EXPECT_EQ(replyTo(h.sendJson({{"id", "s"}, {"method", "screen"}, {"target", token}}), "s")["error"],
             "screenUnavailable");
 }
 
+// The settings "configure" stores, as a fresh session shows them after
+// these configure commands: a capture hands over the selected text, an
+// insert refuses a caret that moved, a paste hides the text from clipboard
+// history.
+struct Settings {
+  bool selectToEdit = false;
+  bool stopOnCaretMove = false;
+  bool avoidClipboardHistory = false;
+  friend bool operator==(const Settings&, const Settings&) = default;
+  friend std::ostream& operator<<(std::ostream& out, const Settings& s) {
+    return out << "selectToEdit " << s.selectToEdit << ", stopOnCaretMove " << s.stopOnCaretMove
+               << ", avoidClipboardHistory " << s.avoidClipboardHistory;
+  }
+};
+
+Settings appliedSettings(const std::vector<Json>& configures) {
+  auto configured = [&](InsertionScenario& s) {
+    sim::SimTextField& field = s.prepare(u"hello world!", 5);
+    for (Json settings : configures) s.configure(std::move(settings));
+    return &field;
+  };
+  Settings applied;
+  {
+    InsertionScenario s;
+    configured(s)->selection = {0, 5};
+    applied.selectToEdit = replyTo(s.h.send(R"({"id":"c","method":"capture"})"), "c")["result"].contains("selectedText");
+  }
+  {
+    InsertionScenario s;
+    sim::SimTextField* field = configured(s);
+    s.capture();
+    field->selection = {9, 0};
+    applied.stopOnCaretMove = InsertionScenario::check(s.inserted(u"X")) == "selection";
+  }
+  {
+    InsertionScenario s;
+    configured(s);
+    s.capture();
+    s.insert(u"X");
+    const auto& items = s.h.desk.pasteboard.items();
+    EXPECT_EQ(s.h.desk.pasteboard.string(), "X") << "the paste is under way";
+    applied.avoidClipboardHistory =
+        !items.empty() && std::ranges::any_of(items.front().entries, [](const auto& entry) {
+          return entry.first == sim::SimPasteboard::transientType;
+        });
+  }
+  return applied;
+}
+
 TEST_F(DispatchTest, ConfigureWithTheStoredShortcutsOnlyStoresTheSettings) {
-  h.focusedField();
+  sim::SimTextField& field = h.focusedField();
   std::string token = h.captureToken();
   auto lines = configure({{"holdShortcut", "Fn"},
                           {"handsfreeShortcut", "Fn+Space"},
@@ -75,21 +127,33 @@ TEST_F(DispatchTest, ConfigureWithTheStoredShortcutsOnlyStoresTheSettings) {
                           {"escapeCancels", true},
                           {"selectToEdit", true}});
   EXPECT_EQ(lines, std::vector<Json>{emptySuccess("cf")}) << "no cancel event";
-  EXPECT_TRUE(h.bridge.selectToEdit);
-  EXPECT_EQ(h.bridge.targetID, token);
+  EXPECT_EQ(h.heldToken(), token);
+  field.setValue(u"hello");
+  field.selection = {0, 4};
+  EXPECT_EQ(replyTo(h.send(R"({"id":"c","method":"capture"})"), "c")["result"]["selectedText"], "hell");
 }
 
+// A configure that carries the stored shortcuts cancels nothing: a target
+// that stays shows what was stored.
 TEST_F(DispatchTest, ChangedShortcutsCancelACapturedTargetBeforeTheReply) {
   h.focusedField();
   h.captureToken();
   EXPECT_EQ(configure({{"holdShortcut", "Control+Option"}}), (std::vector<Json>{shortcutCancel, emptySuccess("cf")}));
-  EXPECT_FALSE(h.bridge.targetID);
-  EXPECT_EQ(h.bridge.shortcutConfig.hold, "Control+Option");
-  EXPECT_EQ(h.bridge.shortcutConfig.handsfree, "Fn+Space") << "absent keys keep the stored values";
+  EXPECT_FALSE(h.target());
+
+  std::string token = h.captureToken();
+  EXPECT_EQ(configure({{"holdShortcut", "Control+Option"}, {"handsfreeShortcut", "Fn+Space"}}),
+            std::vector<Json>{emptySuccess("cf")})
+      << "absent keys keep the stored values";
+  EXPECT_EQ(h.heldToken(), token);
 
   // Nothing captured: nothing to cancel.
+  h.send(R"({"id":"x","method":"cancel"})");
   EXPECT_EQ(configure({{"escapeCancels", false}}), std::vector<Json>{emptySuccess("cf")});
-  EXPECT_FALSE(h.bridge.shortcutConfig.escapeCancels);
+  token = h.captureToken();
+  EXPECT_EQ(configure({{"escapeCancels", false}, {"holdShortcut", "Control+Option"}}),
+            std::vector<Json>{emptySuccess("cf")});
+  EXPECT_EQ(h.heldToken(), token);
 }
 
 TEST_F(DispatchTest, AnInvalidShortcutAppliesNothing) {
@@ -98,35 +162,33 @@ TEST_F(DispatchTest, AnInvalidShortcutAppliesNothing) {
   const char* invalid[] = {"Shift+Shift", "Control+LeftControl", "", "Fn+", "Space", "fn"};
   for (const char* text : invalid) {
     SCOPED_TRACE(text);
-    auto lines = configure({{"holdShortcut", text},
-                            {"pasteShortcut", "Control+V"},
-                            {"stopOnCaretMove", true},
-                            {"selectToEdit", true},
-                            {"avoidClipboardHistory", false}});
-    EXPECT_EQ(lines, std::vector<Json>{failure("cf", "invalidShortcut")});
-    EXPECT_EQ(h.bridge.shortcutConfig, native::ShortcutConfig{});
-    EXPECT_FALSE(h.bridge.stopOnCaretMove);
-    EXPECT_FALSE(h.bridge.selectToEdit);
-    EXPECT_TRUE(h.bridge.avoidClipboardHistory);
-    EXPECT_EQ(h.bridge.targetID, token);
+    const Json settings = {{"holdShortcut", text},
+                           {"pasteShortcut", "Control+V"},
+                           {"stopOnCaretMove", true},
+                           {"selectToEdit", true},
+                           {"avoidClipboardHistory", false}};
+    EXPECT_EQ(configure(settings), std::vector<Json>{failure("cf", "invalidShortcut")});
+    EXPECT_EQ(h.heldToken(), token);
+    EXPECT_EQ(configure({{"holdShortcut", "Fn"}, {"pasteShortcut", "Command+Control+V"}}),
+              std::vector<Json>{emptySuccess("cf")})
+        << "the stored shortcuts are still the defaults";
+    EXPECT_EQ(h.heldToken(), token);
+    EXPECT_EQ(appliedSettings({settings}), (Settings{false, false, true}));
   }
 }
 
 TEST_F(DispatchTest, ConfigureStoresOnlyTheSettingsItCarries) {
-  configure({{"stopOnCaretMove", true}, {"selectToEdit", true}, {"avoidClipboardHistory", false}});
-  EXPECT_TRUE(h.bridge.stopOnCaretMove);
-  EXPECT_TRUE(h.bridge.selectToEdit);
-  EXPECT_FALSE(h.bridge.avoidClipboardHistory);
-  configure({{"selectToEdit", false}, {"stopOnCaretMove", nullptr}});
-  EXPECT_TRUE(h.bridge.stopOnCaretMove) << "null counts as absent";
-  EXPECT_FALSE(h.bridge.selectToEdit);
-  EXPECT_FALSE(h.bridge.avoidClipboardHistory);
+  const Json all = {{"stopOnCaretMove", true}, {"selectToEdit", true}, {"avoidClipboardHistory", false}};
+  EXPECT_EQ(appliedSettings({}), (Settings{false, false, true})) << "the defaults";
+  EXPECT_EQ(appliedSettings({all}), (Settings{true, true, false}));
+  EXPECT_EQ(appliedSettings({all, {{"selectToEdit", false}, {"stopOnCaretMove", nullptr}}}), (Settings{false, true, false}))
+      << "null counts as absent";
 }
 
 TEST_F(DispatchTest, StatusReportsThePermissionsWithoutPrompting) {
   for (bool allowed : {true, false}) {
     SCOPED_TRACE(allowed ? "allowed" : "refused");
-    BridgeHarness t;
+    SessionHarness t;
     t.desk.permissions.trusted = t.desk.permissions.screen = t.desk.keyboard.listenAllowed = allowed;
     const std::pair<const char*, bool> asks[] = {
         {R"({"id":"s","method":"status"})", true},
@@ -168,7 +230,7 @@ TEST_F(DispatchTest, StatusListensOnlyWhileTheTapIsEnabled) {
 TEST_F(DispatchTest, PermissionRequestsPromptAndAnswerWhatTheSystemSays) {
   for (bool allowed : {false, true}) {
     SCOPED_TRACE(allowed);
-    BridgeHarness t;
+    SessionHarness t;
     t.desk.permissions.trusted = t.desk.permissions.screen = allowed;
     EXPECT_EQ(replyTo(t.send(R"({"id":"a","method":"accessibilityPermission"})"), "a")["result"],
               Json({{"accessibility", allowed}}));
@@ -186,7 +248,7 @@ TEST_F(DispatchTest, RepliesGoOutWithSortedKeys) {
   native::CommandDecoder decoder;
   using Lines = std::vector<std::string>;
   auto raw = [&](std::string_view line) {
-    h.bridge.handle(*decoder.decode(line));
+    h.session.handle(*decoder.decode(line));
     return h.output.take();
   };
   EXPECT_EQ(raw(R"({"method":"Status","id":"1"})"), Lines{R"({"error":"invalidCommand","id":"1","ok":false})"});
@@ -194,9 +256,9 @@ TEST_F(DispatchTest, RepliesGoOutWithSortedKeys) {
             Lines{R"({"id":"2","ok":true,"result":)"
                   R"({"accessibility":true,"inputMonitoring":true,"screen":true,"shortcutListening":false}})"});
   Lines captured = raw(R"({"id":"3","method":"capture"})");
-  ASSERT_TRUE(h.bridge.targetID);
+  ASSERT_TRUE(h.heldToken());
   EXPECT_EQ(captured, Lines{R"({"id":"3","ok":true,"result":{"app":"com.example.Notes","pid":100,"target":")" +
-                            *h.bridge.targetID + R"("}})"});
+                            *h.heldToken() + R"("}})"});
   EXPECT_EQ(raw(R"({"id":"4","method":"configure","holdShortcut":"Control+Option"})"),
             (Lines{R"({"event":"cancel","reason":"shortcut"})", R"({"id":"4","ok":true,"result":{}})"}));
 }

@@ -17,16 +17,16 @@ void pendingPaste(InsertionScenario& s) {
   field.ignoresInput = true;
   s.capture();
   ASSERT_TRUE(s.insert(u"team").empty());
-  ASSERT_TRUE(s.h.bridge.pasteboard) << "the clipboard is borrowed";
+  ASSERT_TRUE(s.h.clipboardBorrowed()) << "the clipboard is borrowed";
   ASSERT_EQ(s.h.desk.pasteboard.string(), "team");
 }
 
 TEST_F(FaultInjection, TerminationWhileAPasteIsPendingGivesTheClipboardBack) {
   pendingPaste(*this);
   h.advance(0.3);  // a few checks in
-  h.bridge.terminate();
+  h.session.terminate();
   expectUserClipboard();
-  EXPECT_FALSE(h.bridge.pasteboard);
+  EXPECT_FALSE(h.clipboardBorrowed());
 }
 
 TEST_F(FaultInjection, EndOfInputRunsBehindTheQueuedCommandsAndGivesTheClipboardBack) {
@@ -35,10 +35,10 @@ TEST_F(FaultInjection, EndOfInputRunsBehindTheQueuedCommandsAndGivesTheClipboard
   capture();
   bool ended = false;
   native::LineReader reader(
-      h.output, h.loop, [this](const native::Command& command) { h.bridge.handle(command); },
+      h.output, h.loop, [this](const native::Command& command) { h.session.handle(command); },
       [&] {
-        EXPECT_TRUE(h.bridge.pasteboard) << "the insert ran first and borrowed the clipboard";
-        h.bridge.terminate();
+        EXPECT_TRUE(h.clipboardBorrowed()) << "the insert ran first and borrowed the clipboard";
+        h.session.terminate();
         ended = true;
       });
   reader.consume(R"({"id":"i","method":"insert","text":"team","target":")" + token + "\"}\n");
@@ -54,9 +54,9 @@ TEST_F(FaultInjection, TerminationDuringATerminalPasteGivesTheClipboardBack) {
   app().addPasteMenu();
   capture();
   ASSERT_TRUE(insert(u"ls").empty());
-  ASSERT_TRUE(h.bridge.pasteboard);
+  ASSERT_TRUE(h.clipboardBorrowed());
   h.advance(0.1);
-  h.bridge.terminate();
+  h.session.terminate();
   expectUserClipboard();
 }
 
@@ -72,7 +72,7 @@ TEST_F(FaultInjection, TheClipboardChangingWhileItIsCopiedIsLeftToItsNewOwner) {
   EXPECT_EQ(reply["ok"], true) << reply.dump() << ": written directly instead";
   EXPECT_EQ(field.value, u"Dear team");
   EXPECT_EQ(h.desk.pasteboard.string(), "copied meanwhile");
-  EXPECT_FALSE(h.bridge.pasteboard);
+  EXPECT_FALSE(h.clipboardBorrowed());
 }
 
 TEST_F(FaultInjection, AFailedWriteIsReportedAndTheCopyPutBack) {
@@ -83,7 +83,7 @@ TEST_F(FaultInjection, AFailedWriteIsReportedAndTheCopyPutBack) {
   EXPECT_EQ(reply["error"], "cannotWrite");
   EXPECT_EQ(field.value, u"Dear ");
   expectUserClipboard();
-  EXPECT_FALSE(h.bridge.pasteboard);
+  EXPECT_FALSE(h.clipboardBorrowed());
 }
 
 // The target vanishes right before the n-th accessibility call of an
@@ -114,7 +114,7 @@ TEST(FaultInjectionSweep, TheTargetVanishingBetweenAnyTwoCallsOfAnInsertion) {
     Json reply = replyTo(lines, "i");
     EXPECT_TRUE(reply["ok"] == true || reply.contains("error")) << reply.dump();
     s.expectUserClipboard();
-    EXPECT_FALSE(s.h.bridge.pasteboard);
+    EXPECT_FALSE(s.h.clipboardBorrowed());
   }
 }
 

@@ -33,7 +33,7 @@ TEST_F(InsertGuardTest, AnEarlierTokenIsRefusedWithoutContextAndTheNewerCaptureS
                          {"ok", false},
                          {"error", "targetChanged"},
                          {"detail", {{"check", "focus"}, {"app", "unknown"}, {"role", ""}}}}));
-  EXPECT_EQ(h.bridge.targetID, token);
+  EXPECT_EQ(h.heldToken(), token);
   expectUntouched(field, u"hello");
   EXPECT_EQ(inserted(u" world")["result"]["verification"], "valueVerified");
 }
@@ -82,7 +82,7 @@ TEST(InsertGuardFocus, AnotherFocusIsNamedByHowItDiffers) {
     if (std::string(c.check) == "focus") {
       EXPECT_EQ(keys(reply["detail"]), contextKeys);
     }
-    EXPECT_EQ(s.h.bridge.targetID, s.token);
+    EXPECT_EQ(s.h.heldToken(), s.token);
     s.expectUntouched(field, u"ab");
   }
 }
@@ -136,7 +136,7 @@ TEST(InsertGuardText, IsRefusedWhenEmptyOrLongerThanOneHundredThousandCodeUnits)
                                      {"targetGone", false},
                                      {"targetAXError", 0},
                                      {"treeChanged", false}}));
-    EXPECT_EQ(s.h.bridge.targetID, s.token);
+    EXPECT_EQ(s.h.heldToken(), s.token);
     s.expectUntouched(field, u"");
   }
 }
@@ -262,7 +262,7 @@ TEST(InsertAlreadyInserted, NothingIsDeliveredAndASubmitPressesReturnOnce) {
     EXPECT_EQ(field.value, u"hello world");
     EXPECT_EQ(field.returns, c.submit ? 1 : 0);
     EXPECT_EQ(s.h.desk.keyboard.posted.size(), c.submit ? 2u : 0u) << "no paste, at most the Return";
-    EXPECT_FALSE(s.h.bridge.targetID);
+    EXPECT_FALSE(s.h.heldToken());
   }
 }
 

@@ -39,8 +39,8 @@ TEST_F(InsertPasteTest, TheMenuPasteIsProvenAtTheFirstCheckWithTheCaretItLeft) {
                                        {"result", {{"verification", "valueVerified"}, {"insertionPoint", point}}}}));
   EXPECT_TRUE(h.desk.keyboard.posted.empty()) << "the menu item did the paste";
   expectUserClipboard();
-  EXPECT_FALSE(h.bridge.pasteboard);
-  EXPECT_FALSE(h.bridge.targetID) << "a proven insertion releases the target";
+  EXPECT_FALSE(h.clipboardBorrowed());
+  EXPECT_FALSE(h.heldToken()) << "a proven insertion releases the target";
   EXPECT_EQ(check(replyTo(insert(u"again", Json::object(), "j"), "j")), "focus");
 }
 
@@ -196,8 +196,8 @@ TEST_F(InsertPasteTest, AFieldThatNeverShowsTheTextIsReportedAfterTwentyOneCheck
   EXPECT_EQ(detail["targetAXError"], 0);
   EXPECT_EQ(detail["treeChanged"], false);
   expectUserClipboard();
-  EXPECT_FALSE(h.bridge.pasteboard);
-  EXPECT_FALSE(h.bridge.targetID) << "an unconfirmed paste releases the target";
+  EXPECT_FALSE(h.clipboardBorrowed());
+  EXPECT_FALSE(h.heldToken()) << "an unconfirmed paste releases the target";
 }
 
 // What the last read saw when the verification gave up on "hello" + " world".
@@ -244,7 +244,7 @@ TEST_F(InsertPasteTest, AnotherApplicationsCopyDuringTheVerificationStaysOnTheCl
   ASSERT_EQ(h.desk.pasteboard.items().size(), 1u);
   EXPECT_EQ(h.desk.pasteboard.string(), "copied meanwhile");
   EXPECT_EQ(h.desk.pasteboard.items().front().entries.size(), 1u);
-  EXPECT_FALSE(h.bridge.pasteboard) << "the borrowed clipboard is let go even though it was not put back";
+  EXPECT_FALSE(h.clipboardBorrowed()) << "the borrowed clipboard is let go even though it was not put back";
 }
 
 TEST_F(InsertPasteTest, CancelGivesTheClipboardBackAtOnceAndTheVerificationEndsReleased) {
@@ -257,7 +257,7 @@ TEST_F(InsertPasteTest, CancelGivesTheClipboardBackAtOnceAndTheVerificationEndsR
 
   EXPECT_EQ(cancel()["ok"], true);
   expectUserClipboard();
-  EXPECT_FALSE(h.bridge.pasteboard);
+  EXPECT_FALSE(h.clipboardBorrowed());
   Json reply = replyTo(h.advance(0.06), "i");
   EXPECT_EQ(reply["error"], "insertionFailed");
   EXPECT_EQ(reply["detail"]["check"], "released");
@@ -281,7 +281,7 @@ TEST_F(InsertPasteTest, ANewCaptureDuringTheVerificationReleasesTheOldInsertionA
   capture();
   Json reply = replyTo(h.advance(0.05), "i");
   EXPECT_EQ(reply["detail"]["check"], "released");
-  EXPECT_EQ(h.bridge.targetID, token) << "the new capture is left alone";
+  EXPECT_EQ(h.heldToken(), token) << "the new capture is left alone";
   EXPECT_NE(token, first);
   EXPECT_EQ(inserted(u"!")["result"]["verification"], "valueVerified");
   EXPECT_EQ(field.value, u"hello!");
@@ -299,16 +299,16 @@ TEST_F(InsertPasteTest, AReleasedVerificationLeavesANewerPastesClipboardBorrowed
   cancel();
   capture();
   append(lines, insert(u" there", Json::object(), "newer"));
-  auto newer = h.bridge.pasteboard;
+  auto newer = h.session.paste().borrowed();
   ASSERT_TRUE(newer);
   append(lines, h.advance(0.05));
   EXPECT_EQ(replyTo(lines, "i")["detail"]["check"], "released");
-  EXPECT_EQ(h.bridge.pasteboard, newer);
+  EXPECT_EQ(h.session.paste().borrowed(), newer);
   EXPECT_EQ(h.desk.pasteboard.string(), " there");
   EXPECT_EQ(check(replyTo(insert(u"!", Json::object(), "busy"), "busy")), "pasteboardBusy");
   append(lines, h.advance(1.2));
   EXPECT_EQ(replyTo(lines, "newer")["detail"]["check"], "pasteUnconfirmed");
-  EXPECT_FALSE(h.bridge.pasteboard);
+  EXPECT_FALSE(h.clipboardBorrowed());
   expectUserClipboard();
 }
 

@@ -37,8 +37,8 @@ TEST_F(InsertTerminalTest, IsPastedByMenuAndAcknowledgedAfterAFifthOfASecond) {
   EXPECT_EQ(reply, (Json{{"id", "i"}, {"ok", true}, {"result", {{"verification", "pasteDispatched"}}}}));
   EXPECT_TRUE(h.desk.keyboard.posted.empty());
   expectUserClipboard();
-  EXPECT_FALSE(h.bridge.pasteboard);
-  EXPECT_FALSE(h.bridge.targetID);
+  EXPECT_FALSE(h.clipboardBorrowed());
+  EXPECT_FALSE(h.heldToken());
 }
 
 TEST_F(InsertTerminalTest, WithSubmitIsRefusedBeforeAnythingIsPasted) {
@@ -60,7 +60,7 @@ TEST_F(InsertTerminalTest, WithoutAnAcceptedMenuPressIsRefusedAndTheClipboardPut
   Json reply = replyTo(insert(u"ls"), "i");
   EXPECT_EQ(reply["error"], "unsupportedInput");
   EXPECT_EQ(check(reply), "other");
-  EXPECT_FALSE(h.bridge.pasteboard);
+  EXPECT_FALSE(h.clipboardBorrowed());
   expectUntouched(field, u"$ ");
 }
 

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "core/text/Text.h"
-#include "native/BridgeHarness.h"
+#include "native/SessionHarness.h"
 
 namespace nativetest {
 
@@ -148,7 +148,7 @@ struct InsertionScenario {
     return reply.contains("detail") ? reply["detail"].value("check", "") : "";
   }
 
-  BridgeHarness h;
+  SessionHarness h;
   std::string token;
 };
 

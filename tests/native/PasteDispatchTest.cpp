@@ -190,7 +190,7 @@ TEST(PastePermission, WithoutEventsTheClipboardIsNotTouched) {
   Json reply = replyTo(s.insert(u"!"), "i");
   EXPECT_EQ(reply["error"], "permissionRequired");
   EXPECT_EQ(s.h.desk.pasteboard.changeCount(), changes);
-  EXPECT_EQ(s.h.bridge.targetID, s.token);
+  EXPECT_EQ(s.h.heldToken(), s.token);
   s.expectUntouched(field, u"hello");
 }
 
@@ -203,8 +203,8 @@ TEST(PastePermission, ARefusedChordGivesTheClipboardBack) {
   s.h.desk.keyboard.keysFail = true;
   Json reply = replyTo(s.insert(u"!"), "i");
   EXPECT_EQ(reply["error"], "permissionRequired");
-  EXPECT_FALSE(s.h.bridge.pasteboard);
-  EXPECT_EQ(s.h.bridge.targetID, s.token);
+  EXPECT_FALSE(s.h.clipboardBorrowed());
+  EXPECT_EQ(s.h.heldToken(), s.token);
   s.expectUntouched(field, u"hello");
 }
 
@@ -238,7 +238,7 @@ TEST(PasteChecks, RefuseAChangeMadeWhileTheClipboardWasBorrowedAndPutItBack) {
     Json reply = replyTo(s.insert(u" world"), "i");
     EXPECT_EQ(reply["error"], "targetChanged");
     EXPECT_EQ(reply["detail"]["check"], c.check);
-    EXPECT_FALSE(s.h.bridge.pasteboard);
+    EXPECT_FALSE(s.h.clipboardBorrowed());
     s.expectUntouched(field, before);
   }
 }
@@ -262,7 +262,7 @@ TEST(PasteSnapshot, ThatCannotBeTakenLeavesTheClipboardAloneAndWritesTheText) {
     Json reply = s.inserted(u" world");
     EXPECT_EQ(reply["result"]["verification"], "valueVerified");
     EXPECT_EQ(s.h.desk.pasteboard.writeCount, 0);
-    EXPECT_FALSE(s.h.bridge.pasteboard);
+    EXPECT_FALSE(s.h.clipboardBorrowed());
     s.h.desk.pasteboard.unreadable = false;
     s.h.desk.pasteboard.missingData.clear();
     s.expectUntouched(field, u"hello world");
@@ -276,7 +276,7 @@ TEST_F(PasteDispatchTest, AClipboardThatRefusesTheWriteFailsWithoutAPaste) {
   Json reply = replyTo(insert(u" world"), "i");
   EXPECT_EQ(reply["error"], "cannotWrite");
   EXPECT_EQ(reply["detail"]["check"], "other");
-  EXPECT_FALSE(h.bridge.pasteboard);
+  EXPECT_FALSE(h.clipboardBorrowed());
   EXPECT_TRUE(h.desk.keyboard.posted.empty());
   EXPECT_EQ(field.value, u"hello");
   // The board refused the copy's return as well; the text is not left there.

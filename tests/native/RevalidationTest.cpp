@@ -138,8 +138,9 @@ TEST(RevalidationRebuilt, IsAdoptedOnlyWhenTheOriginalIsGoneAndEverythingElseMat
     }
     EXPECT_EQ(reply["error"], "targetChanged");
     EXPECT_EQ(reply["detail"]["check"], c.refusal);
-    EXPECT_EQ(s.h.bridge.target, original.element());
-    EXPECT_FALSE(s.h.bridge.targetReplaced);
+    ASSERT_TRUE(s.h.target());
+    EXPECT_EQ(s.h.target()->element, original.element());
+    EXPECT_FALSE(s.h.target()->replaced);
     s.expectUntouched(rebuilt, rebuilt.value);
   }
 }
@@ -154,8 +155,9 @@ TEST_F(RevalidationTest, AnAdoptedFieldIsNotSubmittedInto) {
   // The first attempt adopts the rebuilt field, then cannot post the paste.
   h.desk.keyboard.postAllowed = false;
   EXPECT_EQ(replyTo(insert(u" world"), "i")["error"], "permissionRequired");
-  EXPECT_EQ(h.bridge.target, rebuilt.element());
-  EXPECT_TRUE(h.bridge.targetReplaced);
+  ASSERT_TRUE(h.target());
+  EXPECT_EQ(h.target()->element, rebuilt.element());
+  EXPECT_TRUE(h.target()->replaced);
   h.desk.keyboard.postAllowed = true;
 
   Json reply = replyTo(insert(u" world", {{"submit", true}}, "again"), "again");

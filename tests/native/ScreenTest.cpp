@@ -10,11 +10,11 @@
 #include <string_view>
 
 #include "core/media/JpegEncoder.h"
-#include "native/BridgeHarness.h"
+#include "native/SessionHarness.h"
 
 namespace {
 
-using nativetest::BridgeHarness;
+using nativetest::SessionHarness;
 using nativetest::Json;
 using nativetest::replyTo;
 
@@ -61,7 +61,7 @@ struct Desk {
   }
   sim::SimWindow& window() { return *h.desk.application(100)->windows().front(); }
 
-  BridgeHarness h;
+  SessionHarness h;
   sim::SimTextField& field = h.focusedField();
   std::string token = h.captureToken();
 };
@@ -81,7 +81,7 @@ TEST_F(ScreenTest, AnswersWithTheWindowAsBase64Jpeg) {
   EXPECT_EQ(jpeg[jpeg.size() - 2], 0xFF);
   EXPECT_EQ(jpeg[jpeg.size() - 1], 0xD9);
   EXPECT_EQ(jpegSize(jpeg), (std::pair{1333, 1000}));
-  EXPECT_EQ(h.bridge.targetID, token) << "a screenshot leaves the target alone";
+  EXPECT_EQ(h.heldToken(), token) << "a screenshot leaves the target alone";
 }
 
 TEST(Screen, ChecksThatFailAreAnsweredAtOnceWithoutAskingThePlatform) {
@@ -184,7 +184,7 @@ TEST(Screen, ThePictureAskedForFollowsTheWindowsSize) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.window.width << " x " << c.window.height);
-    BridgeHarness desk;
+    SessionHarness desk;
     desk.focusedField();
     desk.desk.application(100)->windows().front()->frame.size = c.window;
     std::pair<int, int> asked;
@@ -246,18 +246,20 @@ TEST(Screen, NoReplyFromASessionThatIsGone) {
     sim::SimDesktop desk(loop);
     platform::Desktop desktop = desk.desktop();
     native::CapturedOutput output;
-    auto bridge = std::make_unique<native::Bridge>(desktop, output);
+    auto session = std::make_unique<native::Session>(desktop, output);
     sim::SimApplication& app = desk.addApplication({100, {"com.example.Notes"}});
     app.focus(app.addWindow(7, {{0, 0}, {400, 300}}).addTextField());
     desk.activate(100);
     loop.runUntilIdle();
     native::CommandDecoder decoder;
-    bridge->handle(*decoder.decode(R"({"id":"c","method":"capture"})"));
-    ASSERT_TRUE(bridge->targetID);
-    bridge->handle(*decoder.decode(R"({"id":"s","method":"screen","target":")" + *bridge->targetID + R"("})"));
+    session->handle(*decoder.decode(R"({"id":"c","method":"capture"})"));
+    std::vector<std::string> captured = output.take();
+    ASSERT_EQ(captured.size(), 1u);
+    std::string token = Json::parse(captured.front())["result"]["target"];
+    session->handle(*decoder.decode(R"({"id":"s","method":"screen","target":")" + token + R"("})"));
     loop.advance(endsAt);
     output.take();
-    bridge.reset();
+    session.reset();
     loop.advance(bothWaits);
     EXPECT_TRUE(output.take().empty());
   }

@@ -3,11 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include "native/BridgeHarness.h"
+#include "native/SessionHarness.h"
 
 namespace {
 
-using nativetest::BridgeHarness;
+using nativetest::SessionHarness;
 using nativetest::Json;
 using nativetest::replyTo;
 
@@ -27,7 +27,7 @@ class ShortcutListenerTest : public testing::Test {
     h.loop.runUntilIdle();
     return {swallowed, h.written()};
   }
-  BridgeHarness h;
+  SessionHarness h;
 };
 
 TEST_F(ShortcutListenerTest, HoldingFnCapturesAndReleasingItReleases) {
@@ -39,10 +39,10 @@ TEST_F(ShortcutListenerTest, HoldingFnCapturesAndReleasingItReleases) {
   EXPECT_EQ(lines[0]["event"], "pressed");
   EXPECT_EQ(lines[0]["app"], "com.example.Notes");
   EXPECT_EQ(lines[0]["pid"], 100);
-  EXPECT_EQ(lines[0]["target"], *h.bridge.targetID);
+  EXPECT_EQ(lines[0]["target"], *h.heldToken());
   auto released = key(flagsChanged, fnKey, 0);
   EXPECT_EQ(released.second, (std::vector<Json>{{{"event", "released"}}}));
-  EXPECT_TRUE(h.bridge.targetID.has_value()) << "the target stays for the insert";
+  EXPECT_TRUE(h.heldToken().has_value()) << "the target stays for the insert";
 }
 
 TEST_F(ShortcutListenerTest, AFailedCaptureWritesOneErrorLineWithTheFrontmostApplication) {
@@ -103,19 +103,20 @@ TEST_F(ShortcutListenerTest, EscapeCancelsAHeldDictationAndForgetsTheTarget) {
   auto [swallowed, lines] = key(down, escape, fn);
   EXPECT_TRUE(swallowed);
   EXPECT_EQ(lines, (std::vector<Json>{{{"event", "cancel"}, {"reason", "shortcut"}}}));
-  EXPECT_FALSE(h.bridge.targetID.has_value());
+  EXPECT_FALSE(h.heldToken().has_value());
 }
 
 TEST_F(ShortcutListenerTest, ADisabledTapCancelsKeepsTheTargetResetsTheEngineAndRecovers) {
   h.focusedField();
   listen();
   key(flagsChanged, fnKey, fn);
-  std::string token = *h.bridge.targetID;
+  std::string token = *h.heldToken();
   h.desk.keyboard.loseTap();
   h.loop.runUntilIdle();
   EXPECT_EQ(h.written(), (std::vector<Json>{{{"event", "cancel"}, {"reason", "eventTapDisabled"}}}));
-  EXPECT_EQ(h.bridge.targetID, token);
-  EXPECT_TRUE(h.desk.keyboard.isEnabled(*h.bridge.tap)) << "re-enabled at once";
+  EXPECT_EQ(h.heldToken(), token);
+  EXPECT_EQ(replyTo(h.send(R"({"id":"s","method":"status"})"), "s")["result"]["shortcutListening"], true)
+      << "re-enabled at once";
   EXPECT_TRUE(key(flagsChanged, fnKey, 0).second.empty()) << "the engine forgot the held chord";
 }
 

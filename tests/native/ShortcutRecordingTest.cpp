@@ -3,11 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include "native/BridgeHarness.h"
+#include "native/SessionHarness.h"
 
 namespace {
 
-using nativetest::BridgeHarness;
+using nativetest::SessionHarness;
 using nativetest::Json;
 using nativetest::replyTo;
 
@@ -24,7 +24,7 @@ struct Session {
     h.loop.runUntilIdle();
     return h.written();
   }
-  BridgeHarness h;
+  SessionHarness h;
 };
 
 Json answer(const std::string& id, Json result) { return {{"id", id}, {"ok", true}, {"result", result}}; }
@@ -38,8 +38,9 @@ TEST_F(ShortcutRecordingTest, RecordsAChordAndSwallowsEveryEvent) {
   EXPECT_TRUE(swallowed) << "the engine sees nothing: Fn would have been a press";
   EXPECT_EQ(key(down, 49, 0x800000, &swallowed), (std::vector<Json>{answer("r", {{"shortcut", "Fn+Space"}})}));
   EXPECT_TRUE(swallowed);
-  EXPECT_FALSE(h.bridge.recording.has_value());
   EXPECT_EQ(h.loop.pendingTimers(), 0u) << "the timeout was cancelled";
+  EXPECT_EQ(h.send(R"({"id":"x","method":"cancelShortcutRecording"})"), (std::vector<Json>{answer("x", Json::object())}))
+      << "no recording is left to answer";
 }
 
 TEST_F(ShortcutRecordingTest, EndsInEveryWayWithExactlyOneReply) {
@@ -99,7 +100,7 @@ TEST_F(ShortcutRecordingTest, StartingCancelsAHeldTargetAndSeedsTheHeldModifiers
   h.captureToken();
   h.desk.keyboard.heldFlags = 0x20;  // left Option down before the recording starts
   EXPECT_EQ(record("r"), (std::vector<Json>{{{"event", "cancel"}, {"reason", "shortcut"}}}));
-  EXPECT_FALSE(h.bridge.targetID.has_value());
+  EXPECT_FALSE(h.heldToken().has_value());
   EXPECT_EQ(key(down, 40, 0x20), (std::vector<Json>{answer("r", {{"shortcut", "LeftOption+K"}})}));
 }
 
@@ -116,7 +117,8 @@ TEST_F(ShortcutRecordingTest, TheEngineStartsFreshAfterARecording) {
 TEST_F(ShortcutRecordingTest, WithoutATapItFailsAtOnce) {
   h.desk.keyboard.tapsFail = true;
   EXPECT_EQ(record("r"), (std::vector<Json>{{{"id", "r"}, {"ok", false}, {"error", "eventTapUnavailable"}}}));
-  EXPECT_FALSE(h.bridge.recording.has_value());
+  EXPECT_EQ(h.send(R"({"id":"x","method":"cancelShortcutRecording"})"), (std::vector<Json>{answer("x", Json::object())}))
+      << "no recording was started";
 }
 
 }  // namespace

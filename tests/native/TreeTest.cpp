@@ -5,13 +5,13 @@
 
 #include <gtest/gtest.h>
 
-#include "native/BridgeHarness.h"
+#include "native/SessionHarness.h"
 
 namespace {
 
 using platform::Attribute;
 
-using nativetest::BridgeHarness;
+using nativetest::SessionHarness;
 using nativetest::Json;
 using nativetest::replyTo;
 
@@ -37,8 +37,20 @@ struct Desk {
     h.desk.activate(pid);
     h.loop.runUntilIdle();
   }
+  // Whether the session has learned that the front application needs its
+  // tree: once learned, an activation switches "AXEnhancedUserInterface" on
+  // too, and an application that was not learned keeps it off. Listens and
+  // activates it again with both switches off.
+  bool learned(platform::Pid pid = notesPid) {
+    listen();
+    app(pid).manualAccessibility = false;
+    app(pid).enhancedUserInterface = false;
+    app(pid).treeSwitchesRefuseWrites = false;
+    activate(pid);
+    return app(pid).enhancedUserInterface == true;
+  }
 
-  BridgeHarness h;
+  SessionHarness h;
 };
 
 class TreeTest : public testing::Test, public Desk {};
@@ -62,7 +74,7 @@ TEST(Tree, TheFocusRetryReturnsAtTheFirstLookAfterTheFieldAppears) {
     EXPECT_EQ(reply["ok"], c.capturedAt.has_value()) << reply.dump();
     EXPECT_NEAR(t.h.loop.now(), c.capturedAt.value_or(0.25), 1e-9);
     EXPECT_EQ(t.app().enhancedUserInterface, true);
-    EXPECT_TRUE(t.h.bridge.appsNeedingTree.contains("com.example.Notes"));
+    EXPECT_TRUE(t.learned());
   }
 }
 
@@ -75,7 +87,8 @@ TEST_F(TreeTest, TheRetryFollowsTheFrontmostApplication) {
   ASSERT_EQ(reply["ok"], true) << reply.dump();
   EXPECT_EQ(reply["result"]["pid"], otherPid);
   EXPECT_EQ(reply["result"]["app"], "com.example.Mail");
-  EXPECT_EQ(h.bridge.target, other.element());
+  ASSERT_TRUE(h.target());
+  EXPECT_EQ(h.target()->element, other.element());
   EXPECT_NEAR(h.loop.now(), 0.15, 1e-9);
 }
 
@@ -97,8 +110,8 @@ TEST(Tree, NoInputAtOnceWhenNeitherSwitchReadsFalse) {
     t.unfocusedField(c.manual, c.enhanced);
     EXPECT_EQ(t.capture()["error"], "noInput");
     EXPECT_EQ(t.h.loop.now(), 0);
-    EXPECT_TRUE(t.h.bridge.appsNeedingTree.empty());
     EXPECT_EQ(t.app().treeSwitchWrites, 0);
+    EXPECT_FALSE(t.learned());
   }
 }
 
@@ -110,7 +123,8 @@ TEST_F(TreeTest, AFocusOfTheSystemIsUsedOnlyWhenItBelongsToTheFrontmostApplicati
   h.desk.systemWide->set(Attribute::focusedElement, field.element());
   Json reply = capture();
   ASSERT_EQ(reply["ok"], true) << reply.dump();
-  EXPECT_EQ(h.bridge.target, field.element());
+  ASSERT_TRUE(h.target());
+  EXPECT_EQ(h.target()->element, field.element());
 
   sim::SimTextField& elsewhere = h.focusedField(u"AXTextField", otherPid, {"com.example.Mail"});
   activate(notesPid);
@@ -129,7 +143,6 @@ TEST_F(TreeTest, AnApplicationWhoseSwitchesRefuseWritesIsStillLearned) {
 
   EXPECT_EQ(capture()["error"], "noInput");
   EXPECT_NEAR(h.loop.now(), 0.25, 1e-9) << "every pause was taken";
-  EXPECT_TRUE(h.bridge.appsNeedingTree.contains("com.example.Notes"));
 
   int before = app().treeSwitchWrites;
   activate(notesPid);
@@ -139,7 +152,7 @@ TEST_F(TreeTest, AnApplicationWhoseSwitchesRefuseWritesIsStillLearned) {
 TEST_F(TreeTest, AnApplicationWithoutABundleIdentifierIsNotLearned) {
   unfocusedField(true, false, 300, {});
   EXPECT_EQ(capture()["error"], "noInput");
-  EXPECT_TRUE(h.bridge.appsNeedingTree.empty());
+  EXPECT_FALSE(learned(300));
 }
 
 // Activation observes with one observer however often the host listens, and
@@ -185,7 +198,7 @@ TEST(Tree, OnlyTheTargetsOwnApplicationMarksItsTreeChanged) {
     t.app(c.activated).treeSwitchesRefuseWrites = c.writesRefused;
     t.activate(c.activated);
     EXPECT_EQ(t.app(c.activated).treeSwitchWrites, 1);
-    EXPECT_EQ(t.h.bridge.treeChangedSinceCapture, c.changed);
+    EXPECT_EQ(t.h.target() && t.h.target()->treeChanged, c.changed);
   }
 }
 

@@ -70,7 +70,7 @@ TEST(TypingSubmitRefusal, LeavesTheFieldUnsubmittedWhenItIsNoLongerExactlyTheExp
     EXPECT_EQ(reply["detail"]["check"], "other");
     EXPECT_EQ(field.returns, 0);
     EXPECT_EQ(s.h.desk.keyboard.posted.size(), 2u) << "only the paste chord";
-    EXPECT_FALSE(s.h.bridge.targetID) << "the target is released all the same";
+    EXPECT_FALSE(s.h.heldToken()) << "the target is released all the same";
     s.expectUserClipboard();
   }
 }

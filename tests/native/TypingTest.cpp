@@ -147,7 +147,7 @@ TEST(TypingText, WithAControlCharacterOtherThanALineFeedIsRefusedBeforeAnyEvent)
     Json reply = replyTo(s.insert(c.text), "i");
     EXPECT_EQ(reply["error"], "unsupportedControlCharacter");
     EXPECT_EQ(reply["detail"]["check"], "other");
-    EXPECT_EQ(s.h.bridge.targetID, s.token);
+    EXPECT_EQ(s.h.heldToken(), s.token);
     s.expectUntouched(field, u"x");
   }
 }
@@ -193,7 +193,7 @@ TEST(TypingPermission, WithoutEventsNothingIsTyped) {
     c.deny(s.h.desk.keyboard);
     Json reply = replyTo(s.insert(u"y"), "i");
     EXPECT_EQ(reply["error"], "permissionRequired");
-    EXPECT_EQ(s.h.bridge.targetID, s.token);
+    EXPECT_EQ(s.h.heldToken(), s.token);
     s.expectUntouched(field, u"x");
   }
 }

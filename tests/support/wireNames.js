@@ -50,7 +50,7 @@ function braced(text, index) {
 const functionBody = (text, fn) => braced(text, text.search(new RegExp(`\\b${fn}\\([^;{]*\\)\\s*\\{`)));
 
 function methods() {
-  return matches([read('src/native/bridge/Dispatch.cpp')], new RegExp(`method == "${name}"`, 'g'));
+  return matches([read('src/native/session/Dispatch.cpp')], new RegExp(`method == "${name}"`, 'g'));
 }
 
 // The names a core module's function returns, for every core::Type::function
@@ -72,7 +72,7 @@ function coreTexts(texts, pattern) {
 // errorName, some of them named by a core module's own function).
 function errorCodes() {
   const native = sources('src/native').map((source) => source.text);
-  const failure = read('src/native/bridge/Failure.cpp');
+  const failure = read('src/native/session/Failure.cpp');
   const codes = new Set([
     ...matches([functionBody(failure, 'name')], new RegExp(`return "${name}"`, 'g')),
     ...matches(native, new RegExp(`failureReply\\([^;]*?"${name}"\\)`, 'g')),
@@ -103,17 +103,17 @@ function cancelReasons() {
 // The names of the checks that refuse an insertion ("other" for an error
 // that is no refusal of its own).
 function checks() {
-  return matches([functionBody(read('src/native/bridge/Check.cpp'), 'name')], new RegExp(`return "${name}"`, 'g'));
+  return matches([functionBody(read('src/native/session/Check.cpp'), 'name')], new RegExp(`return "${name}"`, 'g'));
 }
 
-// Keys of "detail": the failure report's, the dispatcher's additions and
-// the selection diagnostics'.
+// Keys of "detail": the failure record's, the insert command's additions
+// and the selection diagnostics'.
 function detailKeys() {
-  const report = read('src/native/bridge/FailureReport.cpp');
-  const dispatch = read('src/native/bridge/Dispatch.cpp');
+  const report = read('src/native/session/insertion/FailureRecord.cpp');
+  const insert = read('src/native/session/InsertCommand.cpp');
   const selection = read('src/native/protocol/SelectionDetail.cpp');
   return new Set([
-    ...matches([report, dispatch], new RegExp(`detail\\["${name}"\\]`, 'g')),
+    ...matches([report, insert], new RegExp(`detail\\["${name}"\\]`, 'g')),
     ...matches([braced(report, report.indexOf('{"detail", {') + 1)], new RegExp(`\\{"${name}",`, 'g')),
     ...matches([selection], new RegExp(`\\{"${name}",`, 'g')),
     ...matches([selection], new RegExp(`entries\\["${name}"\\]`, 'g')),

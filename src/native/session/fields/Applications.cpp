@@ -1,0 +1,15 @@
+#include "native/session/fields/Applications.h"
+
+namespace native {
+
+platform::ApplicationTraits traitsOf(platform::Workspace& workspace, platform::Pid pid) {
+  auto app = workspace.runningApplication(pid);
+  if (!app) return {};
+  return app->traits;
+}
+
+std::string appName(platform::Workspace& workspace, platform::Pid pid) {
+  return traitsOf(workspace, pid).identifier.value_or("unknown");
+}
+
+}  // namespace native

@@ -1,0 +1,15 @@
+#pragma once
+// What the rules know of a running application.
+
+#include <string>
+
+#include "platform/Workspace.h"
+
+namespace native {
+
+// Nothing when no application runs as pid.
+platform::ApplicationTraits traitsOf(platform::Workspace& workspace, platform::Pid pid);
+// Its identifier, or "unknown".
+std::string appName(platform::Workspace& workspace, platform::Pid pid);
+
+}  // namespace native
