@@ -11,12 +11,12 @@
 #include <array>
 #include <optional>
 
+#include "base/text/Text.h"
 #include "core/insertion/InsertionProof.h"
-#include "core/text/Text.h"
 
 namespace {
 
-using core::Text;
+using base::Text;
 namespace proof = core::InsertionProof;
 
 constexpr std::size_t fieldLength = 100000;

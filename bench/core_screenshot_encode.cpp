@@ -11,9 +11,9 @@
 #include <random>
 #include <utility>
 
+#include "base/threads/RowBands.h"
 #include "core/media/Base64.h"
 #include "core/media/JpegEncoder.h"
-#include "core/parallel/RowBands.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ constexpr double quality = 0.8;
 // compress unrealistically well, pure noise unrealistically badly.
 class Canvas {
  public:
-  Canvas() : image_{width, height, platform::Pixels(std::size_t{width} * height * 4, 0xFF)} {}
+  Canvas() : image_{width, height, base::Pixels(std::size_t{width} * height * 4, 0xFF)} {}
 
   void paint(int x, int y, int blue, int green, int red) {
     std::uint8_t* pixel = &image_.bgrx[(static_cast<std::size_t>(y) * width + x) * 4];
@@ -43,17 +43,17 @@ class Canvas {
         paint(x, y, blue, green, red);
       }
   }
-  platform::Image take() { return std::move(image_); }
+  base::Image take() { return std::move(image_); }
 
  private:
-  platform::Image image_;
+  base::Image image_;
 };
 
 struct Colour {
   int blue, green, red;
 };
 
-platform::Image window() {
+base::Image window() {
   Canvas canvas;
   std::mt19937 random(7);
   canvas.fill(0, 0, width, 40, [](int, int y) { return Colour{200 - y, 180 - y * 2, 160 - y * 3}; });
@@ -94,13 +94,13 @@ platform::Image window() {
   return canvas.take();
 }
 
-const platform::Image& screenshot() {
-  static const platform::Image image = window();
+const base::Image& screenshot() {
+  static const base::Image image = window();
   return image;
 }
 
-std::unique_ptr<core::RowBands> bandsFor(const benchmark::State& state) {
-  return state.range(0) > 0 ? std::make_unique<core::RowBands>(static_cast<int>(state.range(0))) : nullptr;
+std::unique_ptr<base::RowBands> bandsFor(const benchmark::State& state) {
+  return state.range(0) > 0 ? std::make_unique<base::RowBands>(static_cast<int>(state.range(0))) : nullptr;
 }
 
 void BM_JpegEncode(benchmark::State& state) {
@@ -117,7 +117,7 @@ BENCHMARK(BM_JpegEncode)->Arg(0)->Arg(8)->Unit(benchmark::kMillisecond)->UseReal
 
 // The floor: libjpeg-turbo alone, its handle and output buffer kept.
 void BM_TurboJpegAlone(benchmark::State& state) {
-  const platform::Image& image = screenshot();
+  const base::Image& image = screenshot();
   tjhandle handle = tjInitCompress();
   unsigned long capacity = tjBufSize(width, height, TJSAMP_420);
   unsigned char* jpeg = tjAlloc(static_cast<int>(capacity));

@@ -23,7 +23,7 @@ using platform::Element;
 struct Desktop {
   testsupport::FieldsApp app{"entry"};
   linuxdesktop::GlibMainLoop loop;
-  linuxdesktop::AtspiAccessibility ax{loop, [this] { return std::optional<platform::Pid>(app.pid()); }};
+  linuxdesktop::AtspiAccessibility ax{loop, [this] { return std::optional<base::Pid>(app.pid()); }};
 
   Desktop() { app.set("entry", "a field with some text 😀 in it"); }
   std::optional<Element> focused() {

@@ -24,7 +24,7 @@
 #include "platform/linux/base/GlibMainLoop.h"
 #include "platform/linux/base/X11Connection.h"
 #include "platform/linux/windows/ImageScaler.h"
-#include "core/parallel/RowBands.h"
+#include "base/threads/RowBands.h"
 #include "platform/linux/windows/ScreenReader.h"
 #include "platform/linux/windows/X11ScreenCapture.h"
 #include "platform/linux/windows/X11WindowServer.h"
@@ -67,7 +67,7 @@ class TestWindow {
   }
 
   std::uint32_t id() const { return static_cast<std::uint32_t>(window_); }
-  const std::optional<platform::Rect>& frame() const { return frame_; }
+  const std::optional<base::Rect>& frame() const { return frame_; }
   // The size the screenshot asks for: at most 1600 x 1000, at most twice the window.
   std::pair<int, int> pictureSize() const {
     double w = frame_->size.width, h = frame_->size.height;
@@ -78,7 +78,7 @@ class TestWindow {
  private:
   X11Connection& x11_;
   ::Window window_;
-  std::optional<platform::Rect> frame_;
+  std::optional<base::Rect> frame_;
 };
 
 struct Desktop {
@@ -110,9 +110,9 @@ std::unique_ptr<TestWindow> window(benchmark::State& state) {
   return out;
 }
 
-std::optional<platform::Image> capture(linuxdesktop::X11ScreenCapture& capture, const TestWindow& target) {
+std::optional<base::Image> capture(linuxdesktop::X11ScreenCapture& capture, const TestWindow& target) {
   auto [width, height] = target.pictureSize();
-  std::optional<std::optional<platform::Image>> got;
+  std::optional<std::optional<base::Image>> got;
   capture.captureImage(target.id(), width, height, [&](auto image) { got = std::move(image); });
   // Sleeping in the loop's poll, as the program's main loop does, until the completion is posted.
   while (!got) g_main_context_iteration(nullptr, TRUE);
@@ -165,7 +165,7 @@ BENCHMARK(BM_ReadAndScale)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRe
 // The scaling alone, as the capture worker does it (on up to eight threads)
 // and on one thread.
 void BM_Resample(benchmark::State& state) {
-  core::RowBands bands(state.range(4));
+  base::RowBands bands(state.range(4));
   const int fromWidth = static_cast<int>(state.range(0)), fromHeight = static_cast<int>(state.range(1));
   const int toWidth = static_cast<int>(state.range(2)), toHeight = static_cast<int>(state.range(3));
   std::vector<std::uint8_t> from(static_cast<std::size_t>(fromWidth) * fromHeight * 4);
@@ -190,7 +190,7 @@ void BM_WholeScreenshot(benchmark::State& state) {
   auto target = window(state);
   if (!target) return;
   linuxdesktop::X11ScreenCapture screen(desktop().x11.get(), desktop().loop);
-  core::RowBands bands(8);
+  base::RowBands bands(8);
   for (auto _ : state) {
     auto image = capture(screen, *target);
     if (!image) return state.SkipWithError("no picture");

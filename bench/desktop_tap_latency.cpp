@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "no X display: start tools/test-desktop.sh and eval its environment\n");
     return 1;
   }
-  linuxdesktop::X11Keyboard keyboard(x11.get(), loop, [] { return std::optional<platform::Pid>(); });
+  linuxdesktop::X11Keyboard keyboard(x11.get(), loop, [] { return std::optional<base::Pid>(); });
   Arrivals arrivals;
   auto heard = [&](const keys::KeyEvent& event) {
     if (event.code != arrivals.watched) return false;

@@ -104,7 +104,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "no X display: start tools/test-desktop.sh and eval its environment\n");
     return 1;
   }
-  linuxdesktop::X11Keyboard keyboard(x11.get(), loop, [] { return std::optional<platform::Pid>(); });
+  linuxdesktop::X11Keyboard keyboard(x11.get(), loop, [] { return std::optional<base::Pid>(); });
   std::printf("%-9s %6s | %10s %10s %9s %5s | %10s %9s %5s | %6s\n", "text", "chars", "posting ms", "landed ms",
               "chars/s", "exact", "xdotool ms", "chars/s", "exact", "ratio");
   bool allExact = true;

@@ -11,7 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/text/Text.h"
+#include "base/text/Text.h"
 #include "native/session/Session.h"
 #include "native/protocol/Command.h"
 #include "native/protocol/Output.h"
@@ -24,9 +24,9 @@ constexpr std::size_t fieldLength = 100000;
 constexpr std::size_t textLength = 40;
 
 // Prose with spaces and line feeds, so that the whitespace-blind proofs work.
-core::Text prose(std::size_t length) {
+base::Text prose(std::size_t length) {
   const std::u16string_view sentence = u"The review moved to Thursday, so the draft can wait a day.\n";
-  core::Text text;
+  base::Text text;
   while (text.size() < length) text += sentence;
   text.resize(length);
   return text;

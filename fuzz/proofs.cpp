@@ -17,7 +17,7 @@
 
 namespace {
 
-using core::Text;
+using base::Text;
 namespace Proof = core::InsertionProof;
 namespace Browser = core::BrowserInsertionPolicy;
 
@@ -90,7 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                                core::reference::compact(observed)),
         "insertedSomewhereIgnoringWhitespace");
   check(Proof::matchesIgnoringWhitespace(original, observed) ==
-            core::canonicallyEqual(core::reference::compact(observed), core::reference::compact(original)),
+            base::canonicallyEqual(core::reference::compact(observed), core::reference::compact(original)),
         "matchesIgnoringWhitespace");
 
   // expected: a replacement of a range inside original, in code units.

@@ -20,7 +20,7 @@
 #include <nlohmann/json.hpp>
 #include <simdjson.h>
 
-#include "core/text/Text.h"
+#include "base/text/Text.h"
 #include "native/protocol/Message.h"
 #include "platform/linux/accessibility/TextOffsets.h"
 
@@ -54,14 +54,14 @@ void offsets(std::u16string_view text, const std::int32_t (&raw)[4]) {
   auto size = static_cast<std::int64_t>(text.size());
   std::int64_t a = raw[0] < 0 ? 0 : raw[0] % (characters + 1), b = raw[1] < 0 ? 0 : raw[1] % (characters + 1);
   linuxdesktop::CharacterSpan span{std::min(a, b), std::max(a, b)};
-  platform::Range units = linuxdesktop::unitsOf(text, span);
+  base::Range units = linuxdesktop::unitsOf(text, span);
   check(units.location >= 0 && units.length >= 0 && units.location + units.length <= size, "units outside the text");
   check(linuxdesktop::charactersOf(text, units) == span, "characters to units and back moved");
   std::int64_t u = raw[2] < 0 ? 0 : raw[2] % (size + 1), v = raw[3] < 0 ? 0 : raw[3] % (size + 1);
-  platform::Range range{std::min(u, v), std::max(u, v) - std::min(u, v)};
+  base::Range range{std::min(u, v), std::max(u, v) - std::min(u, v)};
   linuxdesktop::CharacterSpan touched = linuxdesktop::charactersOf(text, range);
   check(0 <= touched.start && touched.start <= touched.end && touched.end <= characters, "characters outside the text");
-  platform::Range covering = linuxdesktop::unitsOf(text, touched);
+  base::Range covering = linuxdesktop::unitsOf(text, touched);
   check(covering.location <= range.location && covering.location + covering.length >= range.location + range.length,
         "the characters do not cover the units");
   if (auto explained = linuxdesktop::selectionReportedShort(text, a, span)) {
@@ -92,10 +92,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (std::size_t i = 0; i < 4; ++i) raw[i] = offsetAt(data, i);
   std::string_view bytes(reinterpret_cast<const char*>(data + 16), size - 16);
 
-  core::Text text = core::fromUtf8(bytes);
-  std::string repaired = core::toUtf8(text);
+  base::Text text = base::fromUtf8(bytes);
+  std::string repaired = base::toUtf8(text);
   check(simdjson::validate_utf8(repaired.data(), repaired.size()), "the repaired text is not UTF-8");
-  check(core::fromUtf8(repaired) == text, "the repaired text does not read back the same");
+  check(base::fromUtf8(repaired) == text, "the repaired text does not read back the same");
   if (simdjson::validate_utf8(bytes.data(), bytes.size())) check(repaired == bytes, "valid UTF-8 was changed");
   offsets(text, raw);
   line(bytes, repaired);

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <thread>
 
-#include "core/logging/Log.h"
+#include "base/log/Log.h"
 #include "native/session/Session.h"
 #include "native/cli/InformationFlags.h"
 #include "native/mute/OutputMuteSession.h"
@@ -73,7 +73,7 @@ int main(int argc, char** argv) {
   std::signal(SIGPIPE, SIG_IGN);  // a host that went away must not kill us mid-restore
   bool mute = muteMode(argc, argv);
   bool simulate = simulatedDesktop();
-  core::logging::info(startLine(mute, simulate));
+  base::logging::info(startLine(mute, simulate));
   linuxdesktop::GlibMainLoop loop(&signals);
   Backend backend(loop, simulate);
   platform::Desktop desktop = backend.desktop();

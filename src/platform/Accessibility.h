@@ -10,7 +10,8 @@
 #include <variant>
 #include <vector>
 
-#include "platform/Pid.h"
+#include "base/Pid.h"
+#include "base/geometry/Geometry.h"
 
 namespace platform {
 
@@ -43,31 +44,13 @@ class Element {
   std::shared_ptr<const ElementRef> ref_;
 };
 
-struct Point {
-  double x = 0, y = 0;
-  friend bool operator==(const Point&, const Point&) = default;
-};
-struct Size {
-  double width = 0, height = 0;
-  friend bool operator==(const Size&, const Size&) = default;
-};
-struct Rect {
-  Point origin;
-  Size size;
-  friend bool operator==(const Rect&, const Rect&) = default;
-};
-struct Range {
-  std::int64_t location = 0, length = 0;
-  friend bool operator==(const Range&, const Range&) = default;
-};
-
 // One attribute value: text, Boolean, number, list, element, or a boxed
 // geometric value (point, size, rectangle, text range).
 struct AXValue;
 using AXList = std::vector<AXValue>;
 
 struct AXValue {
-  using Kind = std::variant<std::u16string, bool, std::int64_t, double, AXList, Element, Point, Size, Rect, Range>;
+  using Kind = std::variant<std::u16string, bool, std::int64_t, double, AXList, Element, base::Point, base::Size, base::Rect, base::Range>;
   Kind kind;
 
   AXValue(std::u16string text) : kind(std::move(text)) {}
@@ -78,15 +61,15 @@ struct AXValue {
   AXValue(double number) : kind(number) {}
   AXValue(AXList list) : kind(std::move(list)) {}
   AXValue(Element element) : kind(std::move(element)) {}
-  AXValue(Point point) : kind(point) {}
-  AXValue(Size size) : kind(size) {}
-  AXValue(Rect rect) : kind(rect) {}
-  AXValue(Range range) : kind(range) {}
+  AXValue(base::Point point) : kind(point) {}
+  AXValue(base::Size size) : kind(size) {}
+  AXValue(base::Rect rect) : kind(rect) {}
+  AXValue(base::Range range) : kind(range) {}
 
   template <class T>
   const T* get() const { return std::get_if<T>(&kind); }
   // The boxed geometric kinds (an "accessibility value" in the toolkit's terms).
-  bool isBoxed() const { return get<Point>() || get<Size>() || get<Rect>() || get<Range>(); }
+  bool isBoxed() const { return get<base::Point>() || get<base::Size>() || get<base::Rect>() || get<base::Range>(); }
   friend bool operator==(const AXValue& a, const AXValue& b) { return a.kind == b.kind; }
 };
 
@@ -100,7 +83,7 @@ struct AXSettable {
 };
 struct AXPid {
   AXError error = kAXErrorSuccess;
-  Pid pid = 0;
+  base::Pid pid = 0;
 };
 
 // The attributes the system reads, and writes where a backend allows it.
@@ -138,9 +121,9 @@ class Accessibility {
  public:
   virtual ~Accessibility() = default;
   virtual Element systemWide() = 0;
-  virtual Element application(Pid pid) = 0;
+  virtual Element application(base::Pid pid) = 0;
   virtual AXResult copyAttributeValue(const Element& element, Attribute attribute) = 0;
-  virtual AXResult copyRangeAttributeValue(const Element& element, RangeAttribute attribute, Range range) = 0;
+  virtual AXResult copyRangeAttributeValue(const Element& element, RangeAttribute attribute, base::Range range) = 0;
   virtual AXError setAttributeValue(const Element& element, Attribute attribute, const AXValue& value) = 0;
   virtual AXSettable isAttributeSettable(const Element& element, Attribute attribute) = 0;
   // Presses a button or a menu item.

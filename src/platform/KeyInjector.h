@@ -4,8 +4,8 @@
 
 #include <string>
 
+#include "base/Pid.h"
 #include "base/keys/Keys.h"
-#include "platform/Pid.h"
 
 namespace platform {
 
@@ -23,7 +23,7 @@ class KeyInjector {
   virtual bool press(keys::KeyCode key, keys::Flags modifiers) = 0;
   // The same for one process only: where keys cannot be sent to a process
   // directly, only while it has the focus, and dropped otherwise.
-  virtual bool pressFor(Pid pid, keys::KeyCode key, keys::Flags modifiers) = 0;
+  virtual bool pressFor(base::Pid pid, keys::KeyCode key, keys::Flags modifiers) = 0;
 };
 
 }  // namespace platform

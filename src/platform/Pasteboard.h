@@ -18,7 +18,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Pid.h"
+#include "base/Pid.h"
 
 namespace platform {
 
@@ -77,14 +77,14 @@ class Pasteboard {
   // Nothing is kept when the process already had it, or when this
   // pasteboard cannot tell its readers apart.
   struct Keep {
-    Pid recipient;
+    base::Pid recipient;
     std::optional<double> seconds;
   };
   virtual bool putBack(const PasteboardContent& content, const std::optional<Keep>& keep) = 0;
   // How the paste to recipient stands now: after a putBack that kept our
   // content for it, whether it has had it since; otherwise whether it had
   // what we wrote last.
-  virtual PasteFetch fetchBy(Pid recipient) = 0;
+  virtual PasteFetch fetchBy(base::Pid recipient) = 0;
   // The process is about to exit: what we hold outlives us where the
   // pasteboard's content lives in its owner's process (handed to a clipboard
   // manager, or to a keeper process).

@@ -16,9 +16,9 @@ enum class WindowKind { application, floating };
 
 struct WindowInfo {
   std::uint32_t number = 0;
-  std::optional<Pid> pid;  // absent when no process owns it
+  std::optional<base::Pid> pid;  // absent when no process owns it
   WindowKind kind = WindowKind::application;
-  Rect frame;  // screen points, the window manager's frame included
+  base::Rect frame;  // screen points, the window manager's frame included
   friend bool operator==(const WindowInfo&, const WindowInfo&) = default;
 };
 

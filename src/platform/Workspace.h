@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/Pid.h"
+#include "base/Pid.h"
 
 namespace platform {
 
@@ -28,7 +28,7 @@ struct ApplicationTraits {
 };
 
 struct RunningApplication {
-  Pid processIdentifier = 0;
+  base::Pid processIdentifier = 0;
   ApplicationTraits traits;
 };
 
@@ -36,7 +36,7 @@ class Workspace {
  public:
   virtual ~Workspace() = default;
   virtual std::optional<RunningApplication> frontmostApplication() = 0;
-  virtual std::optional<RunningApplication> runningApplication(Pid pid) = 0;
+  virtual std::optional<RunningApplication> runningApplication(base::Pid pid) = 0;
   // The handler runs on the main loop for every activation while the
   // returned token is kept.
   using ActivationHandler = std::function<void(const RunningApplication& application)>;

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/linux/windows/ImageScaler.h"
-#include "core/parallel/RowBands.h"
+#include "base/threads/RowBands.h"
 
 namespace windowstest {
 namespace {
@@ -112,7 +112,7 @@ TEST(ImageScaler, SharingOutTheRowsChangesNoPixel) {
   Picture noise(1602, 1025);
   std::uint32_t state = 1;
   for (auto& byte : noise.bytes) byte = static_cast<std::uint8_t>((state = state * 1664525u + 1013904223u) >> 24);
-  core::RowBands bands(8);
+  base::RowBands bands(8);
   for (auto [width, height] : {std::pair{1602, 1025}, {1560, 1000}, {700, 333}, {2000, 1400}, {1602, 64}}) {
     Picture alone = scaled(noise, width, height);
     Picture shared(width, height, 0x55);

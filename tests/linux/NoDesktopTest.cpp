@@ -44,7 +44,7 @@ class WithoutVariables {
 [[noreturn]] void callEverythingWithoutADesktop() {
   alarm(20);  // a hang ends the child and fails the test
   linuxdesktop::GlibMainLoop loop;
-  linuxdesktop::AtspiAccessibility ax(loop, [] { return std::optional<platform::Pid>(getpid()); });
+  linuxdesktop::AtspiAccessibility ax(loop, [] { return std::optional<base::Pid>(getpid()); });
   bool ok = true;
   if (atspi_is_initialized()) {
     std::cerr << "AT-SPI was started before it was used\n";
@@ -63,7 +63,7 @@ class WithoutVariables {
                     ax.copyAttributeValue(element, attribute).error);
     }
     expectFailure("bounds for range",
-                  ax.copyRangeAttributeValue(element, RangeAttribute::boundsForRange, platform::Range{0, 0}).error);
+                  ax.copyRangeAttributeValue(element, RangeAttribute::boundsForRange, base::Range{0, 0}).error);
     expectFailure("set", ax.setAttributeValue(element, Attribute::enhancedUserInterface, true));
     expectFailure("settable", ax.isAttributeSettable(element, Attribute::selectedText).error);
     expectFailure("press", ax.press(element));

@@ -6,9 +6,9 @@
 
 #include "platform/linux/accessibility/TextOffsets.h"
 
-namespace platform {
+namespace base {
 void PrintTo(const Range& range, std::ostream* out) { *out << "Range{" << range.location << ", " << range.length << "}"; }
-}  // namespace platform
+}  // namespace base
 
 namespace linuxdesktop {
 void PrintTo(const CharacterSpan& span, std::ostream* out) {
@@ -19,7 +19,7 @@ void PrintTo(const CharacterSpan& span, std::ostream* out) {
 namespace {
 
 using linuxdesktop::CharacterSpan;
-using platform::Range;
+using base::Range;
 
 struct Case {
   const char16_t* text;

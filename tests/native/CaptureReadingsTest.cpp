@@ -77,7 +77,7 @@ TEST(CaptureReadings, OddAnswersLeaveOnlyTheirOwnFieldsAbsent) {
          EXPECT_TRUE(captured.window);
        }},
       {"the window's AXSize is a point",
-       [](Desk& t) { t.window.node().set(Attribute::size, platform::Point{800, 600}); },
+       [](Desk& t) { t.window.node().set(Attribute::size, base::Point{800, 600}); },
        [](const native::CapturedTarget& captured) { EXPECT_FALSE(captured.windowNumber); }},
       {"the window's AXSize cannot be read",
        [](Desk& t) { t.window.node().fail(Attribute::size, platform::kAXErrorNoValue); },
@@ -99,7 +99,7 @@ TEST(CaptureReadings, OddAnswersLeaveOnlyTheirOwnFieldsAbsent) {
          EXPECT_EQ(captured.destination->role, u"AXTextField");
        }},
       {"the field's AXSize is a rectangle",
-       [](Desk& t) { t.field.node().set(Attribute::size, platform::Rect{{0, 0}, {1, 1}}); },
+       [](Desk& t) { t.field.node().set(Attribute::size, base::Rect{{0, 0}, {1, 1}}); },
        [](const native::CapturedTarget& captured) {
          ASSERT_TRUE(captured.destination);
          EXPECT_FALSE(captured.destination->frame);

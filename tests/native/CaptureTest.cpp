@@ -87,7 +87,7 @@ TEST_F(CaptureTest, RecordsTheFocusedFieldAndAnswersWithANewTokenEachTime) {
   EXPECT_EQ(captured->token, token);
   EXPECT_EQ(captured->element, field.element());
   EXPECT_EQ(captured->pid, 100);
-  EXPECT_EQ(captured->range, AXValue(platform::Range{1, 3}));
+  EXPECT_EQ(captured->range, AXValue(base::Range{1, 3}));
   EXPECT_EQ(captured->value, u"hello");
   EXPECT_EQ(captured->knownValue, u"hello");
   EXPECT_EQ(captured->windowNumber, 7u);
@@ -323,7 +323,7 @@ TEST_F(CaptureTest, SelectToEditHandsOverSelectionsUpTo16000CodeUnits) {
     Json reply = capture();
     ASSERT_EQ(reply["ok"], true) << reply.dump();
     if (c.selectedText) {
-      EXPECT_EQ(reply["result"]["selectedText"], core::toUtf8(*c.selectedText));
+      EXPECT_EQ(reply["result"]["selectedText"], base::toUtf8(*c.selectedText));
     } else {
       EXPECT_FALSE(reply["result"].contains("selectedText")) << reply.dump();
     }

@@ -12,12 +12,12 @@ namespace {
 
 using nativetest::SessionHarness;
 using nativetest::replyTo;
-using platform::Rect;
+using base::Rect;
 using platform::WindowInfo;
 constexpr platform::WindowKind app = platform::WindowKind::application;
 constexpr platform::WindowKind floating = platform::WindowKind::floating;
 
-constexpr platform::Pid pid = 100;
+constexpr base::Pid pid = 100;
 const Rect frame{{50, 60}, {800, 600}};  // the field's window, as the harness makes it
 
 Rect moved(double dx, double dy = 0, double dw = 0, double dh = 0) {
@@ -64,7 +64,7 @@ TEST(CaptureWindow, NoNumberWithoutAListOrWithAnEmptyFieldWindow) {
   struct Case {
     const char* name;
     bool unreadable;
-    platform::Size windowSize;
+    base::Size windowSize;
   };
   const Case cases[] = {
       {"the list cannot be had", true, frame.size},

@@ -43,8 +43,8 @@ TEST(InsertChromeDelivery, DependsOnTheBrowserTheRoleTheEditorAndTheLineFeeds) {
       {{"com.microsoft.edgemac", platform::BrowserFamily::chromium}, u"AXTextArea", true, u"a\nb", "menu"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(*c.application.identifier + (c.quill ? " Quill " : " ") + core::toUtf8(c.role) + " " +
-                 core::toUtf8(c.text));
+    SCOPED_TRACE(*c.application.identifier + (c.quill ? " Quill " : " ") + base::toUtf8(c.role) + " " +
+                 base::toUtf8(c.text));
     InsertionScenario s;
     sim::SimTextField& field = s.prepare(u"x", 1, c.role, 200, c.application);
     if (c.quill) makeQuill(field, false);

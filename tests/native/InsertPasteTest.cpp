@@ -86,7 +86,7 @@ TEST(InsertPasteInsertionPoint, IsGivenOnlyWhileTheWrittenFieldHasTheFocusAndSho
       };
     }
     if (!c.boundsReadable) {
-      field.node().rangeReader(RangeAttribute::boundsForRange, [](platform::Range) {
+      field.node().rangeReader(RangeAttribute::boundsForRange, [](base::Range) {
         return platform::AXResult{platform::kAXErrorFailure, std::nullopt};
       });
     }

@@ -16,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/text/Text.h"
+#include "base/text/Text.h"
 #include "native/SessionHarness.h"
 
 namespace nativetest {
@@ -24,7 +24,7 @@ namespace nativetest {
 using platform::Attribute;
 using platform::RangeAttribute;
 
-using core::Text;
+using base::Text;
 using platform::PasteboardItemData;
 
 // What the user had copied: two items, the first with three types.
@@ -76,7 +76,7 @@ inline void makeQuill(sim::SimTextField& field, bool blank) {
   field.classes = blank ? std::vector<std::u16string>{u"ql-editor", u"ql-blank"}
                         : std::vector<std::u16string>{u"ql-editor"};
   auto isBlank = [&field] { return std::ranges::find(*field.classes, u"ql-blank") != field.classes->end(); };
-  field.node().rangeReader(RangeAttribute::stringForRange, [&field, isBlank](platform::Range range) {
+  field.node().rangeReader(RangeAttribute::stringForRange, [&field, isBlank](base::Range range) {
     Text shown;
     if (!isBlank()) std::ranges::copy_if(field.value, std::back_inserter(shown), [](char16_t c) { return c != u'\n'; });
     auto start = std::clamp<std::int64_t>(range.location, 0, static_cast<std::int64_t>(shown.size()));
@@ -99,7 +99,7 @@ struct InsertionScenario {
   // The focused field of the front application (pid 100 unless said)
   // holding value, the caret at caret, the user's clipboard in place.
   sim::SimTextField& prepare(Text value, std::int64_t caret, std::u16string role = u"AXTextField",
-                             platform::Pid pid = 100,
+                             base::Pid pid = 100,
                              platform::ApplicationTraits application = {"com.example.Notes"}) {
     sim::SimTextField& field = h.focusedField(std::move(role), pid, std::move(application));
     field.value = std::move(value);
@@ -107,8 +107,8 @@ struct InsertionScenario {
     h.desk.pasteboard.externalWrite(userClipboard());
     return field;
   }
-  sim::SimApplication& app(platform::Pid pid = 100) { return *h.desk.application(pid); }
-  sim::SimWindow& window(platform::Pid pid = 100) { return *app(pid).windows().front(); }
+  sim::SimApplication& app(base::Pid pid = 100) { return *h.desk.application(pid); }
+  sim::SimWindow& window(base::Pid pid = 100) { return *app(pid).windows().front(); }
 
   // Captures the focused field; its token becomes the one "insert" presents.
   void capture() { token = h.captureToken(); }
@@ -116,7 +116,7 @@ struct InsertionScenario {
   // Sends "insert" with the token (extra keys may add "submit" or replace
   // "target"); the lines written at once.
   std::vector<Json> insert(const Text& text, const Json& extra = Json::object(), const std::string& id = "i") {
-    Json command = {{"id", id}, {"method", "insert"}, {"text", core::toUtf8(text)}, {"target", token}};
+    Json command = {{"id", id}, {"method", "insert"}, {"text", base::toUtf8(text)}, {"target", token}};
     command.update(extra);
     return h.sendJson(command);
   }

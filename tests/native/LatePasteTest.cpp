@@ -16,7 +16,7 @@ using nativetest::append;
 using nativetest::Json;
 using nativetest::replyTo;
 
-constexpr platform::Pid otherProcess = 200;
+constexpr base::Pid otherProcess = 200;
 const std::string usersString = "their words";
 
 // The focused field of pid 100, or a terminal with a Paste menu item.

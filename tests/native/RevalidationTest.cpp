@@ -29,7 +29,7 @@ Json selectionDetail(Json detail) {
 TEST(RevalidationSelection, IsFollowedOnlyAsACaretInTheSameFieldAndOtherwiseReportedAsItMoved) {
   struct Case {
     const char* name;
-    platform::Range captured;
+    base::Range captured;
     std::function<void(sim::SimTextField&)> change;
     bool stopOnCaretMove;
     Json detail;  // null: the insertion goes ahead at the new caret

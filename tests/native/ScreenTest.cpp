@@ -175,7 +175,7 @@ TEST_F(ScreenTest, ScreenshotsInFlightEachAnswerTheirOwnId) {
 // At most 1600 x 1000 pixels, at most twice the window's size, never empty.
 TEST(Screen, ThePictureAskedForFollowsTheWindowsSize) {
   struct Case {
-    platform::Size window;
+    base::Size window;
     int width, height;
   };
   const Case cases[] = {
@@ -190,7 +190,7 @@ TEST(Screen, ThePictureAskedForFollowsTheWindowsSize) {
     std::pair<int, int> asked;
     desk.desk.screenCapture.paint = [&asked](int width, int height) {
       asked = {width, height};
-      return platform::Image{width, height, platform::Pixels(std::size_t(width) * std::size_t(height) * 4, 0)};
+      return base::Image{width, height, base::Pixels(std::size_t(width) * std::size_t(height) * 4, 0)};
     };
     std::string target = desk.captureToken();
     desk.sendJson({{"id", "s"}, {"method", "screen"}, {"target", target}});
@@ -206,7 +206,7 @@ TEST(Screen, LaterFailuresAnswerScreenUnavailableOnce) {
   // larger than asked makes a JPEG over the 2000000-byte limit.
   auto noise = [](int, int) {
     std::mt19937 random(7);
-    platform::Image image{2400, 1600, platform::Pixels(std::size_t{2400} * 1600 * 4)};
+    base::Image image{2400, 1600, base::Pixels(std::size_t{2400} * 1600 * 4)};
     for (auto& byte : image.bgrx) byte = static_cast<std::uint8_t>(random());
     return image;
   };

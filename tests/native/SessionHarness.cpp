@@ -26,7 +26,7 @@ std::vector<Json> SessionHarness::advance(double seconds) {
   return written();
 }
 
-sim::SimTextField& SessionHarness::focusedField(std::u16string role, platform::Pid pid,
+sim::SimTextField& SessionHarness::focusedField(std::u16string role, base::Pid pid,
                                                platform::ApplicationTraits application) {
   sim::SimApplication* app = desk.application(pid);
   if (app == nullptr) app = &desk.addApplication({pid, std::move(application)});

@@ -36,7 +36,7 @@ class SessionHarness {
 
   // An application (pid 100, "com.example.Notes") in front, with a window
   // (number 7) whose text field has the focus.
-  sim::SimTextField& focusedField(std::u16string role = u"AXTextField", platform::Pid pid = 100,
+  sim::SimTextField& focusedField(std::u16string role = u"AXTextField", base::Pid pid = 100,
                                   platform::ApplicationTraits application = {"com.example.Notes"});
   // The token of a successful capture.
   std::string captureToken();

@@ -15,13 +15,13 @@ using nativetest::SessionHarness;
 using nativetest::Json;
 using nativetest::replyTo;
 
-constexpr platform::Pid notesPid = 100, otherPid = 200;
+constexpr base::Pid notesPid = 100, otherPid = 200;
 
 struct Desk {
   // The front application: a window with a text field that has no focus yet.
   // The tree switches read as the test sets them (absent: no such attribute).
   sim::SimTextField& unfocusedField(std::optional<bool> manual, std::optional<bool> enhanced,
-                                    platform::Pid pid = notesPid,
+                                    base::Pid pid = notesPid,
                                     platform::ApplicationTraits traits = {"com.example.Notes"}) {
     sim::SimTextField& field = h.focusedField(u"AXTextField", pid, std::move(traits));
     sim::SimApplication& application = *h.desk.application(pid);
@@ -30,10 +30,10 @@ struct Desk {
     application.enhancedUserInterface = enhanced;
     return field;
   }
-  sim::SimApplication& app(platform::Pid pid = notesPid) { return *h.desk.application(pid); }
+  sim::SimApplication& app(base::Pid pid = notesPid) { return *h.desk.application(pid); }
   Json capture() { return replyTo(h.send(R"({"id":"c","method":"capture"})"), "c"); }
   void listen() { ASSERT_EQ(replyTo(h.send(R"({"id":"l","method":"listen"})"), "l")["ok"], true); }
-  void activate(platform::Pid pid) {
+  void activate(base::Pid pid) {
     h.desk.activate(pid);
     h.loop.runUntilIdle();
   }
@@ -41,7 +41,7 @@ struct Desk {
   // tree: once learned, an activation switches "AXEnhancedUserInterface" on
   // too, and an application that was not learned keeps it off. Listens and
   // activates it again with both switches off.
-  bool learned(platform::Pid pid = notesPid) {
+  bool learned(base::Pid pid = notesPid) {
     listen();
     app(pid).manualAccessibility = false;
     app(pid).enhancedUserInterface = false;
@@ -176,7 +176,7 @@ TEST_F(TreeTest, ActivationSwitchesTheTreeOnOncePerActivationAfterListen) {
 TEST(Tree, OnlyTheTargetsOwnApplicationMarksItsTreeChanged) {
   struct Case {
     const char* name;
-    platform::Pid activated;
+    base::Pid activated;
     bool captured;
     bool writesRefused;
     bool changed;
@@ -194,7 +194,7 @@ TEST(Tree, OnlyTheTargetsOwnApplicationMarksItsTreeChanged) {
     t.h.focusedField();
     t.listen();
     if (c.captured) t.h.captureToken();
-    for (platform::Pid pid : {notesPid, otherPid}) t.app(pid).manualAccessibility = false;
+    for (base::Pid pid : {notesPid, otherPid}) t.app(pid).manualAccessibility = false;
     t.app(c.activated).treeSwitchesRefuseWrites = c.writesRefused;
     t.activate(c.activated);
     EXPECT_EQ(t.app(c.activated).treeSwitchWrites, 1);

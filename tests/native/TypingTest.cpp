@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/text/Text.h"
+#include "base/text/Text.h"
 #include "native/InsertionScenario.h"
 
 namespace {
@@ -17,7 +17,7 @@ using nativetest::makeQuill;
 using nativetest::replyTo;
 using nativetest::Text;
 
-constexpr platform::Pid chrome = 200;
+constexpr base::Pid chrome = 200;
 
 // A Chrome field in front; value and caret as given.
 sim::SimTextField& chromeField(InsertionScenario& s, Text value = u"", std::u16string role = u"AXTextField") {

@@ -33,12 +33,12 @@ void KeyboardDesktop::TearDown() {
   if (x11 && x11->alive()) XSync(x11->display(), False);
 }
 
-std::optional<platform::Pid> KeyboardDesktop::activePid() {
+std::optional<base::Pid> KeyboardDesktop::activePid() {
   auto active = x11->cardinals(x11->root(), "_NET_ACTIVE_WINDOW", XA_WINDOW);
   if (!active || active->empty() || active->front() == 0) return std::nullopt;
   auto pid = x11->cardinals(active->front(), "_NET_WM_PID", XA_CARDINAL);
   if (!pid || pid->empty()) return std::nullopt;
-  return static_cast<platform::Pid>(pid->front());
+  return static_cast<base::Pid>(pid->front());
 }
 
 // In slices: the loop's own wait wakes only for its sources, and done may

@@ -26,7 +26,7 @@ class KeyboardDesktop : public ::testing::Test {
   void TearDown() override;
 
   // The process that owns the active window.
-  std::optional<platform::Pid> activePid();
+  std::optional<base::Pid> activePid();
   // Serves the loop until done holds; false when seconds passed first.
   bool runUntil(const std::function<bool()>& done, double seconds = 5);
   // Serves the loop for a while.

@@ -25,7 +25,7 @@ inline void typeText(platform::KeyInjector& injector, const std::u16string& text
 
 // One press of a key with modifiers, to the front or to one process.
 inline void pressKey(platform::KeyInjector& injector, keys::KeyCode key, keys::Flags flags,
-                     std::optional<platform::Pid> to = std::nullopt) {
+                     std::optional<base::Pid> to = std::nullopt) {
   ASSERT_TRUE(to ? injector.pressFor(*to, key, flags) : injector.press(key, flags));
 }
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "core/capture/StandardRect.h"
+#include "base/geometry/StandardRect.h"
 
 namespace core::CaretGeometry {
 
@@ -15,16 +15,16 @@ constexpr double largestHeight = 160;
 
 }  // namespace
 
-std::optional<platform::Point> point(const platform::Rect& bounds) {
-  if (!StandardRect::isFinite(bounds)) return std::nullopt;
-  double minX = StandardRect::minX(bounds);
-  if (std::fabs(minX) > largestCoordinate || std::fabs(StandardRect::minY(bounds)) > largestCoordinate)
+std::optional<base::Point> point(const base::Rect& bounds) {
+  if (!base::StandardRect::isFinite(bounds)) return std::nullopt;
+  double minX = base::StandardRect::minX(bounds);
+  if (std::fabs(minX) > largestCoordinate || std::fabs(base::StandardRect::minY(bounds)) > largestCoordinate)
     return std::nullopt;
   // A standardized width is never negative, so only its upper bound is left.
-  if (StandardRect::width(bounds) > largestWidth) return std::nullopt;
-  double height = StandardRect::height(bounds);
+  if (base::StandardRect::width(bounds) > largestWidth) return std::nullopt;
+  double height = base::StandardRect::height(bounds);
   if (height <= 0 || height > largestHeight) return std::nullopt;
-  return platform::Point{minX, StandardRect::midY(bounds)};
+  return base::Point{minX, base::StandardRect::midY(bounds)};
 }
 
 }  // namespace core::CaretGeometry

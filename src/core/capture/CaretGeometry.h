@@ -3,10 +3,10 @@
 
 #include <optional>
 
-#include "platform/Accessibility.h"
+#include "base/geometry/Geometry.h"
 
 namespace core::CaretGeometry {
 
-std::optional<platform::Point> point(const platform::Rect& bounds);
+std::optional<base::Point> point(const base::Rect& bounds);
 
 }  // namespace core::CaretGeometry

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/capture/StandardRect.h"
+#include "base/geometry/StandardRect.h"
 
 namespace core {
 
@@ -20,16 +20,16 @@ bool InsertionDestination::occupiesSamePlace(const InsertionDestination& other, 
   if (pid != other.pid || role != other.role) return false;
   if (identifier != other.identifier) return false;
   if (!frame || !other.frame) return false;
-  const platform::Rect& a = *frame;
-  const platform::Rect& b = *other.frame;
-  if (!(StandardRect::width(a) > 0) || !(StandardRect::width(b) > 0)) return false;
-  if (!StandardRect::isFinite(a) || !StandardRect::isFinite(b)) return false;
-  if (!stays(StandardRect::minX(a), StandardRect::minX(b)) || !stays(StandardRect::width(a), StandardRect::width(b)))
+  const base::Rect& a = *frame;
+  const base::Rect& b = *other.frame;
+  if (!(base::StandardRect::width(a) > 0) || !(base::StandardRect::width(b) > 0)) return false;
+  if (!base::StandardRect::isFinite(a) || !base::StandardRect::isFinite(b)) return false;
+  if (!stays(base::StandardRect::minX(a), base::StandardRect::minX(b)) || !stays(base::StandardRect::width(a), base::StandardRect::width(b)))
     return false;
-  double top = std::fabs(StandardRect::minY(a) - StandardRect::minY(b));
-  double bottom = std::fabs(StandardRect::maxY(a) - StandardRect::maxY(b));
+  double top = std::fabs(base::StandardRect::minY(a) - base::StandardRect::minY(b));
+  double bottom = std::fabs(base::StandardRect::maxY(a) - base::StandardRect::maxY(b));
   if (growing) return std::min(top, bottom) < 1;
-  return top < 1 && bottom < 1 && stays(StandardRect::height(a), StandardRect::height(b));
+  return top < 1 && bottom < 1 && stays(base::StandardRect::height(a), base::StandardRect::height(b));
 }
 
 }  // namespace core

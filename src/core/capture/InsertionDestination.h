@@ -3,16 +3,17 @@
 
 #include <optional>
 
-#include "core/text/Text.h"
-#include "platform/Accessibility.h"
+#include "base/Pid.h"
+#include "base/geometry/Geometry.h"
+#include "base/text/Text.h"
 
 namespace core {
 
 struct InsertionDestination {
-  platform::Pid pid = 0;
-  Text role;
-  std::optional<Text> identifier;
-  std::optional<platform::Rect> frame;
+  base::Pid pid = 0;
+  base::Text role;
+  std::optional<base::Text> identifier;
+  std::optional<base::Rect> frame;
 
   // The same field in the same place, within strict one-point tolerances;
   // growing lets one vertical edge move.

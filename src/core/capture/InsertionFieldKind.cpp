@@ -6,6 +6,8 @@
 
 namespace core {
 
+using base::Text;
+
 namespace {
 
 template <class T>

@@ -12,6 +12,8 @@
 
 namespace core::InsertionTargetPolicy {
 
+using base::Text;
+
 namespace {
 
 // Every White_Space character lies in the basic plane, so trimming code

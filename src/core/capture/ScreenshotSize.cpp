@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/capture/StandardRect.h"
+#include "base/geometry/StandardRect.h"
 
 namespace core::ScreenshotSize {
 
@@ -16,10 +16,10 @@ std::int64_t pixels(double scale, double points) {
 
 }  // namespace
 
-std::optional<Pixels> forWindow(const platform::Rect& frame) {
-  if (!StandardRect::isFinite(frame)) return std::nullopt;
-  double w = StandardRect::width(frame);
-  double h = StandardRect::height(frame);
+std::optional<Pixels> forWindow(const base::Rect& frame) {
+  if (!base::StandardRect::isFinite(frame)) return std::nullopt;
+  double w = base::StandardRect::width(frame);
+  double h = base::StandardRect::height(frame);
   double scale = std::min({largestWidth / std::max(w, 1.0), largestHeight / std::max(h, 1.0), largestScale});
   return Pixels{pixels(scale, w), pixels(scale, h)};
 }

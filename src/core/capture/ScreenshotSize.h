@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "platform/Accessibility.h"
+#include "base/geometry/Geometry.h"
 
 namespace core::ScreenshotSize {
 
@@ -20,6 +20,6 @@ struct Pixels {
 };
 
 // Absent for a frame that is not finite.
-std::optional<Pixels> forWindow(const platform::Rect& frame);
+std::optional<Pixels> forWindow(const base::Rect& frame);
 
 }  // namespace core::ScreenshotSize

@@ -10,7 +10,7 @@
 namespace core::WindowMatcher {
 
 // The first application window of the process within two points.
-std::optional<std::uint32_t> select(const std::vector<platform::WindowInfo>& windows, platform::Pid pid,
-                                    const platform::Rect& frame);
+std::optional<std::uint32_t> select(const std::vector<platform::WindowInfo>& windows, base::Pid pid,
+                                    const base::Rect& frame);
 
 }  // namespace core::WindowMatcher

@@ -4,6 +4,8 @@
 
 namespace core {
 
+using base::Text;
+
 bool TemporaryPasteboard::leavesClipboardForDirectWrite(Failure failure) {
   return failure == Failure::cannotSnapshot || failure == Failure::tooLarge;
 }
@@ -36,7 +38,7 @@ std::expected<void, TemporaryPasteboard::Failure> TemporaryPasteboard::begin(con
   snapshot_ = std::move(*copy);
   recipient_.reset();
 
-  const bool written = board_.writeText(toUtf8(text), hideFromHistory);
+  const bool written = board_.writeText(base::toUtf8(text), hideFromHistory);
   const std::int64_t after = board_.changeCount();
   if (!written) {
     // A write that failed after emptying the board still puts the copy back.
@@ -60,7 +62,7 @@ bool TemporaryPasteboard::restore() {
   return board_.putBack(copy, recipient_);
 }
 
-void TemporaryPasteboard::sentTo(platform::Pid recipient, std::optional<double> keepSeconds) {
+void TemporaryPasteboard::sentTo(base::Pid recipient, std::optional<double> keepSeconds) {
   recipient_ = platform::Pasteboard::Keep{recipient, keepSeconds};
 }
 

@@ -11,7 +11,7 @@
 #include <optional>
 #include <string_view>
 
-#include "core/text/Text.h"
+#include "base/text/Text.h"
 #include "platform/Pasteboard.h"
 
 namespace core {
@@ -27,13 +27,13 @@ class TemporaryPasteboard {
 
   TemporaryPasteboard(platform::Pasteboard& board, std::int64_t maxBytes);
 
-  std::expected<void, Failure> begin(const Text& text, bool hideFromHistory);
+  std::expected<void, Failure> begin(const base::Text& text, bool hideFromHistory);
   // True when the copy was put back (or the emptied pasteboard left empty).
   bool restore();
 
   // The paste was sent to process recipient: from the restore on, the text
   // is kept for it until it has fetched it, for keepSeconds (absent: no limit).
-  void sentTo(platform::Pid recipient, std::optional<double> keepSeconds);
+  void sentTo(base::Pid recipient, std::optional<double> keepSeconds);
   // How that paste stands; absent when none was sent.
   std::optional<platform::PasteFetch> fetch() const;
 

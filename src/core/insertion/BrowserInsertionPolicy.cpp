@@ -10,6 +10,8 @@
 
 namespace core::BrowserInsertionPolicy {
 
+using base::Text;
+
 namespace {
 
 using editorClasses::quillBlank;
@@ -90,14 +92,14 @@ Text editableText(const Text& value, bool blank) {
   return visible;
 }
 
-std::expected<Text, InsertionProof::Failure> expectedInQuill(const Text& visible, platform::Range range,
+std::expected<Text, InsertionProof::Failure> expectedInQuill(const Text& visible, base::Range range,
                                                              const Text& text, bool blank) {
-  platform::Range clamped =
+  base::Range clamped =
       InsertionProof::clampedSelection(range.location, range.length, static_cast<std::int64_t>(visible.size()));
   return InsertionProof::expected(visible, blank ? 0 : clamped.location, clamped.length, editableText(text, false));
 }
 
-std::expected<Text, InsertionProof::Failure> expected(const Text& value, platform::Range range, const Text& text,
+std::expected<Text, InsertionProof::Failure> expected(const Text& value, base::Range range, const Text& text,
                                                       platform::BrowserFamily browser, const Text& role,
                                                       const std::vector<Text>& classes) {
   // An empty Quill editor holds only what is inserted, whatever placeholder

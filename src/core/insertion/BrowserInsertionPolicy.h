@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
+#include "base/geometry/Geometry.h"
+#include "base/text/Text.h"
 #include "core/insertion/InsertionProof.h"
-#include "core/text/Text.h"
-#include "platform/Accessibility.h"
 #include "platform/Workspace.h"
 
 namespace core::BrowserInsertionPolicy {
@@ -35,23 +35,23 @@ DirectInsertion direct(const platform::ApplicationTraits& application);
 bool usesKeyboardPaste(platform::BrowserFamily browser);
 // A Quill editor's editable area, and one that is empty (it may then report
 // its placeholder as its value).
-bool isQuillEditor(const Text& role, const std::vector<Text>& classes);
-bool isQuillBlank(const std::vector<Text>& classes);
-bool isChromeQuill(platform::BrowserFamily browser, const Text& role, const std::vector<Text>& classes);
-bool usesClipboardPaste(const Text& text, platform::BrowserFamily browser, const Text& role,
-                        const std::vector<Text>& classes);
-std::expected<void, Failure> validateText(const Text& text);
-std::expected<std::vector<TextAction>, Failure> inputActions(const Text& text);
+bool isQuillEditor(const base::Text& role, const std::vector<base::Text>& classes);
+bool isQuillBlank(const std::vector<base::Text>& classes);
+bool isChromeQuill(platform::BrowserFamily browser, const base::Text& role, const std::vector<base::Text>& classes);
+bool usesClipboardPaste(const base::Text& text, platform::BrowserFamily browser, const base::Text& role,
+                        const std::vector<base::Text>& classes);
+std::expected<void, Failure> validateText(const base::Text& text);
+std::expected<std::vector<TextAction>, Failure> inputActions(const base::Text& text);
 std::vector<std::u16string> unicodeChunks(std::u16string_view text);
-Text editableText(const Text& value, bool blank);
+base::Text editableText(const base::Text& value, bool blank);
 // What a Quill editor in Google Chrome must show after the insertion, from
 // what it shows now (visible): the text goes in without its line feeds, at
 // the start of a blank editor whatever its caret, else over the range
 // clamped to the visible text.
-std::expected<Text, InsertionProof::Failure> expectedInQuill(const Text& visible, platform::Range range,
-                                                             const Text& text, bool blank);
-std::expected<Text, InsertionProof::Failure> expected(const Text& value, platform::Range range, const Text& text,
-                                                      platform::BrowserFamily browser, const Text& role,
-                                                      const std::vector<Text>& classes);
+std::expected<base::Text, InsertionProof::Failure> expectedInQuill(const base::Text& visible, base::Range range,
+                                                                   const base::Text& text, bool blank);
+std::expected<base::Text, InsertionProof::Failure> expected(const base::Text& value, base::Range range, const base::Text& text,
+                                                            platform::BrowserFamily browser, const base::Text& role,
+                                                            const std::vector<base::Text>& classes);
 
 }  // namespace core::BrowserInsertionPolicy

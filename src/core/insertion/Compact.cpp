@@ -17,6 +17,8 @@
 
 namespace core::InsertionProof {
 
+using base::Text;
+
 namespace {
 
 struct CodePoint {

@@ -11,6 +11,8 @@
 
 namespace core::InsertionProof {
 
+using base::Text;
+
 namespace {
 
 // Every literal occurrence of a needle, overlapping ones included, in time
@@ -191,7 +193,7 @@ class DecomposedRemovals {
   bool restores(std::size_t at) {
     const std::size_t end = at + width_;
     if (!splitsCleanly(at) || !splitsCleanly(end))
-      return canonicallyEqual(Remainder{observed_, at, width_}.text(), original_);
+      return base::canonicallyEqual(Remainder{observed_, at, width_}.text(), original_);
     const std::size_t head = head_.before(at);
     const std::size_t tail = observedLength_ - tail_.before(end);
     return head + tail == originalLength_ && head <= prefix_ && tail <= suffix_;
@@ -224,7 +226,7 @@ bool containsInserted(const Text& text, const std::optional<Text>& observed) {
   // Both sides in NFC, then a literal search: canonically equivalent spellings
   // match, and a match covers whole composed characters (the text 'e' is not
   // found inside a precomposed 'é', whose letter is not what was typed).
-  return LiteralSearch(nfc(wanted)).any(nfc(compact(*observed)), [](std::size_t) { return true; });
+  return LiteralSearch(base::nfc(wanted)).any(base::nfc(compact(*observed)), [](std::size_t) { return true; });
 }
 
 // The same answer as removing each occurrence in turn and comparing what

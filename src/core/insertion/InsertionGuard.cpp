@@ -4,9 +4,11 @@
 
 namespace core::InsertionGuard {
 
+using base::Text;
+
 namespace {
 
-bool isCaret(const std::optional<platform::Range>& range) { return range && range->length == 0; }
+bool isCaret(const std::optional<base::Range>& range) { return range && range->length == 0; }
 
 }  // namespace
 
@@ -28,7 +30,7 @@ std::optional<Failure> failureFromText(std::string_view name) {
   return std::nullopt;
 }
 
-std::expected<void, Failure> validate(const Text& text, platform::Pid expectedPID, platform::Pid currentPID,
+std::expected<void, Failure> validate(const Text& text, base::Pid expectedPID, base::Pid currentPID,
                                       bool sameElement) {
   if (text.empty()) return std::unexpected(Failure::emptyText);
   if (text.size() > maxTextLength) return std::unexpected(Failure::textTooLarge);
@@ -36,7 +38,7 @@ std::expected<void, Failure> validate(const Text& text, platform::Pid expectedPI
   return std::unexpected(Failure::targetChanged);
 }
 
-bool canFollowCaret(const std::optional<platform::Range>& captured, const std::optional<platform::Range>& current) {
+bool canFollowCaret(const std::optional<base::Range>& captured, const std::optional<base::Range>& current) {
   return isCaret(captured) && isCaret(current);
 }
 

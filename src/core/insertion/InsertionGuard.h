@@ -5,10 +5,11 @@
 #include <optional>
 #include <string_view>
 
+#include "base/Pid.h"
+#include "base/geometry/Geometry.h"
+#include "base/text/Text.h"
 #include "core/capture/InsertionDestination.h"
 #include "core/capture/InsertionFieldKind.h"
-#include "core/text/Text.h"
-#include "platform/Accessibility.h"
 
 namespace core::InsertionGuard {
 
@@ -18,10 +19,10 @@ std::optional<Failure> failureFromText(std::string_view text);
 
 inline constexpr std::size_t maxTextLength = 100000;  // UTF-16 code units
 
-std::expected<void, Failure> validate(const Text& text, platform::Pid expectedPID, platform::Pid currentPID,
+std::expected<void, Failure> validate(const base::Text& text, base::Pid expectedPID, base::Pid currentPID,
                                       bool sameElement);
 // Both present and both empty selections; the locations may differ.
-bool canFollowCaret(const std::optional<platform::Range>& captured, const std::optional<platform::Range>& current);
+bool canFollowCaret(const std::optional<base::Range>& captured, const std::optional<base::Range>& current);
 
 // What is known of a field element that replaced the captured one.
 struct Replacement {
@@ -32,10 +33,10 @@ struct Replacement {
   InsertionDestination before;
   InsertionDestination after;
   bool sameWindow = false;
-  std::optional<Text> capturedValue;
-  std::optional<Text> currentValue;
-  std::optional<platform::Range> capturedSelection;
-  std::optional<platform::Range> currentSelection;
+  std::optional<base::Text> capturedValue;
+  std::optional<base::Text> currentValue;
+  std::optional<base::Range> capturedSelection;
+  std::optional<base::Range> currentSelection;
 };
 bool acceptsReplacedTarget(const Replacement& replacement);
 

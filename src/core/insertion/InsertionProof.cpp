@@ -2,6 +2,8 @@
 
 namespace core::InsertionProof {
 
+using base::Text;
+
 std::expected<Text, Failure> expected(const Text& original, std::int64_t location, std::int64_t length,
                                       const Text& text) {
   const auto n = static_cast<std::int64_t>(original.size());
@@ -12,7 +14,7 @@ std::expected<Text, Failure> expected(const Text& original, std::int64_t locatio
 }
 
 bool matchesIgnoringWhitespace(const Text& expected, const std::optional<Text>& observed) {
-  return observed && canonicallyEqual(compact(*observed), compact(expected));
+  return observed && base::canonicallyEqual(compact(*observed), compact(expected));
 }
 
 bool insertedSomewhereIgnoringWhitespace(const Text& original, const Text& text,
@@ -20,7 +22,7 @@ bool insertedSomewhereIgnoringWhitespace(const Text& original, const Text& text,
   return observed && insertedSomewhere(compact(original), compact(text), compact(*observed));
 }
 
-platform::Range clampedSelection(std::int64_t location, std::int64_t length, std::int64_t within) {
+base::Range clampedSelection(std::int64_t location, std::int64_t length, std::int64_t within) {
   std::int64_t clampedLocation = location > 0 ? location : 0;
   if (clampedLocation > within) clampedLocation = within;
   std::int64_t clampedLength = length > 0 ? length : 0;
@@ -29,7 +31,7 @@ platform::Range clampedSelection(std::int64_t location, std::int64_t length, std
 }
 
 bool confirmsReplacement(const Replacement& replacement) {
-  return replacement.observed && canonicallyEqual(*replacement.observed, replacement.expected) &&
+  return replacement.observed && base::canonicallyEqual(*replacement.observed, replacement.expected) &&
          replacement.before.occupiesSamePlace(replacement.after, replacement.sameWindow, true) &&
          replacement.selection && replacement.selection->location == replacement.expectedCaret &&
          replacement.selection->length == 0;

@@ -8,9 +8,9 @@
 #include <optional>
 #include <string_view>
 
+#include "base/geometry/Geometry.h"
+#include "base/text/Text.h"
 #include "core/capture/InsertionDestination.h"
-#include "core/text/Text.h"
-#include "platform/Accessibility.h"
 
 namespace core::InsertionProof {
 
@@ -19,29 +19,29 @@ enum class Failure { invalidRange };
 // The text without whitespace: every grapheme cluster whose first scalar has
 // White_Space is left out. The proofs below that ignore whitespace compare
 // compacted texts.
-Text compact(std::u16string_view text);
+base::Text compact(std::u16string_view text);
 
 // original with [location, location + length) replaced by text.
-std::expected<Text, Failure> expected(const Text& original, std::int64_t location, std::int64_t length,
-                                      const Text& text);
-bool containsInserted(const Text& text, const std::optional<Text>& observed);
-bool matchesIgnoringWhitespace(const Text& expected, const std::optional<Text>& observed);
+std::expected<base::Text, Failure> expected(const base::Text& original, std::int64_t location, std::int64_t length,
+                                            const base::Text& text);
+bool containsInserted(const base::Text& text, const std::optional<base::Text>& observed);
+bool matchesIgnoringWhitespace(const base::Text& expected, const std::optional<base::Text>& observed);
 // Removing some literal occurrence of text from observed leaves a value
 // equal to original.
-bool insertedSomewhere(const Text& original, const Text& text, const std::optional<Text>& observed);
-bool insertedSomewhereIgnoringWhitespace(const Text& original, const Text& text,
-                                         const std::optional<Text>& observed);
-platform::Range clampedSelection(std::int64_t location, std::int64_t length, std::int64_t within);
+bool insertedSomewhere(const base::Text& original, const base::Text& text, const std::optional<base::Text>& observed);
+bool insertedSomewhereIgnoringWhitespace(const base::Text& original, const base::Text& text,
+                                         const std::optional<base::Text>& observed);
+base::Range clampedSelection(std::int64_t location, std::int64_t length, std::int64_t within);
 
 // The element that now has the focus, where the captured field stood.
 struct Replacement {
-  Text expected;
-  std::optional<Text> observed;
+  base::Text expected;
+  std::optional<base::Text> observed;
   InsertionDestination before;
   InsertionDestination after;
   bool sameWindow = false;
   std::int64_t expectedCaret = 0;
-  std::optional<platform::Range> selection;
+  std::optional<base::Range> selection;
 };
 bool confirmsReplacement(const Replacement& replacement);
 

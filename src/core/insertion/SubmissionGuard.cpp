@@ -2,11 +2,13 @@
 
 namespace core::SubmissionGuard {
 
-std::expected<void, Failure> validate(platform::Pid expectedPID, platform::Pid currentPID, bool sameElement,
+using base::Text;
+
+std::expected<void, Failure> validate(base::Pid expectedPID, base::Pid currentPID, bool sameElement,
                                       const std::optional<Text>& expectedValue,
                                       const std::optional<Text>& currentValue) {
   if (expectedPID == currentPID && sameElement && expectedValue && currentValue &&
-      canonicallyEqual(*expectedValue, *currentValue))
+      base::canonicallyEqual(*expectedValue, *currentValue))
     return {};
   return std::unexpected(Failure::unverifiedTarget);
 }

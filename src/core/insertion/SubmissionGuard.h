@@ -4,15 +4,15 @@
 #include <expected>
 #include <optional>
 
-#include "core/text/Text.h"
-#include "platform/Accessibility.h"
+#include "base/Pid.h"
+#include "base/text/Text.h"
 
 namespace core::SubmissionGuard {
 
 enum class Failure { unverifiedTarget };
 
-std::expected<void, Failure> validate(platform::Pid expectedPID, platform::Pid currentPID, bool sameElement,
-                                      const std::optional<Text>& expectedValue,
-                                      const std::optional<Text>& currentValue);
+std::expected<void, Failure> validate(base::Pid expectedPID, base::Pid currentPID, bool sameElement,
+                                      const std::optional<base::Text>& expectedValue,
+                                      const std::optional<base::Text>& currentValue);
 
 }  // namespace core::SubmissionGuard

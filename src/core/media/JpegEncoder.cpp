@@ -9,7 +9,7 @@
 #include <memory>
 #include <span>
 
-#include "core/parallel/RowBands.h"
+#include "base/threads/RowBands.h"
 
 namespace core::JpegEncoder {
 
@@ -21,7 +21,7 @@ constexpr int mcuSide = 16;
 // A strip of fewer MCU rows saves less than its thread costs.
 constexpr int fewestMcuRowsPerStrip = 4;
 
-bool consistent(const platform::Image& image) {
+bool consistent(const base::Image& image) {
   if (image.width <= 0 || image.height <= 0) return false;
   const auto pitch = static_cast<std::size_t>(image.width) * bytesPerPixel;
   return pitch <= INT_MAX && image.bgrx.size() / pitch == static_cast<std::size_t>(image.height) &&
@@ -41,7 +41,7 @@ struct Compressed {
 };
 
 // rows rows of image from firstRow, as a JPEG of their own.
-std::optional<Compressed> compress(const platform::Image& image, int firstRow, int rows, int jpegQuality) {
+std::optional<Compressed> compress(const base::Image& image, int firstRow, int rows, int jpegQuality) {
   std::unique_ptr<void, HandleDeleter> handle(tjInitCompress());
   if (!handle) return std::nullopt;
   const int pitch = image.width * bytesPerPixel;
@@ -133,13 +133,13 @@ std::optional<std::vector<std::uint8_t>> join(const std::vector<Compressed>& str
   return out;
 }
 
-std::optional<std::vector<std::uint8_t>> inOnePass(const platform::Image& image, int jpegQuality) {
+std::optional<std::vector<std::uint8_t>> inOnePass(const base::Image& image, int jpegQuality) {
   std::optional<Compressed> whole = compress(image, 0, image.height, jpegQuality);
   if (!whole) return std::nullopt;
   return std::vector<std::uint8_t>(whole->bytes.begin(), whole->bytes.end());
 }
 
-std::optional<std::vector<std::uint8_t>> inStrips(const platform::Image& image, int jpegQuality, RowBands& bands) {
+std::optional<std::vector<std::uint8_t>> inStrips(const base::Image& image, int jpegQuality, base::RowBands& bands) {
   const int mcuRows = (image.height + mcuSide - 1) / mcuSide;
   const int wanted = std::min(bands.concurrency(), mcuRows / fewestMcuRowsPerStrip);
   // Every restart interval but the last holds the same number of MCUs, so all strips but the last are alike.
@@ -167,7 +167,7 @@ std::optional<std::vector<std::uint8_t>> inStrips(const platform::Image& image, 
 
 }  // namespace
 
-std::optional<std::vector<std::uint8_t>> encode(const platform::Image& image, double quality, RowBands* bands) {
+std::optional<std::vector<std::uint8_t>> encode(const base::Image& image, double quality, base::RowBands* bands) {
   if (!consistent(image) || !std::isfinite(quality)) return std::nullopt;
   // The factor's 0..1 onto libjpeg's 1..100 (0 is not a libjpeg quality).
   const int jpegQuality = std::max(1, static_cast<int>(std::lround(std::clamp(quality, 0.0, 1.0) * 100)));

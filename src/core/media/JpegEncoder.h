@@ -5,11 +5,13 @@
 #include <optional>
 #include <vector>
 
-#include "platform/ScreenCapture.h"
+#include "base/image/Image.h"
+
+namespace base {
+class RowBands;
+}
 
 namespace core {
-
-class RowBands;
 
 namespace JpegEncoder {
 
@@ -17,8 +19,8 @@ namespace JpegEncoder {
 // encoded. With bands, horizontal strips of the picture are encoded at once
 // on their threads and joined at restart markers: the same picture, decoded
 // pixel for pixel as from one pass, a few bytes longer.
-std::optional<std::vector<std::uint8_t>> encode(const platform::Image& image, double quality,
-                                                RowBands* bands = nullptr);
+std::optional<std::vector<std::uint8_t>> encode(const base::Image& image, double quality,
+                                                base::RowBands* bands = nullptr);
 
 }  // namespace JpegEncoder
 }  // namespace core

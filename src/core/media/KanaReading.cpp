@@ -1,8 +1,10 @@
 #include "core/media/KanaReading.h"
 
-#include "core/text/Text.h"
+#include "base/text/Text.h"
 
 namespace core::KanaReading {
+
+using base::Text;
 
 namespace {
 
@@ -30,7 +32,7 @@ char16_t hiraganaOf(char16_t letter) {
 
 std::optional<std::string> directHiragana(std::string_view katakana) {
   // Text that is not UTF-8 reads with U+FFFD, which is no letter.
-  const Text letters = fromUtf8(katakana);
+  const Text letters = base::fromUtf8(katakana);
   if (letters.empty()) return std::nullopt;
   Text out;
   out.reserve(letters.size());
@@ -47,7 +49,7 @@ std::optional<std::string> directHiragana(std::string_view katakana) {
     }
     previous = character;
   }
-  return toUtf8(out);
+  return base::toUtf8(out);
 }
 
 }  // namespace core::KanaReading

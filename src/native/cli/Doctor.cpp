@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "core/logging/Log.h"
+#include "base/log/Log.h"
 #include "core/media/MecabDictionary.h"
 #include "platform/linux/base/GlibMainLoop.h"
 #include "platform/linux/diagnostics/ReadinessProbe.h"
@@ -12,7 +12,7 @@ namespace native {
 
 int runDoctor(std::FILE* out) {
   // The report says it all; the log's lines would say it twice.
-  if (std::getenv("VELIMAR_LOG") == nullptr) core::logging::setLevel(core::logging::Level::error);
+  if (std::getenv("VELIMAR_LOG") == nullptr) base::logging::setLevel(base::logging::Level::error);
   linuxdesktop::GlibMainLoop loop;
   linuxdesktop::ReadinessFacts facts = linuxdesktop::probeReadiness(loop);
   core::MecabDictionary::Lookup dictionary = core::MecabDictionary::find();

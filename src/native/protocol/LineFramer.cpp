@@ -2,7 +2,7 @@
 
 #include <simdjson.h>
 
-#include "core/text/Text.h"
+#include "base/text/Text.h"
 
 namespace native {
 
@@ -26,7 +26,7 @@ bool LineFramer::prepare(bool endedByLineFeed) {
   if (simdjson::validate_utf8(bytes.data(), bytes.size())) {
     line_.assign(bytes);
   } else {
-    line_ = core::toUtf8(core::fromUtf8(bytes));
+    line_ = base::toUtf8(base::fromUtf8(bytes));
   }
   return line_.size() <= maxLineBytes;
 }

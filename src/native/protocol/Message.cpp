@@ -5,7 +5,7 @@
 
 #include <simdjson.h>
 
-#include "core/text/Text.h"
+#include "base/text/Text.h"
 
 namespace native {
 
@@ -16,7 +16,7 @@ namespace {
 // reply is two megabytes of Base64.
 void appendString(std::string& out, std::string_view text) {
   if (!simdjson::validate_utf8(text.data(), text.size())) {
-    std::string repaired = core::toUtf8(core::fromUtf8(text));
+    std::string repaired = base::toUtf8(base::fromUtf8(text));
     appendString(out, repaired);
     return;
   }

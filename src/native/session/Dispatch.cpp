@@ -3,7 +3,7 @@
 
 #include <malloc.h>
 
-#include "core/logging/Log.h"
+#include "base/log/Log.h"
 #include "core/media/JapaneseReadings.h"
 #include "native/session/Session.h"
 
@@ -83,7 +83,7 @@ void Session::readingsCommand(const Command& command) {
   if (!command.text) return emit(failureReply(command.id, name(Failure::invalidCommand)));
   auto readings = core::JapaneseReadings::readings(*command.text);
   if (!readings) {
-    core::logging::once("dictionary", core::logging::Level::warning,
+    base::logging::once("dictionary", base::logging::Level::warning,
                         "\"readings\" fails with dictionaryUnavailable: " + readings.error().why);
     return emit(failureReply(command.id, name(Failure::dictionaryUnavailable)));
   }

@@ -21,9 +21,9 @@ void Session::insertCommand(const Command& command) {
   if (const CapturedTarget* target = targets_.named(*command.target)) {
     app = appName(desktop_.workspace, target->pid);
     if (target->destination) {
-      role = core::toUtf8(target->destination->role);
-    } else if (auto read = fields_.read<core::Text>(target->element, Attribute::role).value()) {
-      role = core::toUtf8(*read);
+      role = base::toUtf8(target->destination->role);
+    } else if (auto read = fields_.read<base::Text>(target->element, Attribute::role).value()) {
+      role = base::toUtf8(*read);
     }
     roleReadResult = desktop_.accessibility.copyAttributeValue(target->element, Attribute::role).error;
     treeChanged = target->treeChanged;
@@ -55,7 +55,7 @@ void Session::insertCommand(const Command& command) {
     }
     emit(successReply(id, std::move(outcome)));
   };
-  if (auto started = insertion_.insert(core::fromUtf8(*command.text), *command.target, command.submit.value_or(false),
+  if (auto started = insertion_.insert(base::fromUtf8(*command.text), *command.target, command.submit.value_or(false),
                                        std::move(completion));
       !started) {
     fail(started.error());

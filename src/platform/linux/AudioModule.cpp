@@ -4,9 +4,9 @@
 #include <string>
 #include <unistd.h>
 
-#include "platform/linux/base/ProgramFolder.h"
+#include "base/folder/ProgramFolder.h"
 
-#include "core/logging/Log.h"
+#include "base/log/Log.h"
 
 namespace linuxdesktop {
 
@@ -16,7 +16,7 @@ constexpr const char* kModuleName = "libvelimar-pulse.so";
 
 }  // namespace
 
-std::vector<std::string> AudioModule::places() { return companionPlaces(kModuleName); }
+std::vector<std::string> AudioModule::places() { return base::companionPlaces(kModuleName); }
 
 platform::AudioHardware* AudioModule::hardware() {
   if (loaded_) return hardware_.get();
@@ -40,7 +40,7 @@ platform::AudioHardware* AudioModule::hardware() {
     break;
   }
   if (!hardware_ && problem_.empty()) problem_ = "the audio module is missing (looked for " + tried + ")";
-  if (!hardware_) core::logging::warning(problem_ + "; output mute is unavailable: reinstall velimar-native");
+  if (!hardware_) base::logging::warning(problem_ + "; output mute is unavailable: reinstall velimar-native");
   return hardware_.get();
 }
 

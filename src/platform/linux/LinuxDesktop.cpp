@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "core/logging/Log.h"
+#include "base/log/Log.h"
 #include "platform/linux/AudioModule.h"
 #include "platform/linux/LinuxPermissions.h"
 #include "platform/linux/accessibility/AtspiAccessibility.h"
@@ -24,15 +24,15 @@ void reportSession(SessionType session, bool connected) {
     std::string line = display != nullptr && *display != '\0'
                            ? "cannot open the X display " + std::string(display)
                            : std::string("no X display: DISPLAY is not set");
-    core::logging::warning(line + "; capture, insertion, shortcuts and screenshots fail until the program runs "
+    base::logging::warning(line + "; capture, insertion, shortcuts and screenshots fail until the program runs "
                                   "in the desktop session");
   }
   if (session == SessionType::waylandWithXWayland) {
-    core::logging::warning("Wayland session: only applications under XWayland are reached; shortcuts, capture and "
+    base::logging::warning("Wayland session: only applications under XWayland are reached; shortcuts, capture and "
                            "typing do not work in native Wayland windows (\"status\" reports inputMonitoring and "
                            "shortcutListening false); log in to an X11 session for all of them");
   } else if (session == SessionType::waylandOnly) {
-    core::logging::warning("Wayland session without XWayland: no application can be reached; log in to an X11 "
+    base::logging::warning("Wayland session without XWayland: no application can be reached; log in to an X11 "
                            "session");
   }
 }
@@ -45,7 +45,7 @@ LinuxDesktop::LinuxDesktop(GlibMainLoop& loop)
   X11Connection* x11 = x11_.get();
   workspace_ = std::make_unique<X11Workspace>(x11, loop);
   // The frontmost process, for the services that need to know who has the focus.
-  auto frontmostPid = [workspace = workspace_.get()]() -> std::optional<platform::Pid> {
+  auto frontmostPid = [workspace = workspace_.get()]() -> std::optional<base::Pid> {
     auto front = workspace->frontmostApplication();
     if (!front) return std::nullopt;
     return front->processIdentifier;

@@ -13,7 +13,7 @@ platform::Element SimAccessibility::systemWide() {
   return systemWide_->element();
 }
 
-platform::Element SimAccessibility::application(platform::Pid pid) {
+platform::Element SimAccessibility::application(base::Pid pid) {
   count();
   if (auto node = applications_(pid)) return node->element();
   auto& orphan = orphans_[pid];
@@ -39,7 +39,7 @@ AXResult SimAccessibility::copyAttributeValue(const platform::Element& element, 
 }
 
 AXResult SimAccessibility::copyRangeAttributeValue(const platform::Element& element,
-                                                   platform::RangeAttribute attribute, platform::Range range) {
+                                                   platform::RangeAttribute attribute, base::Range range) {
   count();
   auto node = nodeOf(element);
   if (!node) return {platform::kAXErrorInvalidUIElement, std::nullopt};

@@ -15,14 +15,14 @@ namespace sim {
 class SimAccessibility final : public platform::Accessibility {
  public:
   // The application node of pid, or null.
-  using ApplicationLookup = std::function<std::shared_ptr<SimNode>(platform::Pid)>;
+  using ApplicationLookup = std::function<std::shared_ptr<SimNode>(base::Pid)>;
   SimAccessibility(std::shared_ptr<SimNode> systemWide, ApplicationLookup applications);
 
   platform::Element systemWide() override;
-  platform::Element application(platform::Pid pid) override;
+  platform::Element application(base::Pid pid) override;
   platform::AXResult copyAttributeValue(const platform::Element& element, platform::Attribute attribute) override;
   platform::AXResult copyRangeAttributeValue(const platform::Element& element, platform::RangeAttribute attribute,
-                                             platform::Range range) override;
+                                             base::Range range) override;
   platform::AXError setAttributeValue(const platform::Element& element, platform::Attribute attribute,
                                       const platform::AXValue& value) override;
   platform::AXSettable isAttributeSettable(const platform::Element& element, platform::Attribute attribute) override;
@@ -41,7 +41,7 @@ class SimAccessibility final : public platform::Accessibility {
   std::shared_ptr<SimNode> systemWide_;
   ApplicationLookup applications_;
   // The element of a process without an application: it has no attributes.
-  std::map<platform::Pid, std::shared_ptr<SimNode>> orphans_;
+  std::map<base::Pid, std::shared_ptr<SimNode>> orphans_;
 };
 
 }  // namespace sim

@@ -15,7 +15,7 @@ AXResult answer(AXValue v) { return {platform::kAXErrorSuccess, std::move(v)}; }
 }  // namespace
 
 SimWindow::SimWindow(SimApplication& app, std::shared_ptr<SimNode> node, std::uint32_t number_,
-                     platform::Rect frame_)
+                     base::Rect frame_)
     : number(number_), frame(frame_), app_(app), node_(std::move(node)) {
   node_->set(Attribute::role, u"AXWindow");
   node_->reader(Attribute::position, [this] { return answer(frame.origin); });
@@ -61,7 +61,7 @@ SimApplication::SimApplication(SimDesktop& desktop, platform::RunningApplication
 
 std::shared_ptr<SimNode> SimApplication::makeNode() { return desktop_.makeNode(pid()); }
 
-SimWindow& SimApplication::addWindow(std::uint32_t number, platform::Rect frame) {
+SimWindow& SimApplication::addWindow(std::uint32_t number, base::Rect frame) {
   windows_.push_back(std::make_unique<SimWindow>(*this, makeNode(), number, frame));
   desktop_.windowServer.raise(*windows_.back());
   return *windows_.back();

@@ -21,7 +21,7 @@ class SimApplication;
 
 class SimWindow {
  public:
-  SimWindow(SimApplication& app, std::shared_ptr<SimNode> node, std::uint32_t number, platform::Rect frame);
+  SimWindow(SimApplication& app, std::shared_ptr<SimNode> node, std::uint32_t number, base::Rect frame);
 
   SimNode& node() { return *node_; }
   platform::Element element() { return node_->element(); }
@@ -30,7 +30,7 @@ class SimWindow {
   SimTextField& addTextField(std::u16string role = u"AXTextField");
 
   std::uint32_t number;
-  platform::Rect frame;
+  base::Rect frame;
   platform::WindowKind kind = platform::WindowKind::application;
   bool onScreen = true;
   std::uint64_t stackedAt = 0;  // the window server's; the higher, the nearer the front
@@ -53,11 +53,11 @@ class SimApplication {
   // Runs when a tree switch was set to true (say, to make a field appear).
   std::function<void()> onTreeSwitched;
 
-  platform::Pid pid() const { return info.processIdentifier; }
+  base::Pid pid() const { return info.processIdentifier; }
   SimNode& node() { return *node_; }
   platform::Element element() { return node_->element(); }
 
-  SimWindow& addWindow(std::uint32_t number, platform::Rect frame);
+  SimWindow& addWindow(std::uint32_t number, base::Rect frame);
   std::vector<std::unique_ptr<SimWindow>>& windows() { return windows_; }
 
   void focus(SimTextField& field);

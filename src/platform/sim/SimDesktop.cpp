@@ -8,7 +8,7 @@ SimDesktop::SimDesktop(platform::MainLoop& loop_)
     : loop(loop_),
       systemWide(makeNode(0)),
       accessibility(systemWide,
-                    [this](platform::Pid pid) -> std::shared_ptr<SimNode> {
+                    [this](base::Pid pid) -> std::shared_ptr<SimNode> {
                       SimApplication* app = application(pid);
                       return app == nullptr ? nullptr : app->node().shared_from_this();
                     }),
@@ -39,12 +39,12 @@ SimApplication& SimDesktop::addApplication(const platform::RunningApplication& i
   return added;
 }
 
-SimApplication* SimDesktop::application(platform::Pid pid) {
+SimApplication* SimDesktop::application(base::Pid pid) {
   auto found = applications.find(pid);
   return found == applications.end() ? nullptr : found->second.get();
 }
 
-std::shared_ptr<SimNode> SimDesktop::makeNode(platform::Pid pid) {
+std::shared_ptr<SimNode> SimDesktop::makeNode(base::Pid pid) {
   nodes_.push_back(std::make_shared<SimNode>(nextNode_++, pid));
   return nodes_.back();
 }

@@ -31,11 +31,11 @@ class SimDesktop {
   platform::Desktop desktop();
 
   SimApplication& addApplication(const platform::RunningApplication& info);
-  SimApplication* application(platform::Pid pid);
+  SimApplication* application(base::Pid pid);
   // The application comes to the front (notifications follow on the main loop).
-  void activate(platform::Pid pid) { workspace.activate(pid); }
+  void activate(base::Pid pid) { workspace.activate(pid); }
 
-  std::shared_ptr<SimNode> makeNode(platform::Pid pid);
+  std::shared_ptr<SimNode> makeNode(base::Pid pid);
 
  private:
   // First, so that they exist when the members below make their nodes.
@@ -44,7 +44,7 @@ class SimDesktop {
 
  public:
   platform::MainLoop& loop;
-  std::map<platform::Pid, std::unique_ptr<SimApplication>> applications;
+  std::map<base::Pid, std::unique_ptr<SimApplication>> applications;
   std::shared_ptr<SimNode> systemWide;
   SimAccessibility accessibility;
   SimWorkspace workspace;

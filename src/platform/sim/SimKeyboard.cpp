@@ -14,11 +14,11 @@ bool SimKeyboard::press(keys::KeyCode key, keys::Flags modifiers) {
   return send(std::nullopt, Keystroke{true, key, modifiers, {}});
 }
 
-bool SimKeyboard::pressFor(platform::Pid pid, keys::KeyCode key, keys::Flags modifiers) {
+bool SimKeyboard::pressFor(base::Pid pid, keys::KeyCode key, keys::Flags modifiers) {
   return send(pid, Keystroke{true, key, modifiers, {}});
 }
 
-bool SimKeyboard::send(std::optional<platform::Pid> pid, Keystroke stroke) {
+bool SimKeyboard::send(std::optional<base::Pid> pid, Keystroke stroke) {
   if (!postAllowed || keysFail) return false;
   posted.push_back({pid, stroke});
   deliver(pid ? pid : desktop_.workspace.frontmost(), stroke);
@@ -29,7 +29,7 @@ bool SimKeyboard::send(std::optional<platform::Pid> pid, Keystroke stroke) {
 
 // A field reacts to key downs: characters carried by the event are typed,
 // Command+V pastes, Return is pressed (Shift+Return breaks the line).
-void SimKeyboard::deliver(std::optional<platform::Pid> pid, const Keystroke& stroke) {
+void SimKeyboard::deliver(std::optional<base::Pid> pid, const Keystroke& stroke) {
   if (!pid || !stroke.down) return;
   SimApplication* app = desktop_.application(*pid);
   SimTextField* field = app == nullptr ? nullptr : app->focusedField();

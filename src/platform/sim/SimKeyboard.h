@@ -25,7 +25,7 @@ class SimKeyboard final : public platform::KeyInjector, public platform::KeyTap 
   bool mayPost() override { return postAllowed; }
   bool type(const std::u16string& text) override;
   bool press(keys::KeyCode key, keys::Flags modifiers) override;
-  bool pressFor(platform::Pid pid, keys::KeyCode key, keys::Flags modifiers) override;
+  bool pressFor(base::Pid pid, keys::KeyCode key, keys::Flags modifiers) override;
 
   // platform::KeyTap
   bool mayListen() override { return listenAllowed; }
@@ -52,7 +52,7 @@ class SimKeyboard final : public platform::KeyInjector, public platform::KeyTap 
     std::u16string unicode;  // the characters it types
   };
   struct Posted {
-    std::optional<platform::Pid> pid;  // absent: to the front
+    std::optional<base::Pid> pid;  // absent: to the front
     Keystroke event;
   };
   std::vector<Posted> posted;
@@ -68,8 +68,8 @@ class SimKeyboard final : public platform::KeyInjector, public platform::KeyTap 
   platform::Listening listening;
 
  private:
-  bool send(std::optional<platform::Pid> pid, Keystroke stroke);
-  void deliver(std::optional<platform::Pid> pid, const Keystroke& stroke);
+  bool send(std::optional<base::Pid> pid, Keystroke stroke);
+  void deliver(std::optional<base::Pid> pid, const Keystroke& stroke);
   SimDesktop& desktop_;
   Listener listener_;
   bool tapEnabled_ = false;

@@ -59,7 +59,7 @@ AXError SimNode::write(platform::Attribute attribute, const platform::AXValue& v
   return found->second(value);
 }
 
-AXResult SimNode::readRange(platform::RangeAttribute attribute, platform::Range range) {
+AXResult SimNode::readRange(platform::RangeAttribute attribute, base::Range range) {
   if (vanished_) return {platform::kAXErrorInvalidUIElement, std::nullopt};
   auto found = rangeReaders_.find(attribute);
   if (found == rangeReaders_.end()) return {platform::kAXErrorAttributeUnsupported, std::nullopt};

@@ -18,13 +18,13 @@ class SimNode : public std::enable_shared_from_this<SimNode> {
  public:
   using Reader = std::function<platform::AXResult()>;
   using Writer = std::function<platform::AXError(const platform::AXValue&)>;
-  using RangeReader = std::function<platform::AXResult(platform::Range range)>;
+  using RangeReader = std::function<platform::AXResult(base::Range range)>;
   using Press = std::function<platform::AXError()>;
 
-  SimNode(int id, platform::Pid pid) : id_(id), pid_(pid) {}
+  SimNode(int id, base::Pid pid) : id_(id), pid_(pid) {}
 
   int id() const { return id_; }
-  platform::Pid pid() const { return pid_; }
+  base::Pid pid() const { return pid_; }
   platform::Element element();
 
   // What a read answers: the attribute's reader, unless the next read is scripted.
@@ -47,7 +47,7 @@ class SimNode : public std::enable_shared_from_this<SimNode> {
   void onPress(Press press) { press_ = std::move(press); }
 
   platform::AXError write(platform::Attribute attribute, const platform::AXValue& value);
-  platform::AXResult readRange(platform::RangeAttribute attribute, platform::Range range);
+  platform::AXResult readRange(platform::RangeAttribute attribute, base::Range range);
   platform::AXError press();
 
   void vanish() { vanished_ = true; }
@@ -57,7 +57,7 @@ class SimNode : public std::enable_shared_from_this<SimNode> {
 
  private:
   int id_;
-  platform::Pid pid_;
+  base::Pid pid_;
   bool vanished_ = false;
   std::map<platform::Attribute, Reader> readers_;
   std::map<platform::Attribute, std::deque<std::optional<platform::AXResult>>> scripted_;

@@ -131,12 +131,12 @@ bool SimPasteboard::putBack(const platform::PasteboardContent& content, const st
   return written;
 }
 
-bool SimPasteboard::keeps(platform::Pid reader) {
+bool SimPasteboard::keeps(base::Pid reader) {
   return kept_ && kept_->pid == reader && !kept_->fetched && !kept_->overwritten &&
          !(kept_->until && clock_ != nullptr && clock_->now() >= *kept_->until);
 }
 
-platform::PasteFetch SimPasteboard::fetchBy(platform::Pid recipient) {
+platform::PasteFetch SimPasteboard::fetchBy(base::Pid recipient) {
   if (kept_ && kept_->pid == recipient) {
     if (kept_->fetched) return platform::PasteFetch::fetched;
     return keeps(recipient) ? platform::PasteFetch::kept : platform::PasteFetch::unguarded;
@@ -146,7 +146,7 @@ platform::PasteFetch SimPasteboard::fetchBy(platform::Pid recipient) {
 
 std::optional<std::string> SimPasteboard::string() const { return text(dataOf(items_, std::string(textType))); }
 
-std::optional<platform::Bytes> SimPasteboard::dataFor(platform::Pid reader, const std::string& type) {
+std::optional<platform::Bytes> SimPasteboard::dataFor(base::Pid reader, const std::string& type) {
   if (keeps(reader)) {
     std::optional<platform::Bytes> data = dataOf(kept_->items, type);
     if (data) kept_->fetched = true;
@@ -157,11 +157,11 @@ std::optional<platform::Bytes> SimPasteboard::dataFor(platform::Pid reader, cons
   return data;
 }
 
-std::optional<std::string> SimPasteboard::stringFor(platform::Pid reader) {
+std::optional<std::string> SimPasteboard::stringFor(base::Pid reader) {
   return text(dataFor(reader, std::string(textType)));
 }
 
-std::vector<std::string> SimPasteboard::typesFor(platform::Pid reader) {
+std::vector<std::string> SimPasteboard::typesFor(base::Pid reader) {
   return typesOf(keeps(reader) ? kept_->items : items_);
 }
 

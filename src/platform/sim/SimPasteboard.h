@@ -36,7 +36,7 @@ class SimPasteboard final : public platform::Pasteboard {
   std::expected<platform::PasteboardContent, platform::SnapshotFailure> snapshot(std::int64_t maxBytes) override;
   bool writeText(std::string_view utf8, bool hideFromHistory) override;
   bool putBack(const platform::PasteboardContent& content, const std::optional<Keep>& keep) override;
-  platform::PasteFetch fetchBy(platform::Pid recipient) override;
+  platform::PasteFetch fetchBy(base::Pid recipient) override;
   // The simulated clipboard is the desktop's: it outlives the session as it is.
   void prepareForExit() override {}
 
@@ -50,10 +50,10 @@ class SimPasteboard final : public platform::Pasteboard {
   std::optional<std::string> string() const;
   // What process reader gets when it pastes type: what is kept for it, or
   // else the pasteboard's; absent when nothing has that type.
-  std::optional<platform::Bytes> dataFor(platform::Pid reader, const std::string& type);
-  std::optional<std::string> stringFor(platform::Pid reader);
+  std::optional<platform::Bytes> dataFor(base::Pid reader, const std::string& type);
+  std::optional<std::string> stringFor(base::Pid reader);
   // The types offered to reader; asking does not count as having pasted.
-  std::vector<std::string> typesFor(platform::Pid reader);
+  std::vector<std::string> typesFor(base::Pid reader);
 
   // Failures.
   bool unreadable = false;              // a snapshot cannot read it
@@ -69,7 +69,7 @@ class SimPasteboard final : public platform::Pasteboard {
  private:
   // Our content, kept for one process until it has read it.
   struct Kept {
-    platform::Pid pid;
+    base::Pid pid;
     std::vector<Item> items;
     std::optional<double> until;
     bool fetched = false;
@@ -77,7 +77,7 @@ class SimPasteboard final : public platform::Pasteboard {
   };
   // Waits for a slow owner's answer until the deadline; false when it did not come.
   bool answered(double deadline);
-  bool keeps(platform::Pid reader);
+  bool keeps(base::Pid reader);
   // We write: the pasteboard is emptied and ours, then holds items unless the write fails.
   bool write(const std::vector<Item>& items);
 
@@ -86,7 +86,7 @@ class SimPasteboard final : public platform::Pasteboard {
   double answerSeconds_ = 0;
   std::int64_t changeCount_ = 0;
   bool ours_ = false;                     // the content is what we wrote
-  std::set<platform::Pid> fetchedBy_;     // processes that read it since we wrote it
+  std::set<base::Pid> fetchedBy_;     // processes that read it since we wrote it
   std::optional<Kept> kept_;
 };
 

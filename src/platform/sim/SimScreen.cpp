@@ -40,12 +40,12 @@ void SimScreenCapture::getShareableContent(ContentCompletion completion) {
 
 void SimScreenCapture::captureImage(std::uint32_t, int width, int height, ImageCompletion completion) {
   ++captures;
-  std::optional<platform::Image> image;
+  std::optional<base::Image> image;
   if (!imageFails && width > 0 && height > 0) {
     if (paint) {
       image = paint(width, height);
     } else {
-      image.emplace(platform::Image{width, height, {}});
+      image.emplace(base::Image{width, height, {}});
       image->bgrx.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
       for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {

@@ -18,7 +18,7 @@ class SimWindow;
 
 class SimWindowServer final : public platform::WindowServer {
  public:
-  explicit SimWindowServer(std::map<platform::Pid, std::unique_ptr<SimApplication>>& apps) : apps_(apps) {}
+  explicit SimWindowServer(std::map<base::Pid, std::unique_ptr<SimApplication>>& apps) : apps_(apps) {}
 
   // The applications' on-screen windows front to back, then the extra entries.
   std::optional<std::vector<platform::WindowInfo>> onScreenWindows() override;
@@ -29,13 +29,13 @@ class SimWindowServer final : public platform::WindowServer {
   std::vector<platform::WindowInfo> extra;  // windows as odd as a test likes
 
  private:
-  std::map<platform::Pid, std::unique_ptr<SimApplication>>& apps_;
+  std::map<base::Pid, std::unique_ptr<SimApplication>>& apps_;
   std::uint64_t lastStacked_ = 0;
 };
 
 class SimScreenCapture final : public platform::ScreenCapture {
  public:
-  SimScreenCapture(platform::MainLoop& loop, std::map<platform::Pid, std::unique_ptr<SimApplication>>& apps)
+  SimScreenCapture(platform::MainLoop& loop, std::map<base::Pid, std::unique_ptr<SimApplication>>& apps)
       : loop_(loop), apps_(apps) {}
 
   void getShareableContent(ContentCompletion completion) override;
@@ -46,12 +46,12 @@ class SimScreenCapture final : public platform::ScreenCapture {
   bool contentFails = false;
   bool imageFails = false;
   // What a picture holds; by default a gradient, so that it does not compress to nothing.
-  std::function<platform::Image(int width, int height)> paint;
+  std::function<base::Image(int width, int height)> paint;
   int captures = 0;
 
  private:
   platform::MainLoop& loop_;
-  std::map<platform::Pid, std::unique_ptr<SimApplication>>& apps_;
+  std::map<base::Pid, std::unique_ptr<SimApplication>>& apps_;
 };
 
 }  // namespace sim

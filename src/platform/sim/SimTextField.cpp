@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/text/Text.h"
+#include "base/text/Text.h"
 
 namespace sim {
 
@@ -20,7 +20,7 @@ AXResult noValue() { return {platform::kAXErrorNoValue, std::nullopt}; }
 AXResult unsupported() { return {platform::kAXErrorAttributeUnsupported, std::nullopt}; }
 
 // Clamps a range to a text's length.
-std::pair<std::size_t, std::size_t> bounds(const platform::Range& range, std::size_t size) {
+std::pair<std::size_t, std::size_t> bounds(const base::Range& range, std::size_t size) {
   auto start = static_cast<std::size_t>(std::clamp<std::int64_t>(range.location, 0, static_cast<std::int64_t>(size)));
   auto length = static_cast<std::size_t>(
       std::clamp<std::int64_t>(range.length, 0, static_cast<std::int64_t>(size - start)));
@@ -64,12 +64,12 @@ void SimTextField::install() {
     return ok;
   });
   // A caret is eight points wide per character, one line high.
-  n.rangeReader(RangeAttribute::boundsForRange, [this](platform::Range range) {
+  n.rangeReader(RangeAttribute::boundsForRange, [this](base::Range range) {
     auto [start, length] = bounds(range, this->value.size());
-    return answer(platform::Rect{{frame.origin.x + 8.0 * static_cast<double>(start), frame.origin.y + 3},
+    return answer(base::Rect{{frame.origin.x + 8.0 * static_cast<double>(start), frame.origin.y + 3},
                                 {8.0 * static_cast<double>(length), 18}});
   });
-  n.rangeReader(RangeAttribute::stringForRange, [this](platform::Range range) {
+  n.rangeReader(RangeAttribute::stringForRange, [this](base::Range range) {
     auto [start, length] = bounds(range, this->value.size());
     return answer(this->value.substr(start, length));
   });
@@ -94,7 +94,7 @@ void SimTextField::type(const std::u16string& text) {
 void SimTextField::paste(std::function<std::optional<std::string>()> fetch) {
   if (ignoresInput) return;
   deliver([this, fetch = std::move(fetch)] {
-    if (std::optional<std::string> utf8 = fetch()) replaceSelection(core::fromUtf8(*utf8));
+    if (std::optional<std::string> utf8 = fetch()) replaceSelection(base::fromUtf8(*utf8));
   });
 }
 

@@ -24,12 +24,12 @@ class SimTextField {
   platform::Element element() { return node_->element(); }
 
   std::u16string value;
-  platform::Range selection;
+  base::Range selection;
   std::optional<std::u16string> subrole;
   std::optional<std::u16string> description;
   std::optional<std::u16string> identifier;
   std::optional<std::vector<std::u16string>> classes;
-  platform::Rect frame{{100, 100}, {400, 24}};
+  base::Rect frame{{100, 100}, {400, 24}};
   std::optional<platform::Element> window;
   bool acceptsSelectedTextWrites = true;  // "AXSelectedText" settable
   bool ignoresInput = false;              // the application drops what it is sent

@@ -9,7 +9,7 @@ std::optional<platform::RunningApplication> SimWorkspace::frontmostApplication()
   return runningApplication(*frontmost_);
 }
 
-std::optional<platform::RunningApplication> SimWorkspace::runningApplication(platform::Pid pid) {
+std::optional<platform::RunningApplication> SimWorkspace::runningApplication(base::Pid pid) {
   auto found = apps_.find(pid);
   if (found == apps_.end()) return std::nullopt;
   return found->second->info;
@@ -21,7 +21,7 @@ std::shared_ptr<void> SimWorkspace::observeActivation(ActivationHandler handler)
   return kept;
 }
 
-void SimWorkspace::activate(platform::Pid pid) {
+void SimWorkspace::activate(base::Pid pid) {
   frontmost_ = pid;
   auto app = runningApplication(pid);
   if (!app) return;

@@ -8,7 +8,7 @@
 // whose window holds a focused single-line text field:
 //   bool ready();                              the desktop and the application are there
 //   platform::Accessibility& ax();
-//   platform::Pid pid();                       the application's process
+//   base::Pid pid();                       the application's process
 //   void set(const std::string& utf8);         the field's text, as the user would type it
 //   void select(int start, int end);           [start, end) in characters
 //   std::string shown();                       the text as the application itself has it
@@ -20,7 +20,7 @@
 #include <optional>
 #include <string>
 
-#include "core/text/Text.h"
+#include "base/text/Text.h"
 #include "platform/Accessibility.h"
 
 namespace contract {
@@ -45,8 +45,8 @@ class AccessibilityContract : public ::testing::Test {
   std::optional<std::u16string> text(const platform::Element& element, platform::Attribute attribute) {
     return valueAs<std::u16string>(read(element, attribute));
   }
-  std::optional<platform::Range> selection(const platform::Element& field) {
-    return valueAs<platform::Range>(read(field, platform::Attribute::selectedTextRange));
+  std::optional<base::Range> selection(const platform::Element& field) {
+    return valueAs<base::Range>(read(field, platform::Attribute::selectedTextRange));
   }
   // The application's focused element, once the backend knows it.
   std::optional<platform::Element> focused() {
@@ -84,9 +84,9 @@ TYPED_TEST_P(AccessibilityContract, TheFocusedElementIsTheFieldOfTheApplicationI
   auto window = valueAs<platform::Element>(this->read(*field, Attribute::window));
   ASSERT_TRUE(window);
   EXPECT_EQ(this->text(*window, Attribute::role), u"AXWindow");
-  auto windowOrigin = valueAs<platform::Point>(this->read(*window, Attribute::position));
-  auto windowSize = valueAs<platform::Size>(this->read(*window, Attribute::size));
-  auto fieldOrigin = valueAs<platform::Point>(this->read(*field, Attribute::position));
+  auto windowOrigin = valueAs<base::Point>(this->read(*window, Attribute::position));
+  auto windowSize = valueAs<base::Size>(this->read(*window, Attribute::size));
+  auto fieldOrigin = valueAs<base::Point>(this->read(*field, Attribute::position));
   ASSERT_TRUE(windowOrigin && windowSize && fieldOrigin);
   EXPECT_GE(fieldOrigin->x, windowOrigin->x);
   EXPECT_GE(fieldOrigin->y, windowOrigin->y);
@@ -100,18 +100,18 @@ TYPED_TEST_P(AccessibilityContract, ValueAndSelectionAreReadInCodeUnits) {
   this->desk.set("hello world");
   this->desk.select(6, 11);
   EXPECT_EQ(this->text(*field, Attribute::value), u"hello world");
-  EXPECT_EQ(this->selection(*field), (platform::Range{6, 5}));
+  EXPECT_EQ(this->selection(*field), (base::Range{6, 5}));
   EXPECT_EQ(this->text(*field, Attribute::selectedText), u"world");
 
   this->desk.select(4, 4);
-  EXPECT_EQ(this->selection(*field), (platform::Range{4, 0})) << "the caret is an empty range";
+  EXPECT_EQ(this->selection(*field), (base::Range{4, 0})) << "the caret is an empty range";
   EXPECT_EQ(this->text(*field, Attribute::selectedText), u"");
 
   // An emoji is one character and two code units.
   this->desk.set("a\xF0\x9F\x98\x80" "b");
   this->desk.select(2, 3);
   EXPECT_EQ(this->text(*field, Attribute::value), u"a\U0001F600b");
-  EXPECT_EQ(this->selection(*field), (platform::Range{3, 1}));
+  EXPECT_EQ(this->selection(*field), (base::Range{3, 1}));
   EXPECT_EQ(this->text(*field, Attribute::selectedText), u"b");
   auto shown = valueAs<std::u16string>(
       this->ax().copyRangeAttributeValue(*field, platform::RangeAttribute::stringForRange, {1, 2}));
@@ -129,7 +129,7 @@ TYPED_TEST_P(AccessibilityContract, WritingTheSelectedTextReplacesTheSelection) 
   EXPECT_EQ(this->ax().setAttributeValue(*field, Attribute::selectedText, u"th\u00E9re"), platform::kAXErrorSuccess);
   EXPECT_EQ(this->desk.shown(), "hello th\xC3\xA9re");
   EXPECT_EQ(this->text(*field, Attribute::value), u"hello th\u00E9re");
-  EXPECT_EQ(this->selection(*field), (platform::Range{11, 0})) << "the caret follows the text";
+  EXPECT_EQ(this->selection(*field), (base::Range{11, 0})) << "the caret follows the text";
 }
 
 TYPED_TEST_P(AccessibilityContract, AWriteTheFieldRefusesChangesNothing) {

@@ -43,7 +43,7 @@ inline Bytes bytes(std::string_view text) { return Bytes(text.begin(), text.end(
 class Reader {
  public:
   virtual ~Reader() = default;
-  virtual platform::Pid pid() const = 0;
+  virtual base::Pid pid() const = 0;
   // Absent when the clipboard does not answer that type.
   virtual std::optional<Bytes> pastes(const std::string& type) = 0;
   // The types offered to it; asking does not count as having pasted.

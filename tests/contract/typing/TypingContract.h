@@ -8,7 +8,7 @@
 // The type parameter is a fixture (a testing::Test) that gives:
 //   platform::KeyInjector& injector();
 //   void openField(bool multiLine);  // an empty field, focused, in front
-//   std::optional<platform::Pid> fieldOwner();
+//   std::optional<base::Pid> fieldOwner();
 //   std::string fieldText(const std::string& expected);  // UTF-8, once it equals expected or after a while
 //   int activations();  // how often Return activated the single-line field
 //   void putOnClipboard(const std::string& utf8);
@@ -56,7 +56,7 @@ TYPED_TEST_P(TypingContract, TypedTextArrivesWholeInTheFocusedField) {
 TYPED_TEST_P(TypingContract, ThePasteChordToTheFieldsProcessPastesTheClipboard) {
   this->openField(false);
   this->putOnClipboard("from the clipboard");
-  std::optional<platform::Pid> owner = this->fieldOwner();
+  std::optional<base::Pid> owner = this->fieldOwner();
   ASSERT_TRUE(owner);
   pressKey(this->injector(), keys::code::v, keys::flag::anyCommand, owner);
   EXPECT_EQ(this->fieldText("from the clipboard"), "from the clipboard");
@@ -65,7 +65,7 @@ TYPED_TEST_P(TypingContract, ThePasteChordToTheFieldsProcessPastesTheClipboard) 
 TYPED_TEST_P(TypingContract, AKeyForAProcessNotInFrontReachesNoField) {
   this->openField(false);
   this->putOnClipboard("not for this field");
-  std::optional<platform::Pid> owner = this->fieldOwner();
+  std::optional<base::Pid> owner = this->fieldOwner();
   ASSERT_TRUE(owner);
   pressKey(this->injector(), keys::code::v, keys::flag::anyCommand, *owner + 100000);
   this->settle();

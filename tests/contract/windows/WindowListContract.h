@@ -6,7 +6,7 @@
 // A fixture type gives the service and acts as the user and the window
 // manager do:
 //   platform::WindowServer& server();
-//   Shown open(platform::Rect content, bool keptAbove);  // a window of this process's
+//   Shown open(base::Rect content, bool keptAbove);  // a window of this process's
 //   void raise(const Shown&);      // the user brings it to the front
 //   void minimise(const Shown&);
 //   void close(const Shown&);
@@ -49,13 +49,13 @@ TYPED_TEST_SUITE_P(WindowListContract);
 
 // The frame holds the content and at most the window manager's decorations around it.
 TYPED_TEST_P(WindowListContract, AWindowIsListedWithItsOwnerKindAndFrame) {
-  const platform::Rect content{{200, 150}, {320, 240}};
+  const base::Rect content{{200, 150}, {320, 240}};
   auto shown = this->fixture.open(content, false);
   std::optional<platform::WindowInfo> window;
   ASSERT_TRUE(this->fixture.waitFor([&] { return (window = this->listed(shown.number())).has_value(); }));
   EXPECT_EQ(window->pid, shown.pid());
   EXPECT_EQ(window->kind, platform::WindowKind::application);
-  const platform::Rect& frame = window->frame;
+  const base::Rect& frame = window->frame;
   EXPECT_LE(frame.origin.x, content.origin.x);
   EXPECT_LE(frame.origin.y, content.origin.y);
   EXPECT_GE(frame.origin.x + frame.size.width, content.origin.x + content.size.width);

@@ -5,15 +5,15 @@
 #include <limits>
 #include <ostream>
 
-namespace platform {
+namespace base {
 void PrintTo(const Point& point, std::ostream* os) { *os << "(" << point.x << ", " << point.y << ")"; }
-}  // namespace platform
+}  // namespace base
 
 namespace core::CaretGeometry {
 namespace {
 
-using platform::Point;
-using platform::Rect;
+using base::Point;
+using base::Rect;
 
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 constexpr double inf = std::numeric_limits<double>::infinity();

@@ -8,7 +8,7 @@
 namespace core {
 namespace {
 
-using platform::Rect;
+using base::Rect;
 
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 constexpr double inf = std::numeric_limits<double>::infinity();

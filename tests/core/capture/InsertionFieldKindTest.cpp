@@ -7,6 +7,8 @@
 
 namespace core {
 
+using base::Text;
+
 void PrintTo(const InsertionFieldKind& kind, std::ostream* os) {
   *os << "{role " << testing::PrintToString(kind.role) << ", terminal " << kind.terminal << ", secure "
       << kind.secure << ", settable " << kind.settable << ", classes " << testing::PrintToString(kind.classes)

@@ -3,6 +3,9 @@
 #include "core/capture/InsertionTargetPolicy.h"
 
 namespace core::InsertionTargetPolicy {
+
+using base::Text;
+
 namespace {
 
 using Classes = std::vector<Text>;

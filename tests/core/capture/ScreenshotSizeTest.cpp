@@ -11,7 +11,7 @@ void PrintTo(const Pixels& pixels, std::ostream* os) { *os << pixels.width << " 
 
 namespace {
 
-using platform::Rect;
+using base::Rect;
 
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 constexpr double inf = std::numeric_limits<double>::infinity();

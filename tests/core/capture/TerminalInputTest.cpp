@@ -3,6 +3,9 @@
 #include "core/capture/InsertionTargetPolicy.h"
 
 namespace core::InsertionTargetPolicy {
+
+using base::Text;
+
 namespace {
 
 constexpr std::nullopt_t absent = std::nullopt;

@@ -7,14 +7,14 @@
 namespace core::WindowMatcher {
 namespace {
 
-using platform::Rect;
+using base::Rect;
 using platform::WindowInfo;
 using platform::WindowKind;
 constexpr WindowKind application = WindowKind::application;
 constexpr WindowKind floating = WindowKind::floating;
 
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
-constexpr platform::Pid pid = 7;
+constexpr base::Pid pid = 7;
 
 Rect rect(double x, double y, double width, double height) { return {{x, y}, {width, height}}; }
 

@@ -224,7 +224,7 @@ class ScriptedBoard final : public platform::Pasteboard {
     if (writesMoveCount) ++drift;
     return sim.putBack(content, keep);
   }
-  platform::PasteFetch fetchBy(platform::Pid recipient) override { return sim.fetchBy(recipient); }
+  platform::PasteFetch fetchBy(base::Pid recipient) override { return sim.fetchBy(recipient); }
   void prepareForExit() override {}
 };
 
@@ -272,7 +272,7 @@ TEST(TemporaryPasteboardFailure, NamesAndWhetherThePasteboardWasLeftAlone) {
 // Once the paste was sent to a process, the restore leaves the text for
 // that process until it has read it; anybody else reads the copy at once.
 TEST_F(TemporaryPasteboardTest, TheRestoreKeepsTheTextForTheProcessThePasteWentToUntilItReadIt) {
-  constexpr platform::Pid recipient = 7, other = 8;
+  constexpr base::Pid recipient = 7, other = 8;
   const struct {
     const char* name;
     bool sent;

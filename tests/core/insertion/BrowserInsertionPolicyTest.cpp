@@ -5,6 +5,9 @@
 #include <vector>
 
 namespace core {
+
+using base::Text;
+
 namespace {
 
 namespace policy = BrowserInsertionPolicy;
@@ -70,7 +73,7 @@ TEST(BrowserInsertionPolicyPaste, ChromeTextAreasOutsideQuillPasteMultiLineText)
 
 TEST(BrowserInsertionPolicyValidateText, OnlyTheLineFeedAmongControls) {
   const std::vector<Text> accepted = {u"a", u"a\nb", u"\u00A0", u"~\u2028😀", u""};
-  for (const Text& text : accepted) EXPECT_TRUE(policy::validateText(text).has_value()) << toUtf8(text);
+  for (const Text& text : accepted) EXPECT_TRUE(policy::validateText(text).has_value()) << base::toUtf8(text);
   const std::vector<Text> refused = {u"a\tb", u"a\rb", u"\u007F", u"\u0085", u"x\u001F", u"\u009F",
                                      Text(1, u'\0'), u"\u000B", u"ok😀\u0080"};
   for (const Text& text : refused) {
@@ -164,7 +167,7 @@ TEST(BrowserInsertionPolicyExpected, AnEmptyQuillEditorHoldsOnlyTheText) {
   const std::vector<Text> blankQuill = {u"ql-editor", u"ql-blank"};
   struct Case {
     const char* name;
-    platform::Range range;
+    base::Range range;
     BrowserFamily browser;
     Text role;
     std::vector<Text> classes;
@@ -224,7 +227,7 @@ TEST(BrowserInsertionPolicyExpected, AQuillEditorTakesTheTextWithoutLineFeedsOve
   struct Case {
     const char* name;
     Text visible;
-    platform::Range range;
+    base::Range range;
     Text text;
     bool blank;
     Text expected;

@@ -13,11 +13,14 @@
 #include <unicode/unistr.h>
 #include <unicode/utf16.h>
 
+#include "base/text/Text.h"
 #include "core/insertion/InsertionProof.h"
 #include "core/insertion/References.h"
-#include "core/text/Text.h"
 
 namespace core {
+
+using base::Text;
+
 namespace {
 
 // Pieces from every cluster-break class, whitespace of every kind, lone
@@ -36,7 +39,7 @@ TEST(InsertionProofCompact, MatchesTheClusterDefinitionOnGeneratedTexts) {
   for (int round = 0; round < 100000; ++round) {
     Text text;
     for (int i = count(random); i > 0; --i) text += pieces[piece(random)];
-    ASSERT_EQ(InsertionProof::compact(text), reference::compact(text)) << toUtf8(text);
+    ASSERT_EQ(InsertionProof::compact(text), reference::compact(text)) << base::toUtf8(text);
   }
 }
 

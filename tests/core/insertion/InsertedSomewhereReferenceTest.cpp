@@ -10,11 +10,14 @@
 #include <unicode/uchar.h>
 #include <unicode/utf16.h>
 
+#include "base/text/Text.h"
 #include "core/insertion/InsertionProof.h"
 #include "core/insertion/References.h"
-#include "core/text/Text.h"
 
 namespace core {
+
+using base::Text;
+
 namespace {
 
 

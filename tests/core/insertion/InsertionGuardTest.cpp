@@ -6,10 +6,13 @@
 #include <vector>
 
 namespace core {
+
+using base::Text;
+
 namespace {
 
 using InsertionGuard::Failure;
-using platform::Range;
+using base::Range;
 
 Text repeated(std::u16string_view piece, std::size_t times) {
   Text text;
@@ -23,7 +26,7 @@ TEST(InsertionGuardValidate, FirstFailingStepWins) {
   struct Case {
     const char* name;
     Text text;
-    platform::Pid currentPID;
+    base::Pid currentPID;
     bool sameElement;
     std::optional<Failure> failure;
   };
@@ -75,7 +78,7 @@ TEST(InsertionGuardCanFollowCaret, BothMustBeCarets) {
 
 InsertionGuard::Replacement acceptable() {
   const InsertionFieldKind kind{.role = u"AXTextArea", .settable = true, .classes = {u"editor"}, .identifier = {}};
-  const InsertionDestination place{.pid = 42, .role = u"AXTextArea", .identifier = u"body", .frame = platform::Rect{{10, 20}, {300, 40}}};
+  const InsertionDestination place{.pid = 42, .role = u"AXTextArea", .identifier = u"body", .frame = base::Rect{{10, 20}, {300, 40}}};
   return {
       .originalGone = true,
       .submit = false,

@@ -6,9 +6,12 @@
 #include <vector>
 
 namespace core {
+
+using base::Text;
+
 namespace {
 
-using platform::Range;
+using base::Range;
 
 TEST(InsertionProofExpected, ReplacesTheRangeOrRefusesIt) {
   struct Case {
@@ -148,7 +151,7 @@ TEST(InsertionProofClampedSelection, KeepsTheRangeInsideTheText) {
 }
 
 InsertionProof::Replacement confirmed() {
-  const InsertionDestination place{.pid = 42, .role = u"AXTextArea", .identifier = {}, .frame = platform::Rect{{10, 20}, {300, 40}}};
+  const InsertionDestination place{.pid = 42, .role = u"AXTextArea", .identifier = {}, .frame = base::Rect{{10, 20}, {300, 40}}};
   return {
       .expected = u"Dear team, hi",
       .observed = u"Dear team, hi",

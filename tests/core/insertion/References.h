@@ -10,12 +10,12 @@
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
 
-#include "core/text/Text.h"
+#include "base/text/Text.h"
 
 namespace core::reference {
 
 // Every cluster the break iterator finds, kept unless its first scalar has White_Space.
-inline Text compact(std::u16string_view text) {
+inline base::Text compact(std::u16string_view text) {
   static const std::unique_ptr<icu::BreakIterator> clusters = [] {
     UErrorCode status = U_ZERO_ERROR;
     return std::unique_ptr<icu::BreakIterator>(
@@ -23,7 +23,7 @@ inline Text compact(std::u16string_view text) {
   }();
   const icu::UnicodeString source(false, text.data(), static_cast<int32_t>(text.size()));
   clusters->setText(source);
-  Text out;
+  base::Text out;
   for (int32_t start = clusters->first(), end = clusters->next(); end != icu::BreakIterator::DONE;
        start = end, end = clusters->next()) {
     if (!u_hasBinaryProperty(source.char32At(start), UCHAR_WHITE_SPACE))
@@ -33,16 +33,16 @@ inline Text compact(std::u16string_view text) {
 }
 
 // Remove each literal occurrence in turn; true when what remains equals original.
-inline bool insertedSomewhere(const Text& original, const Text& text, const std::optional<Text>& observed) {
+inline bool insertedSomewhere(const base::Text& original, const base::Text& text, const std::optional<base::Text>& observed) {
   if (!observed || text.empty()) return false;
   if (observed->size() != original.size() + text.size()) return false;
   std::size_t from = 0;
   while (observed->size() - text.size() >= from) {
     const std::size_t found = observed->find(text, from);
-    if (found == Text::npos) return false;
-    Text remains = *observed;
+    if (found == base::Text::npos) return false;
+    base::Text remains = *observed;
     remains.erase(found, text.size());
-    if (canonicallyEqual(remains, original)) return true;
+    if (base::canonicallyEqual(remains, original)) return true;
     from = found + 1;
   }
   return false;

@@ -5,12 +5,15 @@
 #include <vector>
 
 namespace core {
+
+using base::Text;
+
 namespace {
 
 TEST(SubmissionGuard, PassesOnlyForTheSameFieldShowingTheSameValue) {
   struct Case {
     const char* name;
-    platform::Pid currentPID;
+    base::Pid currentPID;
     bool sameElement;
     std::optional<Text> expectedValue, currentValue;
     bool passes;

@@ -1,5 +1,5 @@
+#include "base/threads/RowBands.h"
 #include "core/media/JpegEncoder.h"
-#include "core/parallel/RowBands.h"
 
 #include <gtest/gtest.h>
 #include <turbojpeg.h>
@@ -13,8 +13,8 @@ namespace {
 
 // Left half red, right half blue, with a vertical gradient: a channel order
 // mistake or a flipped picture shows in the decoded pixels.
-platform::Image twoColours(int width, int height) {
-  platform::Image image{width, height, {}};
+base::Image twoColours(int width, int height) {
+  base::Image image{width, height, {}};
   for (int y = 0; y < height; ++y) {
     const auto shade = static_cast<std::uint8_t>(255 * y / (height - 1));
     for (int x = 0; x < width; ++x) {
@@ -44,7 +44,7 @@ struct Decoded {
   const std::uint8_t* pixel(int x, int y) const { return &bgrx[(static_cast<std::size_t>(y) * width + x) * 4]; }
 };
 
-std::vector<std::uint8_t> referenceJpeg(const platform::Image& image, int quality) {
+std::vector<std::uint8_t> referenceJpeg(const base::Image& image, int quality) {
   tjhandle handle = tjInitCompress();
   unsigned char* jpeg = nullptr;
   unsigned long size = 0;
@@ -57,7 +57,7 @@ std::vector<std::uint8_t> referenceJpeg(const platform::Image& image, int qualit
 }
 
 TEST(JpegEncoder, EncodesAPictureThatDecodesBack) {
-  const platform::Image image = twoColours(64, 48);
+  const base::Image image = twoColours(64, 48);
   const auto jpeg = JpegEncoder::encode(image, 0.8);
   ASSERT_TRUE(jpeg);
   ASSERT_GE(jpeg->size(), 4u);
@@ -82,7 +82,7 @@ TEST(JpegEncoder, EncodesAPictureThatDecodesBack) {
 }
 
 TEST(JpegEncoder, CompressionFactorBecomesTheLibjpegQuality) {
-  const platform::Image image = twoColours(40, 30);
+  const base::Image image = twoColours(40, 30);
   const std::pair<double, int> cases[] = {{0.8, 80}, {1.0, 100}, {0.0, 1}, {-2.0, 1}, {3.0, 100}, {0.555, 56}};
   for (const auto& [factor, quality] : cases) {
     EXPECT_EQ(JpegEncoder::encode(image, factor), referenceJpeg(image, quality)) << factor;
@@ -90,10 +90,10 @@ TEST(JpegEncoder, CompressionFactorBecomesTheLibjpegQuality) {
 }
 
 TEST(JpegEncoder, NothingFromAnEmptyOrInconsistentPicture) {
-  const platform::Image good = twoColours(8, 4);
+  const base::Image good = twoColours(8, 4);
   const struct {
     const char* what;
-    platform::Image image;
+    base::Image image;
   } cases[] = {
       {"empty", {0, 0, {}}},
       {"no width", {0, 4, good.bgrx}},
@@ -101,7 +101,7 @@ TEST(JpegEncoder, NothingFromAnEmptyOrInconsistentPicture) {
       {"a byte short", {8, 4, {good.bgrx.begin(), good.bgrx.end() - 1}}},
       {"a row too many", {8, 3, good.bgrx}},
       {"three bytes per pixel", {8, 4, {good.bgrx.begin(), good.bgrx.begin() + 8 * 4 * 3}}},
-      {"wider than JPEG allows", {70000, 1, platform::Pixels(70000 * 4)}},
+      {"wider than JPEG allows", {70000, 1, base::Pixels(70000 * 4)}},
   };
   ASSERT_TRUE(JpegEncoder::encode(good, 0.8));
   for (const auto& [what, image] : cases) EXPECT_EQ(JpegEncoder::encode(image, 0.8), std::nullopt) << what;
@@ -110,8 +110,8 @@ TEST(JpegEncoder, NothingFromAnEmptyOrInconsistentPicture) {
 
 // Noise over a gradient: every block busy, with 0xFF bytes in the
 // entropy-coded data to stuff, and DC values that differ from strip to strip.
-platform::Image busy(int width, int height) {
-  platform::Image image{width, height, platform::Pixels(static_cast<std::size_t>(width) * height * 4)};
+base::Image busy(int width, int height) {
+  base::Image image{width, height, base::Pixels(static_cast<std::size_t>(width) * height * 4)};
   std::uint32_t state = 2463534242u;
   for (std::size_t i = 0; i < image.bgrx.size(); ++i) {
     state ^= state << 13, state ^= state >> 17, state ^= state << 5;
@@ -129,7 +129,7 @@ bool hasRestartInterval(const std::vector<std::uint8_t>& jpeg) {
 // coefficients are the same, only the restart markers are new. Pictures too
 // small to share out are encoded in one pass, byte for byte.
 TEST(JpegEncoder, StripsOnThreadsDecodeAsOnePass) {
-  RowBands bands(8);
+  base::RowBands bands(8);
   const struct {
     int width, height;
     bool split;
@@ -144,7 +144,7 @@ TEST(JpegEncoder, StripsOnThreadsDecodeAsOnePass) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
-    const platform::Image image = busy(c.width, c.height);
+    const base::Image image = busy(c.width, c.height);
     const auto striped = JpegEncoder::encode(image, 0.8, &bands);
     const auto onePass = JpegEncoder::encode(image, 0.8);
     ASSERT_TRUE(striped && onePass);

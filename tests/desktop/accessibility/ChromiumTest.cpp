@@ -14,7 +14,7 @@ using platform::Attribute;
 using platform::RangeAttribute;
 
 using platform::Element;
-using platform::Range;
+using base::Range;
 
 class ChromiumTest : public axtest::AccessibilityTest {
  protected:
@@ -65,7 +65,7 @@ TEST_F(ChromiumTest, ValueAndSelectionAreInUtf16CodeUnits) {
       axtest::valueAs<std::u16string>(ax.copyRangeAttributeValue(*field, RangeAttribute::stringForRange, Range{0, 5})),
       u"Grüße");
   auto bounds =
-      axtest::valueAs<platform::Rect>(ax.copyRangeAttributeValue(*field, RangeAttribute::boundsForRange, Range{6, 0}));
+      axtest::valueAs<base::Rect>(ax.copyRangeAttributeValue(*field, RangeAttribute::boundsForRange, Range{6, 0}));
   ASSERT_TRUE(bounds);
   EXPECT_GT(bounds->size.height, 0);
 }
@@ -82,13 +82,13 @@ TEST_F(ChromiumTest, TextareaIsTheSystemWideFocusAndLiesInTheBrowserWindow) {
   auto window = element(*field, Attribute::window);
   ASSERT_TRUE(window);
   EXPECT_EQ(text(*window, Attribute::role), u"AXWindow");
-  auto origin = axtest::valueAs<platform::Point>(read(*window, Attribute::position));
-  auto size = axtest::valueAs<platform::Size>(read(*window, Attribute::size));
+  auto origin = axtest::valueAs<base::Point>(read(*window, Attribute::position));
+  auto size = axtest::valueAs<base::Size>(read(*window, Attribute::size));
   ASSERT_TRUE(origin && size);
   std::optional<axtest::ActiveWindow> x11 = axtest::activeWindow();
   ASSERT_TRUE(x11);
   // Unlike GTK, Chromium reports its window without the window manager's frame.
-  EXPECT_EQ((platform::Rect{*origin, *size}), x11->client);
+  EXPECT_EQ((base::Rect{*origin, *size}), x11->client);
 }
 
 }  // namespace

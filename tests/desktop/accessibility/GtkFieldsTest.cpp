@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "TestDesktop.h"
-#include "core/text/Text.h"
+#include "base/text/Text.h"
 #include "support/FieldsApp.h"
 
 namespace {
@@ -13,8 +13,8 @@ using platform::Attribute;
 using platform::RangeAttribute;
 
 using platform::Element;
-using platform::Range;
-using platform::Rect;
+using base::Range;
+using base::Rect;
 
 class GtkFieldsTest : public axtest::AccessibilityTest {
  protected:
@@ -108,7 +108,7 @@ TEST_F(GtkFieldsTest, ValuesAndRangesAreInUtf16CodeUnits) {
     app.select(c.field, c.selectFrom, c.selectTo);
     auto field = focused();
     ASSERT_TRUE(field);
-    EXPECT_EQ(text(*field, Attribute::value), core::fromUtf8(c.utf8));
+    EXPECT_EQ(text(*field, Attribute::value), base::fromUtf8(c.utf8));
     EXPECT_EQ(selection(*field), c.units);
     EXPECT_EQ(text(*field, Attribute::selectedText), c.selected);
     EXPECT_EQ(axtest::valueAs<std::u16string>(ax.copyRangeAttributeValue(*field, RangeAttribute::stringForRange, c.units)),
@@ -178,16 +178,16 @@ TEST_F(GtkFieldsTest, WindowIsTheFrameAroundTheFieldInScreenCoordinates) {
   ASSERT_TRUE(window);
   EXPECT_EQ(text(*window, Attribute::role), u"AXWindow");
   EXPECT_TRUE(*element(*window, Attribute::window) == *window) << "a window is its own window";
-  auto origin = axtest::valueAs<platform::Point>(read(*window, Attribute::position));
-  auto size = axtest::valueAs<platform::Size>(read(*window, Attribute::size));
+  auto origin = axtest::valueAs<base::Point>(read(*window, Attribute::position));
+  auto size = axtest::valueAs<base::Size>(read(*window, Attribute::size));
   ASSERT_TRUE(origin && size);
   std::optional<axtest::ActiveWindow> x11 = axtest::activeWindow();
   ASSERT_TRUE(x11);
   // GTK reports its window with the window manager's frame.
   EXPECT_EQ((Rect{*origin, *size}), x11->framed);
 
-  auto fieldOrigin = axtest::valueAs<platform::Point>(read(*field, Attribute::position));
-  auto fieldSize = axtest::valueAs<platform::Size>(read(*field, Attribute::size));
+  auto fieldOrigin = axtest::valueAs<base::Point>(read(*field, Attribute::position));
+  auto fieldSize = axtest::valueAs<base::Size>(read(*field, Attribute::size));
   ASSERT_TRUE(fieldOrigin && fieldSize);
   EXPECT_GE(fieldOrigin->x, x11->client.origin.x);
   EXPECT_GE(fieldOrigin->y, x11->client.origin.y);
@@ -203,7 +203,7 @@ TEST_F(GtkFieldsTest, BoundsForRangeFollowTheCharactersOnScreen) {
   app.set("entry", "😀😀ab");
   auto field = focused();
   ASSERT_TRUE(field);
-  auto fieldOrigin = axtest::valueAs<platform::Point>(read(*field, Attribute::position));
+  auto fieldOrigin = axtest::valueAs<base::Point>(read(*field, Attribute::position));
   ASSERT_TRUE(fieldOrigin);
   auto first = bounds(*field, {0, 2});
   auto second = bounds(*field, {2, 2});

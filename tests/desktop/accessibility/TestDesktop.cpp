@@ -8,7 +8,7 @@
 #include "platform/linux/base/X11Connection.h"
 #include "support/TestDesktopVariables.h"
 
-namespace platform {
+namespace base {
 
 void PrintTo(const Range& range, std::ostream* out) {
   *out << "Range{" << range.location << ", " << range.length << "}";
@@ -23,7 +23,7 @@ void PrintTo(const Rect& rect, std::ostream* out) {
   *out << "}";
 }
 
-}  // namespace platform
+}  // namespace base
 
 namespace axtest {
 
@@ -50,12 +50,12 @@ void requireTestDesktop() {
   ASSERT_NE(x11(), nullptr) << "no X display";
 }
 
-std::optional<platform::Pid> frontmostPid() {
+std::optional<base::Pid> frontmostPid() {
   std::optional<::Window> window = activeWindowId();
   if (!window) return std::nullopt;
   auto pid = x11()->cardinals(*window, "_NET_WM_PID", XA_CARDINAL);
   if (!pid || pid->empty()) return std::nullopt;
-  return static_cast<platform::Pid>(pid->front());
+  return static_cast<base::Pid>(pid->front());
 }
 
 std::optional<ActiveWindow> activeWindow() {
@@ -82,7 +82,7 @@ std::optional<ActiveWindow> activeWindow() {
   return geometry;
 }
 
-std::optional<platform::Element> AccessibilityTest::focusedOf(platform::Pid pid) {
+std::optional<platform::Element> AccessibilityTest::focusedOf(base::Pid pid) {
   platform::Element application = ax.application(pid);
   std::optional<platform::Element> focused;
   loop.runUntil([&] { return (focused = element(application, platform::Attribute::focusedElement)).has_value(); }, 5.0);

@@ -13,12 +13,12 @@
 #include "platform/linux/accessibility/AtspiAccessibility.h"
 #include "platform/linux/base/GlibMainLoop.h"
 
-namespace platform {
+namespace base {
 void PrintTo(const Range& range, std::ostream* out);
 void PrintTo(const Rect& rect, std::ostream* out);
 void PrintTo(const Point& point, std::ostream* out);
 void PrintTo(const Size& size, std::ostream* out);
-}  // namespace platform
+}  // namespace base
 
 namespace axtest {
 
@@ -26,13 +26,13 @@ namespace axtest {
 void requireTestDesktop();
 
 // The process that owns the active window (_NET_ACTIVE_WINDOW, _NET_WM_PID).
-std::optional<platform::Pid> frontmostPid();
+std::optional<base::Pid> frontmostPid();
 
 // The active window's client area in root coordinates, and that area with
 // the window manager's frame around it (_NET_FRAME_EXTENTS).
 struct ActiveWindow {
-  platform::Rect client;
-  platform::Rect framed;
+  base::Rect client;
+  base::Rect framed;
 };
 std::optional<ActiveWindow> activeWindow();
 
@@ -58,7 +58,7 @@ class AccessibilityTest : public ::testing::Test {
     return valueAs<platform::Element>(read(of, attribute));
   }
   // The focused element of the process, waiting a little for the toolkit to report it.
-  std::optional<platform::Element> focusedOf(platform::Pid pid);
+  std::optional<platform::Element> focusedOf(base::Pid pid);
 
   linuxdesktop::GlibMainLoop loop;
   linuxdesktop::AtspiAccessibility ax{loop, &frontmostPid};

@@ -31,7 +31,7 @@ class VanishedElementTest : public axtest::AccessibilityTest {
     }
     for (RangeAttribute attribute : {RangeAttribute::boundsForRange, RangeAttribute::stringForRange}) {
       codes.emplace_back("range attribute " + std::to_string(static_cast<int>(attribute)),
-                         ax.copyRangeAttributeValue(element, attribute, platform::Range{0, 0}).error);
+                         ax.copyRangeAttributeValue(element, attribute, base::Range{0, 0}).error);
     }
     codes.emplace_back("settable selected text", ax.isAttributeSettable(element, Attribute::selectedText).error);
     codes.emplace_back("settable value", ax.isAttributeSettable(element, Attribute::value).error);

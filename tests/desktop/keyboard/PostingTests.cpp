@@ -155,7 +155,7 @@ TEST_F(PostingTest, PostsNothingToAProcessThatIsNotInFront) {
 
 TEST(NoDisplayTest, OffersNothing) {
   linuxdesktop::GlibMainLoop loop;
-  linuxdesktop::X11Keyboard keyboard(nullptr, loop, [] { return std::optional<platform::Pid>(); });
+  linuxdesktop::X11Keyboard keyboard(nullptr, loop, [] { return std::optional<base::Pid>(); });
   EXPECT_FALSE(keyboard.mayPost());
   EXPECT_FALSE(keyboard.mayListen());
   EXPECT_FALSE(keyboard.type(u"x"));

@@ -11,7 +11,7 @@ struct Unref {
 };
 using Accessible = std::unique_ptr<AtspiAccessible, Unref>;
 
-std::optional<platform::Rect> frameExtents(AtspiAccessible* application) {
+std::optional<base::Rect> frameExtents(AtspiAccessible* application) {
   for (gint i = 0, n = atspi_accessible_get_child_count(application, nullptr); i < n; ++i) {
     Accessible child(atspi_accessible_get_child_at_index(application, i, nullptr));
     if (!child || atspi_accessible_get_role(child.get(), nullptr) != ATSPI_ROLE_FRAME) continue;
@@ -19,7 +19,7 @@ std::optional<platform::Rect> frameExtents(AtspiAccessible* application) {
     if (!component) continue;
     AtspiRect* rect = atspi_component_get_extents(component.get(), ATSPI_COORD_TYPE_SCREEN, nullptr);
     if (rect == nullptr) continue;
-    platform::Rect out{{double(rect->x), double(rect->y)}, {double(rect->width), double(rect->height)}};
+    base::Rect out{{double(rect->x), double(rect->y)}, {double(rect->width), double(rect->height)}};
     g_free(rect);
     return out;
   }
@@ -28,7 +28,7 @@ std::optional<platform::Rect> frameExtents(AtspiAccessible* application) {
 
 }  // namespace
 
-std::optional<platform::Rect> accessibleFrameExtents(pid_t pid) {
+std::optional<base::Rect> accessibleFrameExtents(pid_t pid) {
   atspi_init();
   Accessible desktop(atspi_get_desktop(0));
   for (gint i = 0, n = atspi_accessible_get_child_count(desktop.get(), nullptr); i < n; ++i) {

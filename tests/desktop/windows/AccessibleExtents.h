@@ -10,6 +10,6 @@
 namespace windowstest {
 
 // The first frame of the process; absent while the bus does not know it.
-std::optional<platform::Rect> accessibleFrameExtents(pid_t pid);
+std::optional<base::Rect> accessibleFrameExtents(pid_t pid);
 
 }  // namespace windowstest

@@ -15,7 +15,7 @@ namespace windowstest {
 namespace {
 
 using linuxdesktop::X11ScreenCapture;
-using platform::Image;
+using base::Image;
 using platform::ShareableWindow;
 
 struct Colour {

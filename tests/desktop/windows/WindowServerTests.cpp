@@ -29,7 +29,7 @@ class WindowServerTest : public DesktopTest {};
 TEST_F(WindowServerTest, AGtkWindowIsWhereTheAccessibilityBusSeesIt) {
   testsupport::FieldsApp app;
   ASSERT_TRUE(app.ready());
-  std::optional<platform::Rect> extents;
+  std::optional<base::Rect> extents;
   ASSERT_TRUE(waitFor([&] { return (extents = accessibleFrameExtents(app.pid())).has_value(); }));
 
   X11WindowServer server(x11.get());
@@ -41,7 +41,7 @@ TEST_F(WindowServerTest, AGtkWindowIsWhereTheAccessibilityBusSeesIt) {
   EXPECT_EQ(front.number, windowOf(app.pid()));
   EXPECT_EQ(front.pid, app.pid());
   EXPECT_EQ(front.kind, platform::WindowKind::application);
-  const platform::Rect& bounds = front.frame;
+  const base::Rect& bounds = front.frame;
   EXPECT_LE(std::abs(bounds.origin.x - extents->origin.x), 2) << bounds.origin.x << " vs " << extents->origin.x;
   EXPECT_LE(std::abs(bounds.origin.y - extents->origin.y), 2) << bounds.origin.y << " vs " << extents->origin.y;
   EXPECT_LE(std::abs(bounds.size.width - extents->size.width), 2) << bounds.size.width << " vs " << extents->size.width;

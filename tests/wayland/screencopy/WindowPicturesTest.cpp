@@ -22,7 +22,7 @@ struct Colour {
 };
 
 // The colour at (x, y) of a BGRX picture, each channel within a little of expected.
-::testing::AssertionResult near(const platform::Image& image, int x, int y, Colour expected) {
+::testing::AssertionResult near(const base::Image& image, int x, int y, Colour expected) {
   const std::uint8_t* at = image.bgrx.data() + (static_cast<std::size_t>(y) * image.width + x) * 4;
   Colour got{at[2], at[1], at[0]};
   if (std::abs(got.r - expected.r) < 16 && std::abs(got.g - expected.g) < 16 && std::abs(got.b - expected.b) < 16) {
@@ -59,10 +59,10 @@ class WindowPicturesTest : public testing::Test {
     })) << "the window's area never showed the swatches";
   }
 
-  std::optional<platform::Image> capture(const LayoutArea& area, int width, int height) {
+  std::optional<base::Image> capture(const LayoutArea& area, int width, int height) {
     bool done = false;
-    std::optional<platform::Image> picture;
-    pictures_->capture(area, width, height, [&](std::optional<platform::Image> image) {
+    std::optional<base::Image> picture;
+    pictures_->capture(area, width, height, [&](std::optional<base::Image> image) {
       picture = std::move(image);
       done = true;
     });
@@ -89,7 +89,7 @@ TEST_F(WindowPicturesTest, TheWindowsAreaComesBackPixelForPixel) {
 }
 
 TEST_F(WindowPicturesTest, ScaledAndEncodedAsTheX11BackendsPictures) {
-  platform::Rect frame{{0, 0}, {static_cast<double>(window_.width), static_cast<double>(window_.height)}};
+  base::Rect frame{{0, 0}, {static_cast<double>(window_.width), static_cast<double>(window_.height)}};
   auto size = core::ScreenshotSize::forWindow(frame);
   ASSERT_TRUE(size.has_value());
   auto picture = capture(window_, static_cast<int>(size->width), static_cast<int>(size->height));
@@ -99,7 +99,7 @@ TEST_F(WindowPicturesTest, ScaledAndEncodedAsTheX11BackendsPictures) {
   tjhandle decoder = tjInitDecompress();
   int width = 0, height = 0, subsampling = 0, colourspace = 0;
   ASSERT_EQ(tjDecompressHeader3(decoder, jpeg->data(), jpeg->size(), &width, &height, &subsampling, &colourspace), 0);
-  platform::Image decoded{width, height, {}};
+  base::Image decoded{width, height, {}};
   decoded.bgrx.resize(static_cast<std::size_t>(width) * height * 4);
   ASSERT_EQ(tjDecompress2(decoder, jpeg->data(), jpeg->size(), decoded.bgrx.data(), width, 0, height, TJPF_BGRX, 0), 0);
   tjDestroy(decoder);

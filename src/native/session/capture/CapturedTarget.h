@@ -7,26 +7,26 @@
 #include <string>
 #include <utility>
 
+#include "base/text/Text.h"
 #include "core/capture/InsertionDestination.h"
 #include "core/capture/InsertionFieldKind.h"
-#include "core/text/Text.h"
 #include "platform/Accessibility.h"
 
 namespace native {
 
 struct CapturedTarget {
-  CapturedTarget(std::string captureToken, platform::Element field, platform::Pid owner)
+  CapturedTarget(std::string captureToken, platform::Element field, base::Pid owner)
       : token(std::move(captureToken)), element(std::move(field)), pid(owner) {}
 
   // The capture's token, which "insert" and "screen" present.
   std::string token;
   platform::Element element;
-  platform::Pid pid = 0;
+  base::Pid pid = 0;
   // The selection as the field gave it, of whatever kind.
   std::optional<platform::AXValue> range;
   // The value as seen, and only when every read it rests on answered.
-  std::optional<core::Text> value;
-  std::optional<core::Text> knownValue;
+  std::optional<base::Text> value;
+  std::optional<base::Text> knownValue;
   // The window server's number of its window, and its accessibility window.
   std::optional<std::uint32_t> windowNumber;
   std::optional<platform::Element> window;

@@ -9,7 +9,7 @@
 namespace native {
 
 using core::AXRead;
-using core::Text;
+using base::Text;
 using platform::Attribute;
 using platform::Element;
 
@@ -106,7 +106,7 @@ std::expected<Message, Failure> TargetCapture::capture() {
       release();
       return std::unexpected(Failure::unsupportedInput);
     }
-    result["selectedText"] = core::toUtf8(*text);
+    result["selectedText"] = base::toUtf8(*text);
   }
   return result;
 }

@@ -10,6 +10,6 @@
 namespace native {
 
 std::optional<std::uint32_t> matchingWindow(platform::Accessibility& ax, platform::WindowServer& windowServer,
-                                            FieldReader& fields, const platform::Element& element, platform::Pid pid);
+                                            FieldReader& fields, const platform::Element& element, base::Pid pid);
 
 }  // namespace native

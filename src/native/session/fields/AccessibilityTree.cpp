@@ -1,6 +1,6 @@
 #include "native/session/fields/AccessibilityTree.h"
 
-#include "core/logging/Log.h"
+#include "base/log/Log.h"
 #include "native/session/fields/Applications.h"
 
 namespace native {
@@ -40,7 +40,7 @@ void AccessibilityTree::apply(const Element& application, const std::vector<Tree
   if (switched) switchedOn_(application);
 }
 
-void AccessibilityTree::prepare(platform::Pid pid) {
+void AccessibilityTree::prepare(base::Pid pid) {
   Element application = ax_.application(pid);
   auto manual = readSwitch(ax_, application, Tree::Setting::manual);
   auto enhanced = readSwitch(ax_, application, Tree::Setting::enhanced);
@@ -74,7 +74,7 @@ std::optional<Element> AccessibilityTree::focusedInput() {
     }
   }
   std::string name = front->traits.identifier.value_or("pid " + std::to_string(front->processIdentifier));
-  core::logging::once("empty tree " + name, core::logging::Level::warning,
+  base::logging::once("empty tree " + name, base::logging::Level::warning,
                       "application " + name + " shows no focused field even with its accessibility "
                       "switched on; Chromium and Electron applications show theirs only when started with "
                       "--force-renderer-accessibility");

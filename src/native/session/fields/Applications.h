@@ -8,8 +8,8 @@
 namespace native {
 
 // Nothing when no application runs as pid.
-platform::ApplicationTraits traitsOf(platform::Workspace& workspace, platform::Pid pid);
+platform::ApplicationTraits traitsOf(platform::Workspace& workspace, base::Pid pid);
 // Its identifier, or "unknown".
-std::string appName(platform::Workspace& workspace, platform::Pid pid);
+std::string appName(platform::Workspace& workspace, base::Pid pid);
 
 }  // namespace native

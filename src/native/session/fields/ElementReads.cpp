@@ -3,7 +3,7 @@
 namespace native {
 
 using core::AXRead;
-using core::Text;
+using base::Text;
 using platform::AXValue;
 using platform::Element;
 
@@ -75,10 +75,10 @@ AXRead<bool> decode(const platform::AXSettable& answer) {
 template AXRead<Text> decode<Text>(const platform::AXResult&);
 template AXRead<bool> decode<bool>(const platform::AXResult&);
 template AXRead<Element> decode<Element>(const platform::AXResult&);
-template AXRead<platform::Point> decode<platform::Point>(const platform::AXResult&);
-template AXRead<platform::Size> decode<platform::Size>(const platform::AXResult&);
-template AXRead<platform::Rect> decode<platform::Rect>(const platform::AXResult&);
-template AXRead<platform::Range> decode<platform::Range>(const platform::AXResult&);
+template AXRead<base::Point> decode<base::Point>(const platform::AXResult&);
+template AXRead<base::Size> decode<base::Size>(const platform::AXResult&);
+template AXRead<base::Rect> decode<base::Rect>(const platform::AXResult&);
+template AXRead<base::Range> decode<base::Range>(const platform::AXResult&);
 template AXRead<std::vector<Text>> decode<std::vector<Text>>(const platform::AXResult&);
 template AXRead<std::vector<Element>> decode<std::vector<Element>>(const platform::AXResult&);
 

@@ -5,8 +5,8 @@
 
 #include <vector>
 
+#include "base/text/Text.h"
 #include "core/capture/AXRead.h"
-#include "core/text/Text.h"
 #include "platform/Accessibility.h"
 
 namespace native {

@@ -7,7 +7,7 @@
 namespace native {
 
 using core::AXRead;
-using core::Text;
+using base::Text;
 using platform::Attribute;
 using platform::Element;
 
@@ -19,10 +19,10 @@ AXRead<T> FieldReader::read(const Element& element, Attribute attribute) {
 template AXRead<Text> FieldReader::read<Text>(const Element&, Attribute);
 template AXRead<bool> FieldReader::read<bool>(const Element&, Attribute);
 template AXRead<Element> FieldReader::read<Element>(const Element&, Attribute);
-template AXRead<platform::Point> FieldReader::read<platform::Point>(const Element&, Attribute);
-template AXRead<platform::Size> FieldReader::read<platform::Size>(const Element&, Attribute);
-template AXRead<platform::Rect> FieldReader::read<platform::Rect>(const Element&, Attribute);
-template AXRead<platform::Range> FieldReader::read<platform::Range>(const Element&, Attribute);
+template AXRead<base::Point> FieldReader::read<base::Point>(const Element&, Attribute);
+template AXRead<base::Size> FieldReader::read<base::Size>(const Element&, Attribute);
+template AXRead<base::Rect> FieldReader::read<base::Rect>(const Element&, Attribute);
+template AXRead<base::Range> FieldReader::read<base::Range>(const Element&, Attribute);
 template AXRead<std::vector<Text>> FieldReader::read<std::vector<Text>>(const Element&, Attribute);
 template AXRead<std::vector<Element>> FieldReader::read<std::vector<Element>>(const Element&, Attribute);
 
@@ -81,21 +81,21 @@ std::optional<core::InsertionDestination> FieldReader::destination(const Element
   if (owner.error != platform::kAXErrorSuccess) return std::nullopt;
   std::optional<Text> role = read<Text>(element, Attribute::role).value();
   if (!role) return std::nullopt;
-  std::optional<platform::Rect> frame;
+  std::optional<base::Rect> frame;
   platform::AXResult position = ax_.copyAttributeValue(element, Attribute::position);
   // The size is asked for only when the position gave a value, of whatever kind.
   if (position.error == platform::kAXErrorSuccess && position.value) {
-    std::optional<platform::Size> extent = read<platform::Size>(element, Attribute::size).value();
-    std::optional<platform::Point> origin = decode<platform::Point>(position).value();
-    if (origin && extent) frame = platform::Rect{*origin, *extent};
+    std::optional<base::Size> extent = read<base::Size>(element, Attribute::size).value();
+    std::optional<base::Point> origin = decode<base::Point>(position).value();
+    if (origin && extent) frame = base::Rect{*origin, *extent};
   }
   return core::InsertionDestination{owner.pid, *role, read<Text>(element, Attribute::identifier).value(), frame};
 }
 
-std::optional<platform::Point> FieldReader::caretPoint(const Element& element) {
-  std::optional<platform::Range> range = read<platform::Range>(element, Attribute::selectedTextRange).value();
+std::optional<base::Point> FieldReader::caretPoint(const Element& element) {
+  std::optional<base::Range> range = read<base::Range>(element, Attribute::selectedTextRange).value();
   if (!range || range->location < 0) return std::nullopt;
-  std::optional<platform::Rect> bounds = decode<platform::Rect>(
+  std::optional<base::Rect> bounds = decode<base::Rect>(
       ax_.copyRangeAttributeValue(element, platform::RangeAttribute::boundsForRange, {range->location, 0})).value();
   if (!bounds) return std::nullopt;
   return core::CaretGeometry::point(*bounds);
@@ -105,9 +105,9 @@ std::optional<Element> FieldReader::window(const Element& element) {
   return read<Element>(element, Attribute::window).value();
 }
 
-std::optional<platform::Range> selectionRange(const platform::AXValue& value) {
-  auto* range = value.get<platform::Range>();
-  return range ? std::optional<platform::Range>(*range) : std::nullopt;
+std::optional<base::Range> selectionRange(const platform::AXValue& value) {
+  auto* range = value.get<base::Range>();
+  return range ? std::optional<base::Range>(*range) : std::nullopt;
 }
 
 }  // namespace native

@@ -5,9 +5,9 @@
 #include <optional>
 #include <vector>
 
+#include "base/text/Text.h"
 #include "core/capture/AXRead.h"
 #include "core/capture/InsertionDestination.h"
-#include "core/text/Text.h"
 #include "platform/Accessibility.h"
 #include "platform/Workspace.h"
 
@@ -23,17 +23,17 @@ class FieldReader {
   core::AXRead<T> read(const platform::Element& element, platform::Attribute attribute);
   core::AXRead<bool> settable(const platform::Element& element, platform::Attribute attribute);
   // The element's CSS classes; none when they cannot be read.
-  std::vector<core::Text> classList(const platform::Element& element);
+  std::vector<base::Text> classList(const platform::Element& element);
   // The value as the user sees it: an editor showing only its placeholder is empty.
-  std::optional<core::Text> value(const platform::Element& element);
+  std::optional<base::Text> value(const platform::Element& element);
   // The value only when every read it rests on answered.
-  std::optional<core::Text> knownValue(const platform::Element& element);
+  std::optional<base::Text> knownValue(const platform::Element& element);
   // The process the element belongs to.
   platform::AXPid owner(const platform::Element& element) { return ax_.getPid(element); }
   // The process, role, identifier and frame the element stands at.
   std::optional<core::InsertionDestination> destination(const platform::Element& element);
   // The screen point of the caret.
-  std::optional<platform::Point> caretPoint(const platform::Element& element);
+  std::optional<base::Point> caretPoint(const platform::Element& element);
   // The accessibility window that holds the element.
   std::optional<platform::Element> window(const platform::Element& element);
 
@@ -43,6 +43,6 @@ class FieldReader {
 };
 
 // The range a selection value holds, when it holds one.
-std::optional<platform::Range> selectionRange(const platform::AXValue& value);
+std::optional<base::Range> selectionRange(const platform::AXValue& value);
 
 }  // namespace native

@@ -9,7 +9,7 @@ namespace native {
 
 namespace Proof = core::InsertionProof;
 using core::InsertionReceipt;
-using core::Text;
+using base::Text;
 using platform::Attribute;
 using platform::AXValue;
 using platform::Element;
@@ -30,13 +30,13 @@ std::unexpected<Error> refuse(Failure failure, Check check) {
 // Everything a pending verification carries from delivery to its outcome.
 struct Insertion::Verification {
   std::string token;
-  platform::Pid pid = 0;
+  base::Pid pid = 0;
   Element element;
   Text expected;
   bool submit = false;
   Text original;
   Text text;
-  platform::Range range;
+  base::Range range;
   Paste::Borrowed pasteboard;
   Completion completion;
   double start = 0;
@@ -50,7 +50,7 @@ Result<void> Insertion::insert(const Text& text, const std::string& token, bool 
   if (submit && target->replaced) return refuse(Failure::unsupportedInput, Check::submitReplaced);
   Element element = revalidation_.adoptRebuiltTarget(*target, *current, submit);
   platform::AXPid focusedOwner = fields_.owner(*current);
-  platform::Pid pid = focusedOwner.error == platform::kAXErrorSuccess ? focusedOwner.pid : 0;
+  base::Pid pid = focusedOwner.error == platform::kAXErrorSuccess ? focusedOwner.pid : 0;
 
   bool followCaret = !stopOnCaretMove_ && !target->terminal;
   Result<std::optional<AXValue>> selection = revalidation_.validateSelection(*target, element, *current, followCaret);
@@ -61,7 +61,7 @@ Result<void> Insertion::insert(const Text& text, const std::string& token, bool 
   }
   if (target->value) {
     std::optional<Text> now = fields_.value(*current);
-    if (!now || !core::canonicallyEqual(*now, *target->value)) return refuse(Failure::targetChanged, Check::value);
+    if (!now || !base::canonicallyEqual(*now, *target->value)) return refuse(Failure::targetChanged, Check::value);
   }
   target->range = *selection;
   if (target->terminal) {
@@ -69,8 +69,8 @@ Result<void> Insertion::insert(const Text& text, const std::string& token, bool 
     return insertIntoTerminal(text, *target, element, std::move(completion));
   }
 
-  std::optional<platform::Range> captured = target->range ? selectionRange(*target->range) : std::nullopt;
-  std::optional<platform::Range> replaced;
+  std::optional<base::Range> captured = target->range ? selectionRange(*target->range) : std::nullopt;
+  std::optional<base::Range> replaced;
   if (target->value && captured) {
     replaced = Proof::clampedSelection(captured->location, captured->length,
                                        static_cast<std::int64_t>(target->value->size()));
@@ -83,14 +83,14 @@ Result<void> Insertion::insert(const Text& text, const std::string& token, bool 
   if (paste_.borrowed()) return refuse(Failure::unsupportedInput, Check::pasteboardBusy);
   if (!target->value) return refuse(Failure::unsupportedInput, Check::noValue);
   if (!replaced) return refuse(Failure::unsupportedInput, Check::noRange);
-  platform::Range range = *replaced;
+  base::Range range = *replaced;
   Text original = *target->value;
   Result<Text> expected = revalidation_.expectedInsertion(original, range, text, element, target->pid);
   if (!expected) return std::unexpected(expected.error());
 
   std::optional<Text> now = fields_.value(element);
   if (!now) return refuse(Failure::targetChanged, Check::value);
-  if (core::canonicallyEqual(*now, *expected) && !core::canonicallyEqual(*expected, original)) {
+  if (base::canonicallyEqual(*now, *expected) && !base::canonicallyEqual(*expected, original)) {
     // Already there: nothing is delivered.
     if (submit) {
       if (auto submitted = typing_.submit(token, *expected); !submitted) {
@@ -103,9 +103,9 @@ Result<void> Insertion::insert(const Text& text, const std::string& token, bool 
     completion(InsertionReceipt::valueVerified, element);
     return {};
   }
-  if (!core::canonicallyEqual(*now, original)) return refuse(Failure::targetChanged, Check::value);
+  if (!base::canonicallyEqual(*now, original)) return refuse(Failure::targetChanged, Check::value);
 
-  platform::Pid targetPid = target->pid;
+  base::Pid targetPid = target->pid;
   platform::BrowserFamily browser = traitsOf(workspace_, targetPid).browser;
   Text role = fields_.read<Text>(element, Attribute::role).value().value_or(Text());
   auto classes = fields_.read<std::vector<Text>>(element, Attribute::classList).value().value_or(std::vector<Text>{});
@@ -145,7 +145,7 @@ void Insertion::verify(const std::shared_ptr<Verification>& v, int left) {
 }
 
 bool Insertion::proves(const CapturedTarget& target, const Verification& v, const std::optional<Text>& observed) {
-  if (observed && core::canonicallyEqual(*observed, v.expected)) return true;
+  if (observed && base::canonicallyEqual(*observed, v.expected)) return true;
   if (!v.submit) {
     if (Proof::matchesIgnoringWhitespace(v.expected, observed) || Proof::insertedSomewhere(v.original, v.text, observed)) {
       return true;
@@ -174,7 +174,7 @@ void Insertion::finish(const std::shared_ptr<Verification>& v, std::optional<Che
   std::optional<Text> observed = revalidation_.confirmationValue(v->element, v->pid);
   InsertionError::Observation observation;
   observation.valueReadable = observed.has_value();
-  observation.valueChanged = observed && !core::canonicallyEqual(*observed, v->original);
+  observation.valueChanged = observed && !base::canonicallyEqual(*observed, v->original);
   observation.containsText = Proof::containsInserted(v->text, observed);
   observation.lengthDelta = static_cast<std::int64_t>(observed ? observed->size() : 0) -
                             static_cast<std::int64_t>(v->expected.size());

@@ -36,7 +36,7 @@ class Insertion {
 
   // Fails at once, or returns having called the completion or scheduled the
   // verification that will.
-  Result<void> insert(const core::Text& text, const std::string& token, bool submit, Completion completion);
+  Result<void> insert(const base::Text& text, const std::string& token, bool submit, Completion completion);
 
   // Whether a caret that moved in the captured field makes the insertion fail
   // instead of going where the caret now is.
@@ -47,11 +47,11 @@ class Insertion {
   // One check; left is the number of later checks still to come after it.
   void verify(const std::shared_ptr<Verification>& verification, int left);
   bool proves(const CapturedTarget& target, const Verification& verification,
-              const std::optional<core::Text>& observed);
+              const std::optional<base::Text>& observed);
   // Proven unless a check refused.
   void finish(const std::shared_ptr<Verification>& verification, std::optional<Check> refusal);
   // A terminal's contents cannot be read back: the paste is acknowledged, not proven.
-  Result<void> insertIntoTerminal(const core::Text& text, const CapturedTarget& target,
+  Result<void> insertIntoTerminal(const base::Text& text, const CapturedTarget& target,
                                   const platform::Element& element, Completion completion);
 
   platform::MainLoop& loop_;

@@ -11,14 +11,14 @@ namespace native {
 
 namespace Browser = core::BrowserInsertionPolicy;
 using core::AXRead;
-using core::Text;
+using base::Text;
 using platform::Attribute;
 using platform::AXValue;
 using platform::Element;
 
 namespace {
 
-std::optional<core::SelectionDiagnostics::Range> diagnosticRange(const std::optional<platform::Range>& range) {
+std::optional<core::SelectionDiagnostics::Range> diagnosticRange(const std::optional<base::Range>& range) {
   if (!range) return std::nullopt;
   return core::SelectionDiagnostics::Range{range->location, range->length};
 }
@@ -33,8 +33,8 @@ Result<std::optional<AXValue>> Revalidation::validateSelection(const CapturedTar
   if (gaveValue && *now.value == *target.range) return now.value;
 
   bool sameElement = element == current;
-  std::optional<platform::Range> captured = selectionRange(*target.range);
-  std::optional<platform::Range> currentRange = gaveValue ? selectionRange(*now.value) : std::nullopt;
+  std::optional<base::Range> captured = selectionRange(*target.range);
+  std::optional<base::Range> currentRange = gaveValue ? selectionRange(*now.value) : std::nullopt;
   if (followCaret && sameElement && gaveValue && core::InsertionGuard::canFollowCaret(captured, currentRange)) {
     return now.value;
   }
@@ -80,14 +80,14 @@ Element Revalidation::adoptRebuiltTarget(CapturedTarget& target, const Element& 
   replacement.capturedValue = target.knownValue;
   replacement.currentValue = fields_.knownValue(current);
   if (target.range) replacement.capturedSelection = selectionRange(*target.range);
-  replacement.currentSelection = fields_.read<platform::Range>(current, Attribute::selectedTextRange).value();
+  replacement.currentSelection = fields_.read<base::Range>(current, Attribute::selectedTextRange).value();
   if (!core::InsertionGuard::acceptsReplacedTarget(replacement)) return target.element;
   target.element = current;
   target.replaced = true;
   return current;
 }
 
-bool Revalidation::isChromeQuill(const Element& element, platform::Pid pid) {
+bool Revalidation::isChromeQuill(const Element& element, base::Pid pid) {
   // Each read only when the test before it passed: this runs at every verification check.
   platform::BrowserFamily browser = traitsOf(workspace_, pid).browser;
   if (browser != platform::BrowserFamily::googleChrome) return false;
@@ -96,7 +96,7 @@ bool Revalidation::isChromeQuill(const Element& element, platform::Pid pid) {
   return Browser::isChromeQuill(browser, role, fields_.classList(element));
 }
 
-std::optional<Text> Revalidation::confirmationValue(const Element& element, platform::Pid pid) {
+std::optional<Text> Revalidation::confirmationValue(const Element& element, base::Pid pid) {
   std::optional<Text> value = fields_.value(element);
   if (!value || !isChromeQuill(element, pid)) return value;
   bool blank = Browser::isQuillBlank(fields_.classList(element));
@@ -105,12 +105,12 @@ std::optional<Text> Revalidation::confirmationValue(const Element& element, plat
   // when the editor's own string for that range agrees.
   std::optional<Text> shown = decode<Text>(ax_.copyRangeAttributeValue(
       element, platform::RangeAttribute::stringForRange, {0, static_cast<std::int64_t>(visible.size())})).value();
-  if (!shown || !core::canonicallyEqual(*shown, visible)) return std::nullopt;
+  if (!shown || !base::canonicallyEqual(*shown, visible)) return std::nullopt;
   return visible;
 }
 
-Result<Text> Revalidation::expectedInsertion(const Text& original, platform::Range range, const Text& text,
-                                             const Element& element, platform::Pid pid) {
+Result<Text> Revalidation::expectedInsertion(const Text& original, base::Range range, const Text& text,
+                                             const Element& element, base::Pid pid) {
   if (isChromeQuill(element, pid)) {
     std::optional<Text> current = confirmationValue(element, pid);
     if (!current) return std::unexpected(Error(Failure::unsupportedInput));
@@ -126,7 +126,7 @@ Result<Text> Revalidation::expectedInsertion(const Text& original, platform::Ran
 }
 
 bool Revalidation::replacementConfirmsPaste(const CapturedTarget& target, bool submit, const Text& expected,
-                                            platform::Range range, const Text& text) {
+                                            base::Range range, const Text& text) {
   if (submit || !target.destination || !target.window) return false;
   std::optional<Element> now = fields_.focused();
   if (!now) return false;
@@ -134,7 +134,7 @@ bool Revalidation::replacementConfirmsPaste(const CapturedTarget& target, bool s
   if (!after) return false;
   auto window = fields_.window(*now);
   if (!window) return false;
-  std::optional<platform::Range> selection = fields_.read<platform::Range>(*now, Attribute::selectedTextRange).value();
+  std::optional<base::Range> selection = fields_.read<base::Range>(*now, Attribute::selectedTextRange).value();
   if (!selection) return false;
   return core::InsertionProof::confirmsReplacement({
       .expected = expected,

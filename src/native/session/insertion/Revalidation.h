@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "core/text/Text.h"
+#include "base/text/Text.h"
 #include "native/session/Failure.h"
 #include "native/session/capture/CapturedTarget.h"
 #include "native/session/fields/FieldReader.h"
@@ -26,16 +26,16 @@ class Revalidation {
   // then the target becomes it); else the target's element.
   platform::Element adoptRebuiltTarget(CapturedTarget& target, const platform::Element& current, bool submit);
   // The value that may prove an insertion into the element of process pid.
-  std::optional<core::Text> confirmationValue(const platform::Element& element, platform::Pid pid);
+  std::optional<base::Text> confirmationValue(const platform::Element& element, base::Pid pid);
   // What the field must hold once text replaced range of original.
-  Result<core::Text> expectedInsertion(const core::Text& original, platform::Range range, const core::Text& text,
-                                       const platform::Element& element, platform::Pid pid);
+  Result<base::Text> expectedInsertion(const base::Text& original, base::Range range, const base::Text& text,
+                                       const platform::Element& element, base::Pid pid);
   // Proof by a rebuilt field standing where the target stood.
-  bool replacementConfirmsPaste(const CapturedTarget& target, bool submit, const core::Text& expected,
-                                platform::Range range, const core::Text& text);
+  bool replacementConfirmsPaste(const CapturedTarget& target, bool submit, const base::Text& expected,
+                                base::Range range, const base::Text& text);
 
  private:
-  bool isChromeQuill(const platform::Element& element, platform::Pid pid);
+  bool isChromeQuill(const platform::Element& element, base::Pid pid);
 
   platform::Accessibility& ax_;
   platform::Workspace& workspace_;

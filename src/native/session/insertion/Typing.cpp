@@ -8,7 +8,7 @@
 namespace native {
 
 namespace Browser = core::BrowserInsertionPolicy;
-using core::Text;
+using base::Text;
 using platform::Attribute;
 using platform::Element;
 
@@ -45,7 +45,7 @@ Result<void> Typing::type(const Text& text, const std::string& token, const Elem
   const CapturedTarget& target = *targets_.named(token);
   if (target.value) {
     std::optional<Text> now = fields_.value(*current);
-    if (!now || !core::canonicallyEqual(*now, *target.value)) return typingRefusal(Check::typingValue);
+    if (!now || !base::canonicallyEqual(*now, *target.value)) return typingRefusal(Check::typingValue);
   }
   if (auto selection = revalidation_.validateSelection(target, element, *current, false); !selection) {
     return std::unexpected(selection.error());

@@ -19,9 +19,9 @@ class Typing {
       : injector_(injector), workspace_(workspace), fields_(fields), targets_(targets), revalidation_(revalidation) {}
 
   // Types text into element, the field of the target token names.
-  Result<void> type(const core::Text& text, const std::string& token, const platform::Element& element);
+  Result<void> type(const base::Text& text, const std::string& token, const platform::Element& element);
   // Presses Return when the target token names still has the focus and holds expected.
-  Result<void> submit(const std::string& token, const std::optional<core::Text>& expected);
+  Result<void> submit(const std::string& token, const std::optional<base::Text>& expected);
 
  private:
   // The focused element when element, the field of the target token names,

@@ -6,7 +6,7 @@
 
 namespace native {
 
-using core::Text;
+using base::Text;
 using platform::Attribute;
 using platform::AXValue;
 using platform::Element;
@@ -62,7 +62,7 @@ Result<Paste::Borrowed> Paste::begin(const Text& text, const CapturedTarget& tar
   }
   if (still->value) {
     std::optional<Text> now = fields_.value(element);
-    if (!now || !core::canonicallyEqual(*now, *still->value)) {
+    if (!now || !base::canonicallyEqual(*now, *still->value)) {
       return refuse(insertionError(Failure::targetChanged, Check::pasteValue));
     }
   }
@@ -83,7 +83,7 @@ Result<Paste::Borrowed> Paste::begin(const Text& text, const CapturedTarget& tar
 Result<Paste::Borrowed> Paste::pasteOrWrite(const Text& text, const CapturedTarget& target, const Element& element,
                                             bool preferKeyboard) {
   const std::string token = target.token;
-  const platform::Pid pid = target.pid;
+  const base::Pid pid = target.pid;
   auto pasted = begin(text, target, element, false, preferKeyboard);
   if (pasted) return pasted;
   auto* clipboard = std::get_if<core::TemporaryPasteboard::Failure>(&pasted.error());

@@ -32,11 +32,11 @@ class Paste {
   // Pastes text into element, the target's field; the clipboard stays
   // borrowed until it is given back. A terminal (requireMenuAcknowledgement)
   // takes only a paste its menu accepted.
-  Result<Borrowed> begin(const core::Text& text, const CapturedTarget& target, const platform::Element& element,
+  Result<Borrowed> begin(const base::Text& text, const CapturedTarget& target, const platform::Element& element,
                          bool requireMenuAcknowledgement, bool preferKeyboard);
   // A paste, or, when the clipboard could not be borrowed, the text written
   // or typed directly: then nothing is borrowed (null).
-  Result<Borrowed> pasteOrWrite(const core::Text& text, const CapturedTarget& target,
+  Result<Borrowed> pasteOrWrite(const base::Text& text, const CapturedTarget& target,
                                 const platform::Element& element, bool preferKeyboard);
 
   // The clipboard borrowed for a paste not yet finished; null when none is.

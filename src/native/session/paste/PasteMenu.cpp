@@ -69,7 +69,7 @@ std::optional<Element> findPasteItem(platform::Accessibility& ax, platform::Main
 
 }  // namespace
 
-MenuPress pressPasteItem(platform::Accessibility& ax, platform::MainLoop& clock, platform::Pid pid) {
+MenuPress pressPasteItem(platform::Accessibility& ax, platform::MainLoop& clock, base::Pid pid) {
   platform::AXResult menuBar = ax.copyAttributeValue(ax.application(pid), Attribute::menuBar);
   if (menuBar.error != platform::kAXErrorSuccess || !menuBar.value) return MenuPress::none;
   auto* bar = menuBar.value->get<Element>();

@@ -11,6 +11,6 @@ namespace native {
 enum class MenuPress { none, accepted, unanswered };
 
 // The search gives up once the clock has run on for a while.
-MenuPress pressPasteItem(platform::Accessibility& ax, platform::MainLoop& clock, platform::Pid pid);
+MenuPress pressPasteItem(platform::Accessibility& ax, platform::MainLoop& clock, base::Pid pid);
 
 }  // namespace native

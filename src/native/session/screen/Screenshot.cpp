@@ -22,7 +22,7 @@ void Screenshot::take(const std::string& token, Completion completion) {
     return completion(std::nullopt);
   }
   std::uint32_t windowID = *target->windowNumber;
-  platform::Pid pid = target->pid;
+  base::Pid pid = target->pid;
   std::weak_ptr<int> alive = lifetime_;
   auto stillCurrent = [this, token] { return targets_.holds(token); };
   screenCapture_.getShareableContent([this, alive, stillCurrent, windowID, pid, completion = std::move(completion)](
@@ -37,10 +37,10 @@ void Screenshot::take(const std::string& token, Completion completion) {
     if (!size) return completion(std::nullopt);
     screenCapture_.captureImage(
         windowID, static_cast<int>(size->width), static_cast<int>(size->height),
-        [this, alive, stillCurrent, completion](std::optional<platform::Image> image) {
+        [this, alive, stillCurrent, completion](std::optional<base::Image> image) {
           if (alive.expired()) return;
           if (!image || !stillCurrent()) return completion(std::nullopt);
-          if (!pictureBands_) pictureBands_ = std::make_unique<core::RowBands>(pictureBands);
+          if (!pictureBands_) pictureBands_ = std::make_unique<base::RowBands>(pictureBands);
           auto jpeg = core::JpegEncoder::encode(*image, jpegQuality, pictureBands_.get());
           if (!jpeg || jpeg->size() > largestJpeg) return completion(std::nullopt);
           completion(Message{{"mimeType", "image/jpeg"}, {"data", core::base64(*jpeg)}});

@@ -25,7 +25,7 @@ using platform::kAXErrorSuccess;
 namespace {
 
 using Reader = AX<AXValue> (*)(AtspiAccessible*);
-using RangeReader = AX<AXValue> (*)(AtspiAccessible*, platform::Range);
+using RangeReader = AX<AXValue> (*)(AtspiAccessible*, base::Range);
 
 // What any element answers. Menu item modifiers are read with where the keys
 // of the element's application go, and the application's own attributes
@@ -106,12 +106,12 @@ platform::AXResult resultOf(AX<AXValue> outcome) {
 
 }  // namespace
 
-AtspiAccessibility::AtspiAccessibility(GlibMainLoop& loop, std::function<std::optional<platform::Pid>()> frontmostPid)
+AtspiAccessibility::AtspiAccessibility(GlibMainLoop& loop, std::function<std::optional<base::Pid>()> frontmostPid)
     : session_(loop), frontmostPid_(std::move(frontmostPid)) {}
 
 Element AtspiAccessibility::systemWide() { return Element(std::make_shared<const SystemWideRef>()); }
 
-Element AtspiAccessibility::application(platform::Pid pid) {
+Element AtspiAccessibility::application(base::Pid pid) {
   return Element(std::make_shared<const ApplicationRef>(pid));
 }
 
@@ -154,7 +154,7 @@ AX<T> AtspiAccessibility::guarded(AtspiAccessible* object, Liveness liveness, Op
 // A process's application is remembered; when it turns out gone it is
 // looked up afresh, once, as another application may have its process id now.
 template <class T, class Operation>
-AX<T> AtspiAccessibility::onApplication(platform::Pid pid, Liveness liveness, Operation operation) {
+AX<T> AtspiAccessibility::onApplication(base::Pid pid, Liveness liveness, Operation operation) {
   AX<T> outcome = axError(kAXErrorInvalidUIElement);
   for (int attempt = 0; attempt < 2; ++attempt) {
     AX<GObjectPtr<AtspiAccessible>> root = session_.application(pid);
@@ -182,7 +182,7 @@ AX<AXValue> AtspiAccessibility::readSwitch() {
 
 AX<AXValue> AtspiAccessibility::readSystemWide(Attribute attribute) {
   if (attribute != Attribute::focusedElement) return axError(kAXErrorAttributeUnsupported);
-  std::optional<platform::Pid> pid = frontmostPid_();
+  std::optional<base::Pid> pid = frontmostPid_();
   if (!pid) return axError(kAXErrorNoValue);
   AX<AXValue> focused = onApplication<AXValue>(*pid, Liveness::unchecked, &readFocusedElement);
   // The frontmost application not being on the bus means no focus is known.
@@ -205,7 +205,7 @@ AX<AXValue> AtspiAccessibility::readObject(AtspiAccessible* object, Attribute at
 // Where the keys of a menu item's shortcut would go: to the focus of its
 // application, found by process as application(pid) finds it.
 KeyTarget AtspiAccessibility::itemKeyTarget(AtspiAccessible* object) {
-  AX<platform::Pid> pid = session_.pidOf(object);
+  AX<base::Pid> pid = session_.pidOf(object);
   if (!pid) return KeyTarget::application;
   AX<GObjectPtr<AtspiAccessible>> application = session_.application(*pid);
   return application ? linuxdesktop::keyTargetOf(application->get()) : KeyTarget::application;
@@ -226,7 +226,7 @@ platform::AXResult AtspiAccessibility::copyAttributeValue(const Element& element
 
 platform::AXResult AtspiAccessibility::copyRangeAttributeValue(const Element& element,
                                                                platform::RangeAttribute attribute,
-                                                               platform::Range range) {
+                                                               base::Range range) {
   return resultOf(onElement<AXValue>(element, Liveness::unchecked, [&](AtspiAccessible* object) {
     return rangeReader(attribute)(object, range);
   }));
@@ -284,9 +284,9 @@ platform::AXError AtspiAccessibility::press(const Element& element) {
 
 platform::AXPid AtspiAccessibility::getPid(const Element& element) {
   if (const auto* application = element.as<ApplicationRef>()) return {kAXErrorSuccess, application->pid()};
-  AX<platform::Pid> pid = onElement<platform::Pid>(element, Liveness::checked, [&](AtspiAccessible* object) {
+  AX<base::Pid> pid = onElement<base::Pid>(element, Liveness::checked, [&](AtspiAccessible* object) {
     AX<GObjectPtr<AtspiStateSet>> alive = statesOf(object);
-    if (!alive) return AX<platform::Pid>(axError(alive.error()));
+    if (!alive) return AX<base::Pid>(axError(alive.error()));
     return session_.pidOf(object);
   });
   if (!pid) return {pid.error(), 0};

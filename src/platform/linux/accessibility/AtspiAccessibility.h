@@ -18,13 +18,13 @@ class AtspiAccessibility final : public platform::Accessibility {
  public:
   // frontmostPid: the process that owns the active window, if any; the
   // system-wide element's focus is that application's.
-  AtspiAccessibility(GlibMainLoop& loop, std::function<std::optional<platform::Pid>()> frontmostPid);
+  AtspiAccessibility(GlibMainLoop& loop, std::function<std::optional<base::Pid>()> frontmostPid);
 
   platform::Element systemWide() override;
-  platform::Element application(platform::Pid pid) override;
+  platform::Element application(base::Pid pid) override;
   platform::AXResult copyAttributeValue(const platform::Element& element, platform::Attribute attribute) override;
   platform::AXResult copyRangeAttributeValue(const platform::Element& element, platform::RangeAttribute attribute,
-                                             platform::Range range) override;
+                                             base::Range range) override;
   platform::AXError setAttributeValue(const platform::Element& element, platform::Attribute attribute,
                                       const platform::AXValue& value) override;
   platform::AXSettable isAttributeSettable(const platform::Element& element, platform::Attribute attribute) override;
@@ -39,7 +39,7 @@ class AtspiAccessibility final : public platform::Accessibility {
   template <class T, class Operation>
   AX<T> onElement(const platform::Element& element, Liveness liveness, Operation operation);
   template <class T, class Operation>
-  AX<T> onApplication(platform::Pid pid, Liveness liveness, Operation operation);
+  AX<T> onApplication(base::Pid pid, Liveness liveness, Operation operation);
   template <class T, class Operation>
   AX<T> guarded(AtspiAccessible* object, Liveness liveness, Operation operation);
 
@@ -53,7 +53,7 @@ class AtspiAccessibility final : public platform::Accessibility {
   AX<bool> settable(const platform::Element& element, platform::Attribute attribute);
 
   AtspiSession session_;
-  std::function<std::optional<platform::Pid>()> frontmostPid_;
+  std::function<std::optional<base::Pid>()> frontmostPid_;
 };
 
 }  // namespace linuxdesktop

@@ -27,12 +27,12 @@ class AtspiElementRef final : public platform::ElementRef {
 
 class ApplicationRef final : public platform::ElementRef {
  public:
-  explicit ApplicationRef(platform::Pid pid) : pid_(pid) {}
-  platform::Pid pid() const { return pid_; }
+  explicit ApplicationRef(base::Pid pid) : pid_(pid) {}
+  base::Pid pid() const { return pid_; }
   bool equals(const platform::ElementRef& other) const override;
 
  private:
-  platform::Pid pid_;
+  base::Pid pid_;
 };
 
 class SystemWideRef final : public platform::ElementRef {

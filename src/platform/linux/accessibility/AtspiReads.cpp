@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/text/Text.h"
+#include "base/text/Text.h"
 #include "platform/linux/accessibility/TextOffsets.h"
 
 namespace linuxdesktop {
@@ -74,7 +74,7 @@ AX<std::u16string> readText(AtspiText* text, std::int64_t start, std::int64_t en
   GErrorSlot error;
   GCharPtr utf8(atspi_text_get_text(text, static_cast<gint>(start), static_cast<gint>(end), error.out()));
   if (error || !utf8) return axError(kAXErrorFailure);
-  return core::fromUtf8(utf8.get());
+  return base::fromUtf8(utf8.get());
 }
 
 AX<CharacterSpan> selectionOf(AtspiText* text) {
@@ -99,7 +99,7 @@ AX<CharacterSpan> selectionOf(AtspiText* text) {
   return axError(kAXErrorFailure);
 }
 
-platform::Rect rectOf(const AtspiRect& rect) {
+base::Rect rectOf(const AtspiRect& rect) {
   return {{static_cast<double>(rect.x), static_cast<double>(rect.y)},
           {static_cast<double>(rect.width), static_cast<double>(rect.height)}};
 }

@@ -58,6 +58,6 @@ AX<std::u16string> readText(AtspiText* text, std::int64_t start, std::int64_t en
 // the toolkit's selection cannot be believed).
 AX<CharacterSpan> selectionOf(AtspiText* text);
 
-platform::Rect rectOf(const AtspiRect& rect);
+base::Rect rectOf(const AtspiRect& rect);
 
 }  // namespace linuxdesktop

@@ -1,6 +1,6 @@
 #include "platform/linux/accessibility/AtspiSession.h"
 
-#include "core/logging/Log.h"
+#include "base/log/Log.h"
 
 namespace linuxdesktop {
 
@@ -33,15 +33,15 @@ bool AtspiSession::ready() {
 // Said once, when accessibility is first used.
 void AtspiSession::reportState() {
   if (state_ != State::ready) {
-    core::logging::warning("the accessibility bus (AT-SPI) cannot be reached: capture and insertion fail; run the "
+    base::logging::warning("the accessibility bus (AT-SPI) cannot be reached: capture and insertion fail; run the "
                            "program in the desktop session, with at-spi2-core installed");
   } else if (switch_.enabled() == false) {
-    core::logging::warning("accessibility is switched off on this desktop: applications may hide their text fields; "
+    base::logging::warning("accessibility is switched off on this desktop: applications may hide their text fields; "
                            "switch it on (gsettings set org.gnome.desktop.interface toolkit-accessibility true)");
   }
 }
 
-AX<platform::Pid> AtspiSession::pidOf(AtspiAccessible* object) {
+AX<base::Pid> AtspiSession::pidOf(AtspiAccessible* object) {
   std::string busName = busNameOf(object);
   if (busName.empty()) return axError(platform::kAXErrorInvalidUIElement);
   auto known = pids_.find(busName);
@@ -50,11 +50,11 @@ AX<platform::Pid> AtspiSession::pidOf(AtspiAccessible* object) {
   guint pid = atspi_accessible_get_process_id(object, error.out());
   if (error) return axError(platform::kAXErrorInvalidUIElement);
   if (pids_.size() >= kRemembered) pids_.clear();
-  pids_.emplace(std::move(busName), static_cast<platform::Pid>(pid));
-  return static_cast<platform::Pid>(pid);
+  pids_.emplace(std::move(busName), static_cast<base::Pid>(pid));
+  return static_cast<base::Pid>(pid);
 }
 
-AX<GObjectPtr<AtspiAccessible>> AtspiSession::application(platform::Pid pid) {
+AX<GObjectPtr<AtspiAccessible>> AtspiSession::application(base::Pid pid) {
   if (auto known = applications_.find(pid); known != applications_.end()) {
     return retained(known->second.get());
   }

@@ -40,9 +40,9 @@ class AtspiSession {
 
   // The application of a process: the desktop child whose process it is,
   // remembered until forgotten (when it turns out gone).
-  AX<GObjectPtr<AtspiAccessible>> application(platform::Pid pid);
-  void forgetApplication(platform::Pid pid) { applications_.erase(pid); }
-  AX<platform::Pid> pidOf(AtspiAccessible* object);
+  AX<GObjectPtr<AtspiAccessible>> application(base::Pid pid);
+  void forgetApplication(base::Pid pid) { applications_.erase(pid); }
+  AX<base::Pid> pidOf(AtspiAccessible* object);
 
  private:
   enum class State { untried, ready, unavailable };
@@ -54,8 +54,8 @@ class AtspiSession {
   FirstContact firstContact_;
   State state_ = State::untried;
   GObjectPtr<AtspiAccessible> desktop_;
-  std::unordered_map<platform::Pid, GObjectPtr<AtspiAccessible>> applications_;
-  std::unordered_map<std::string, platform::Pid> pids_;  // by bus name: unique names are never reused
+  std::unordered_map<base::Pid, GObjectPtr<AtspiAccessible>> applications_;
+  std::unordered_map<std::string, base::Pid> pids_;  // by bus name: unique names are never reused
 };
 
 }  // namespace linuxdesktop

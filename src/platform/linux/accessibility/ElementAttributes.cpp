@@ -1,6 +1,6 @@
 #include "platform/linux/accessibility/ElementAttributes.h"
 
-#include "core/text/Text.h"
+#include "base/text/Text.h"
 #include "platform/linux/accessibility/AtspiElement.h"
 #include "platform/linux/accessibility/RoleTranslation.h"
 
@@ -28,7 +28,7 @@ AX<AXRoles> rolesOf(AtspiAccessible* object) {
 }
 
 // Screen extents; libatspi reports -1 for all four when it cannot tell.
-AX<platform::Rect> extentsOf(AtspiAccessible* object) {
+AX<base::Rect> extentsOf(AtspiAccessible* object) {
   GObjectPtr<AtspiComponent> component(atspi_accessible_get_component_iface(object));
   if (!component) return axError(kAXErrorAttributeUnsupported);
   GErrorSlot error;
@@ -55,7 +55,7 @@ AX<AXValue> readDescription(AtspiAccessible* object) {
   GCharPtr description(atspi_accessible_get_description(object, error.out()));
   if (error || !description) return axError(kAXErrorFailure);
   if (*description == '\0') return axError(kAXErrorNoValue);
-  return AXValue(core::fromUtf8(description.get()));
+  return AXValue(base::fromUtf8(description.get()));
 }
 
 AX<AXValue> readEnabled(AtspiAccessible* object) {
@@ -90,11 +90,11 @@ AX<AXValue> readWindow(AtspiAccessible* object) {
 }
 
 AX<AXValue> readPosition(AtspiAccessible* object) {
-  return mapValue(extentsOf(object), [](platform::Rect rect) { return AXValue(rect.origin); });
+  return mapValue(extentsOf(object), [](base::Rect rect) { return AXValue(rect.origin); });
 }
 
 AX<AXValue> readSize(AtspiAccessible* object) {
-  return mapValue(extentsOf(object), [](platform::Rect rect) { return AXValue(rect.size); });
+  return mapValue(extentsOf(object), [](base::Rect rect) { return AXValue(rect.size); });
 }
 
 AX<AXValue> readClassList(AtspiAccessible* object) {
@@ -103,14 +103,14 @@ AX<AXValue> readClassList(AtspiAccessible* object) {
   platform::AXList list;
   gchar** names = g_strsplit_set(classes->c_str(), " \t\n\f\r", -1);
   for (gchar** name = names; *name != nullptr; ++name) {
-    if (**name != '\0') list.push_back(AXValue(core::fromUtf8(*name)));
+    if (**name != '\0') list.push_back(AXValue(base::fromUtf8(*name)));
   }
   g_strfreev(names);
   return AXValue(std::move(list));
 }
 
 AX<AXValue> readIdentifier(AtspiAccessible* object) {
-  return mapValue(attributeOf(object, "id"), [](const std::string& id) { return AXValue(core::fromUtf8(id)); });
+  return mapValue(attributeOf(object, "id"), [](const std::string& id) { return AXValue(base::fromUtf8(id)); });
 }
 
 }  // namespace linuxdesktop

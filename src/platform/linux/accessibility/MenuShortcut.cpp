@@ -7,7 +7,7 @@
 #include <string>
 #include <utility>
 
-#include "core/text/Text.h"
+#include "base/text/Text.h"
 
 namespace linuxdesktop {
 
@@ -78,7 +78,7 @@ std::optional<Accelerator> acceleratorOf(std::string_view binding) {
   if (std::optional<gunichar> character = characterOf(rest)) {
     char utf8[6];
     gint length = g_unichar_to_utf8(g_unichar_toupper(*character), utf8);
-    typed = core::fromUtf8(std::string_view(utf8, static_cast<std::size_t>(length)));
+    typed = base::fromUtf8(std::string_view(utf8, static_cast<std::size_t>(length)));
   }
   return Accelerator{std::move(typed), (modifiers & kControlKey) != 0, modifiers & ~kControlKey};
 }

@@ -1,6 +1,6 @@
 #include "platform/linux/accessibility/TextAttributes.h"
 
-#include "core/text/Text.h"
+#include "base/text/Text.h"
 
 namespace linuxdesktop {
 
@@ -13,7 +13,7 @@ namespace {
 // The text from its start to where range ends: enough to convert the range,
 // as a character is never shorter than a code unit. Fails when the text ends
 // before the range does.
-AX<std::u16string> prefixThrough(AtspiText* text, platform::Range range) {
+AX<std::u16string> prefixThrough(AtspiText* text, base::Range range) {
   if (range.location < 0 || range.length < 0) return axError(kAXErrorFailure);
   std::int64_t end = range.location + range.length;
   AX<std::u16string> prefix = readText(text, 0, end);
@@ -53,12 +53,12 @@ AX<AXValue> readSelectedTextRange(AtspiAccessible* object) {
   if (!text) return axError(text.error());
   AX<CharacterSpan> selection = selectionOf(text->get());
   if (!selection) return axError(selection.error());
-  if (selection->end == 0) return AXValue(platform::Range{0, 0});
+  if (selection->end == 0) return AXValue(base::Range{0, 0});
   return mapValue(readText(text->get(), 0, selection->end),
                   [&](const std::u16string& prefix) { return AXValue(unitsOf(prefix, *selection)); });
 }
 
-AX<AXValue> readStringForRange(AtspiAccessible* object, platform::Range range) {
+AX<AXValue> readStringForRange(AtspiAccessible* object, base::Range range) {
   AX<GObjectPtr<AtspiText>> text = textOf(object);
   if (!text) return axError(text.error());
   return mapValue(prefixThrough(text->get(), range), [&](const std::u16string& prefix) {
@@ -66,7 +66,7 @@ AX<AXValue> readStringForRange(AtspiAccessible* object, platform::Range range) {
   });
 }
 
-AX<AXValue> readBoundsForRange(AtspiAccessible* object, platform::Range range) {
+AX<AXValue> readBoundsForRange(AtspiAccessible* object, base::Range range) {
   AX<GObjectPtr<AtspiText>> text = textOf(object);
   if (!text) return axError(text.error());
   AX<std::u16string> prefix = prefixThrough(text->get(), range);
@@ -103,7 +103,7 @@ AX<void> setSelectedText(AtspiAccessible* object, const AXValue& value) {
   auto end = static_cast<gint>(selection->end);
   // Inserting after the selection and then deleting it leaves the field as it
   // was when the insertion fails, and the selection in place when the deletion does.
-  std::string utf8 = core::toUtf8(*replacement);
+  std::string utf8 = base::toUtf8(*replacement);
   GErrorSlot error;
   if (!atspi_editable_text_insert_text(editable->get(), end, utf8.c_str(), static_cast<gint>(utf8.size()),
                                        error.out()) ||

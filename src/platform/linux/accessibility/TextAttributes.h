@@ -12,9 +12,9 @@ AX<platform::AXValue> readValue(AtspiAccessible* object);
 AX<platform::AXValue> readSelectedText(AtspiAccessible* object);
 // The caret is an empty range when nothing is selected.
 AX<platform::AXValue> readSelectedTextRange(AtspiAccessible* object);
-AX<platform::AXValue> readStringForRange(AtspiAccessible* object, platform::Range range);
+AX<platform::AXValue> readStringForRange(AtspiAccessible* object, base::Range range);
 // An empty range gives the extents of the character at its location: the caret.
-AX<platform::AXValue> readBoundsForRange(AtspiAccessible* object, platform::Range range);
+AX<platform::AXValue> readBoundsForRange(AtspiAccessible* object, base::Range range);
 
 // Only an editable text with the EditableText interface takes text; states are the object's.
 AX<bool> canSetSelectedText(AtspiAccessible* object, AtspiStateSet* states);

@@ -29,12 +29,12 @@ std::int64_t charactersBefore(std::u16string_view text, std::int64_t units) {
 
 }  // namespace
 
-platform::Range unitsOf(std::u16string_view text, CharacterSpan characters) {
+base::Range unitsOf(std::u16string_view text, CharacterSpan characters) {
   std::int64_t start = unitOfCharacter(text, characters.start);
   return {start, unitOfCharacter(text, characters.end) - start};
 }
 
-CharacterSpan charactersOf(std::u16string_view text, platform::Range units) {
+CharacterSpan charactersOf(std::u16string_view text, base::Range units) {
   std::int64_t end = charactersBefore(text, units.location + units.length);
   std::int64_t start = charactersBefore(text, units.location);
   // A location inside a pair lands after the pair's character: step back onto it.

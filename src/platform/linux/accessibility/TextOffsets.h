@@ -17,11 +17,11 @@ struct CharacterSpan {
 };
 
 // The code units of the characters [start, end) of text.
-platform::Range unitsOf(std::u16string_view text, CharacterSpan characters);
+base::Range unitsOf(std::u16string_view text, CharacterSpan characters);
 
 // The characters that the code units of range touch: a range edge inside a
 // surrogate pair takes in that pair's whole character.
-CharacterSpan charactersOf(std::u16string_view text, platform::Range units);
+CharacterSpan charactersOf(std::u16string_view text, base::Range units);
 
 // The selection that a report which ends short explains. Chromium (156)
 // reports each end of a selection one character short for every character

@@ -4,7 +4,7 @@
 
 #include <X11/Xatom.h>
 
-#include "core/logging/Log.h"
+#include "base/log/Log.h"
 
 namespace linuxdesktop {
 
@@ -117,7 +117,7 @@ void X11Connection::dispatchPending() {
 void X11Connection::markBroken() {
   if (!alive_) return;
   alive_ = false;
-  core::logging::warning("the connection to the X display broke: capture, insertion, shortcuts and screenshots fail "
+  base::logging::warning("the connection to the X display broke: capture, insertion, shortcuts and screenshots fail "
                          "from now on");
   for (auto& fn : broken_) fn();
 }

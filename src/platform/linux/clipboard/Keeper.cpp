@@ -140,7 +140,7 @@ std::optional<KeeperContent> decode(const platform::Bytes& bytes) {
     if (!pid || !seconds) return std::nullopt;
     double left = 0;
     std::memcpy(&left, &*seconds, sizeof left);
-    KeeperContent::Kept kept{static_cast<platform::Pid>(static_cast<std::uint32_t>(*pid)),
+    KeeperContent::Kept kept{static_cast<base::Pid>(static_cast<std::uint32_t>(*pid)),
                              left >= 0 ? std::optional<double>(left) : std::nullopt, {}};
     Shapes unused;
     if (!in.entries(kept.entries, unused)) return std::nullopt;

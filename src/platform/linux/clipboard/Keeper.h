@@ -14,7 +14,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/Pid.h"
+#include "base/Pid.h"
 #include "platform/linux/clipboard/Targets.h"
 
 namespace linuxdesktop::clipboard {
@@ -23,7 +23,7 @@ struct KeeperContent {
   Entries entries;
   Shapes shapes;  // how the last foreign owner answered those types
   struct Kept {
-    platform::Pid pid;
+    base::Pid pid;
     std::optional<double> secondsLeft;
     Entries entries;
   };

@@ -74,7 +74,7 @@ std::optional<SelectionOwner::Keeping> SelectionOwner::keepingNow() const {
   return Keeping{kept_->pid, left, kept_->content};
 }
 
-platform::PasteFetch SelectionOwner::fetchBy(platform::Pid pid) {
+platform::PasteFetch SelectionOwner::fetchBy(base::Pid pid) {
   if (!requestors_.available()) return platform::PasteFetch::unguarded;
   if (kept_ && kept_->pid == pid) {
     if (kept_->fetched) return platform::PasteFetch::fetched;

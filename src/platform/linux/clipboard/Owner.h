@@ -48,10 +48,10 @@ class SelectionOwner {
   // Present exactly while we own CLIPBOARD.
   std::shared_ptr<const Content> content() const { return content_; }
   // How the paste to process pid stands (Pasteboard::fetchBy).
-  platform::PasteFetch fetchBy(platform::Pid pid);
+  platform::PasteFetch fetchBy(base::Pid pid);
   // What is kept for a process while it is, to be handed on at exit.
   struct Keeping {
-    platform::Pid pid;
+    base::Pid pid;
     std::optional<double> secondsLeft;
     std::shared_ptr<const Content> content;
   };
@@ -64,7 +64,7 @@ class SelectionOwner {
   std::optional<Time> serverTime();
   // Content replaced while a process had not fetched it yet.
   struct Kept {
-    platform::Pid pid;
+    base::Pid pid;
     std::shared_ptr<const Content> content;
     std::optional<double> until;
     bool fetched = false;
@@ -92,7 +92,7 @@ class SelectionOwner {
   IncrSender incr_;
   Requestors requestors_;
   std::shared_ptr<const Content> content_;
-  std::set<platform::Pid> fetchedBy_;  // processes served data of content_
+  std::set<base::Pid> fetchedBy_;  // processes served data of content_
   std::optional<Kept> kept_;
   Time since_ = CurrentTime;
   std::optional<Time> stamp_;

@@ -11,7 +11,7 @@ Requestors::Requestors(X11Connection& x11) : x11_(x11) {
   available_ = XResQueryVersion(x11.display(), &major, &minor) != 0 && (major > 1 || (major == 1 && minor >= 2));
 }
 
-std::optional<platform::Pid> Requestors::processOf(::Window window) {
+std::optional<base::Pid> Requestors::processOf(::Window window) {
   if (!available_ || !x11_.alive() || window == None) return std::nullopt;
   // The server takes the client part of any XID: the window's creator.
   XResClientIdSpec spec{window, XRES_CLIENT_ID_PID_MASK};
@@ -19,11 +19,11 @@ std::optional<platform::Pid> Requestors::processOf(::Window window) {
   XResClientIdValue* ids = nullptr;
   Status status = 0;
   int error = x11_.trapReplyErrors([&] { status = XResQueryClientIds(x11_.display(), 1, &spec, &count, &ids); });
-  std::optional<platform::Pid> pid;
+  std::optional<base::Pid> pid;
   if (error == 0 && status == Success) {
     for (long i = 0; i < count; ++i) {
       pid_t found = XResGetClientPid(&ids[i]);
-      if (found > 0) pid = static_cast<platform::Pid>(found);
+      if (found > 0) pid = static_cast<base::Pid>(found);
     }
   }
   if (ids != nullptr) XResClientIdsDestroy(count, ids);

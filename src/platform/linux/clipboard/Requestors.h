@@ -9,7 +9,7 @@
 
 #include <optional>
 
-#include "platform/Pid.h"
+#include "base/Pid.h"
 #include "platform/linux/base/X11Connection.h"
 
 namespace linuxdesktop::clipboard {
@@ -22,7 +22,7 @@ class Requestors {
   bool available() const { return available_; }
   // The process of the client that created window; absent when the server
   // does not know it (a remote client) or the window's client is gone.
-  std::optional<platform::Pid> processOf(::Window window);
+  std::optional<base::Pid> processOf(::Window window);
 
  private:
   X11Connection& x11_;

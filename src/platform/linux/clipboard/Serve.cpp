@@ -27,7 +27,7 @@ void SelectionOwner::serve(const XSelectionRequestEvent& request) {
   // Whose request it is matters only while we keep content, or may have to
   // say who had ours: a round trip for requests of data.
   bool aboutData = request.target != x11_.atom("TARGETS") && request.target != x11_.atom("TIMESTAMP");
-  std::optional<platform::Pid> pid;
+  std::optional<base::Pid> pid;
   if (aboutData || keeping()) pid = requestors_.processOf(request.requestor);
   bool forKept = keeping() && pid == kept_->pid;
   // Held here: serving may take the content away from the owner meanwhile.

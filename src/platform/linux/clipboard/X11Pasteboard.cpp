@@ -1,6 +1,6 @@
 #include "platform/linux/clipboard/X11Pasteboard.h"
 
-#include "platform/linux/base/ProgramFolder.h"
+#include "base/folder/ProgramFolder.h"
 #include "platform/linux/clipboard/ClipboardClient.h"
 
 namespace linuxdesktop {
@@ -9,7 +9,7 @@ using clipboard::ClipboardClient;
 
 X11Pasteboard::X11Pasteboard(X11Connection* x11, GlibMainLoop& loop, std::optional<std::string> keeperPath)
     : client_(x11 != nullptr ? ClipboardClient::open(*x11, loop) : nullptr),
-      keeperPath_(keeperPath ? std::move(*keeperPath) : companionPath("velimar-clipboard-keeper")) {}
+      keeperPath_(keeperPath ? std::move(*keeperPath) : base::companionPath("velimar-clipboard-keeper")) {}
 
 X11Pasteboard::~X11Pasteboard() = default;
 
@@ -41,7 +41,7 @@ bool X11Pasteboard::putBack(const platform::PasteboardContent& content, const st
   return own(clipboard::merge(content), keep);
 }
 
-platform::PasteFetch X11Pasteboard::fetchBy(platform::Pid recipient) {
+platform::PasteFetch X11Pasteboard::fetchBy(base::Pid recipient) {
   if (!usable()) return platform::PasteFetch::unguarded;
   ClipboardClient::Operation operation(*client_);
   client_->catchUp();

@@ -50,7 +50,7 @@ class X11Pasteboard final : public platform::Pasteboard {
   // process the X server knows for the client that made the requestor's
   // window (X-Resource); without that extension nothing is kept.
   bool putBack(const platform::PasteboardContent& content, const std::optional<Keep>& keep) override;
-  platform::PasteFetch fetchBy(platform::Pid recipient) override;
+  platform::PasteFetch fetchBy(base::Pid recipient) override;
   // While we own CLIPBOARD, our content must survive us: a clipboard manager
   // that runs is handed it (waiting for it a bounded time); when none took
   // it, the keeper takes it over.

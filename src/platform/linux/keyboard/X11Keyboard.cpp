@@ -3,7 +3,7 @@
 #include <X11/XKBlib.h>
 #include <X11/extensions/XTest.h>
 
-#include "core/logging/Log.h"
+#include "base/log/Log.h"
 #include "platform/linux/keyboard/KeyboardExtensions.h"
 #include "platform/linux/keyboard/KeyboardState.h"
 #include "platform/linux/keyboard/KeyboardTap.h"
@@ -17,7 +17,7 @@
 namespace linuxdesktop {
 
 X11Keyboard::X11Keyboard(X11Connection* x11, GlibMainLoop& loop,
-                         std::function<std::optional<platform::Pid>()> frontmostPid, bool seesEveryApplication)
+                         std::function<std::optional<base::Pid>()> frontmostPid, bool seesEveryApplication)
     : x11_(x11), loop_(loop), frontmostPid_(std::move(frontmostPid)), seesEveryApplication_(seesEveryApplication) {
   if (!connected()) return;
   Display* display = x11_->display();
@@ -60,7 +60,7 @@ bool X11Keyboard::press(keys::KeyCode key, keys::Flags modifiers) {
   return true;
 }
 
-bool X11Keyboard::pressFor(platform::Pid pid, keys::KeyCode key, keys::Flags modifiers) {
+bool X11Keyboard::pressFor(base::Pid pid, keys::KeyCode key, keys::Flags modifiers) {
   if (!mayPost()) return false;
   return frontmostPid_() != pid || press(key, modifiers);
 }
@@ -99,7 +99,7 @@ std::optional<platform::KeyTap::Handle> X11Keyboard::open(Listener listener) {
     if (event.type == TapEventType::lostByTimeout || event.type == TapEventType::lostByGrab) {
       tapLost_ = true;
       bool timedOut = event.type == TapEventType::lostByTimeout;
-      core::logging::warning(timedOut ? "keyboard tap lost: a key was not decided in time, or the tap's X connection "
+      base::logging::warning(timedOut ? "keyboard tap lost: a key was not decided in time, or the tap's X connection "
                                         "broke; it is switched on again"
                                       : "keyboard tap lost: a shortcut key could not be grabbed (another program holds "
                                         "it); shortcuts pause until the grab succeeds");
@@ -112,7 +112,7 @@ std::optional<platform::KeyTap::Handle> X11Keyboard::open(Listener listener) {
   auto created = std::make_unique<TapThread>(std::move(borrowed), std::move(told));
   if (!created->opened()) return std::nullopt;
   if (!created->call([](KeyboardTap& tap) { return tap.enable(); })) {
-    core::logging::warning("keyboard tap: the shortcut keys could not be grabbed");
+    base::logging::warning("keyboard tap: the shortcut keys could not be grabbed");
   }
   std::lock_guard guard(tapLock_);
   tap_ = std::move(created);
@@ -133,7 +133,7 @@ void X11Keyboard::enable(Handle handle) {
   TapThread* found = tap(handle);
   if (found == nullptr) return;
   bool enabled = found->call([](KeyboardTap& tap) { return tap.enable(); });
-  if (enabled && tapLost_.exchange(false)) core::logging::info("keyboard tap regained: shortcuts work again");
+  if (enabled && tapLost_.exchange(false)) base::logging::info("keyboard tap regained: shortcuts work again");
 }
 
 void X11Keyboard::disable(Handle handle) {

@@ -34,7 +34,7 @@ class X11Keyboard final : public platform::KeyInjector, public platform::KeyTap 
   // In a session that the X connection does not wholly see (Wayland, where
   // it reaches only XWayland's applications), the tap still works for those,
   // but listen access is not reported as granted.
-  X11Keyboard(X11Connection* x11, GlibMainLoop& loop, std::function<std::optional<platform::Pid>()> frontmostPid,
+  X11Keyboard(X11Connection* x11, GlibMainLoop& loop, std::function<std::optional<base::Pid>()> frontmostPid,
               bool seesEveryApplication = true);
   ~X11Keyboard() override;
   X11Keyboard(const X11Keyboard&) = delete;
@@ -44,7 +44,7 @@ class X11Keyboard final : public platform::KeyInjector, public platform::KeyTap 
   bool mayPost() override;
   bool type(const std::u16string& text) override;
   bool press(keys::KeyCode key, keys::Flags modifiers) override;
-  bool pressFor(platform::Pid pid, keys::KeyCode key, keys::Flags modifiers) override;
+  bool pressFor(base::Pid pid, keys::KeyCode key, keys::Flags modifiers) override;
 
   // platform::KeyTap. One tap at a time: opening another replaces the first,
   // which then stays disabled. The listener runs on a thread of the tap's own
@@ -68,7 +68,7 @@ class X11Keyboard final : public platform::KeyInjector, public platform::KeyTap 
 
   X11Connection* x11_;
   GlibMainLoop& loop_;
-  std::function<std::optional<platform::Pid>()> frontmostPid_;
+  std::function<std::optional<base::Pid>()> frontmostPid_;
   bool seesEveryApplication_;
   bool xtest_ = false;
   int xiOpcode_ = -1;  // -1 without XInput 2.2

@@ -18,12 +18,12 @@ struct WindowPlace {
   // Root coordinates of the client with the window manager's frame around
   // it: what the accessibility bus reports as the window's extents, and what
   // the user sees.
-  platform::Rect frame;
+  base::Rect frame;
 };
 
 struct ClientWindow {
   ::Window id = None;
-  std::optional<platform::Pid> pid;
+  std::optional<base::Pid> pid;
   platform::WindowKind kind = platform::WindowKind::application;
   bool desktop = false;  // the desktop itself, not a window of an application
   WindowPlace place;

@@ -75,9 +75,9 @@ std::optional<std::vector<::Window>> Ewmh::clientStacking() const {
   return longs(DefaultRootWindow(display_), Name::clientListStacking, XA_WINDOW);
 }
 
-std::optional<platform::Pid> pidOf(const std::vector<unsigned long>& values) {
+std::optional<base::Pid> pidOf(const std::vector<unsigned long>& values) {
   if (values.empty() || values.front() == 0 || values.front() > 0x7fffffff) return std::nullopt;
-  return static_cast<platform::Pid>(values.front());
+  return static_cast<base::Pid>(values.front());
 }
 
 WmClass wmClassOf(std::string_view bytes) {
@@ -94,7 +94,7 @@ FrameExtents frameExtentsOf(const std::vector<unsigned long>& values) {
   return out;
 }
 
-std::optional<platform::Pid> Ewmh::pid(::Window window) const {
+std::optional<base::Pid> Ewmh::pid(::Window window) const {
   return pidOf(longs(window, Name::pid, XA_CARDINAL).value_or(std::vector<unsigned long>{}));
 }
 

@@ -28,7 +28,7 @@ using FrameExtents = std::array<long, 4>;
 
 // The readings of the properties, as any client may have set them.
 // _NET_WM_PID: absent unless a process id.
-std::optional<platform::Pid> pidOf(const std::vector<unsigned long>& values);
+std::optional<base::Pid> pidOf(const std::vector<unsigned long>& values);
 // WM_CLASS: the instance and the class, each up to its NUL.
 WmClass wmClassOf(std::string_view bytes);
 // _NET_FRAME_EXTENTS: no frame unless all four are there.
@@ -47,7 +47,7 @@ class Ewmh {
   // The same, bottom to top.
   std::optional<std::vector<::Window>> clientStacking() const;
 
-  std::optional<platform::Pid> pid(::Window window) const;
+  std::optional<base::Pid> pid(::Window window) const;
   std::optional<WmClass> wmClass(::Window window) const;
   std::optional<std::string> gtkApplicationId(::Window window) const;
   WindowType windowType(::Window window) const;

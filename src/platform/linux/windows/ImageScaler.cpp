@@ -8,7 +8,7 @@
 #include <span>
 #include <vector>
 
-#include "core/parallel/RowBands.h"
+#include "base/threads/RowBands.h"
 
 namespace linuxdesktop {
 
@@ -248,7 +248,7 @@ void copyRows(const PixelView& from, const PixelTarget& to, int begin, int end) 
 
 }  // namespace
 
-void resample(const PixelView& from, const PixelTarget& to, core::RowBands* bands) {
+void resample(const PixelView& from, const PixelTarget& to, base::RowBands* bands) {
   std::function<void(int, int)> rows;
   Plan plan;
   if (from.width == to.width && from.height == to.height) {

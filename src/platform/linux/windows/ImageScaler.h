@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace core {
+namespace base {
 class RowBands;
 }
 
@@ -28,6 +28,6 @@ struct PixelTarget {
 };
 
 // Both sizes at least 1 x 1. With bands, the rows are shared out among their threads.
-void resample(const PixelView& from, const PixelTarget& to, core::RowBands* bands = nullptr);
+void resample(const PixelView& from, const PixelTarget& to, base::RowBands* bands = nullptr);
 
 }  // namespace linuxdesktop

@@ -8,12 +8,12 @@
 namespace linuxdesktop::process {
 
 namespace {
-std::string proc(platform::Pid pid, std::string_view entry) {
+std::string proc(base::Pid pid, std::string_view entry) {
   return "/proc/" + std::to_string(pid) + "/" + std::string(entry);
 }
 }  // namespace
 
-bool alive(platform::Pid pid) {
+bool alive(base::Pid pid) {
   if (pid <= 0) return false;
   std::ifstream stat(proc(pid, "stat"));
   std::string line;
@@ -23,7 +23,7 @@ bool alive(platform::Pid pid) {
   return close != std::string::npos && close + 2 < line.size() && line[close + 2] != 'Z';
 }
 
-std::optional<std::string> executable(platform::Pid pid) {
+std::optional<std::string> executable(base::Pid pid) {
   if (pid <= 0) return std::nullopt;
   std::error_code error;
   std::string path = std::filesystem::read_symlink(proc(pid, "exe"), error).string();

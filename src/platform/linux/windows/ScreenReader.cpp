@@ -14,7 +14,7 @@ constexpr int largestSide = 16384;
 // More threads than this buy little for scaling: the memory is as busy as the cores by then.
 constexpr int mostThreads = 8;
 
-ScreenArea areaOf(const platform::Rect& frame) {
+ScreenArea areaOf(const base::Rect& frame) {
   return {static_cast<int>(frame.origin.x), static_cast<int>(frame.origin.y), static_cast<int>(frame.size.width),
           static_cast<int>(frame.size.height)};
 }
@@ -64,7 +64,7 @@ std::optional<std::vector<platform::ShareableWindow>> ScreenReader::shareableWin
   return out;
 }
 
-std::optional<platform::Image> ScreenReader::capture(std::uint32_t windowID, int width, int height) {
+std::optional<base::Image> ScreenReader::capture(std::uint32_t windowID, int width, int height) {
   if (width < 1 || height < 1 || width > largestSide || height > largestSide || !alive()) return std::nullopt;
   std::optional<WindowPlace> window;
   ScreenArea screen;
@@ -96,7 +96,7 @@ std::optional<platform::Image> ScreenReader::capture(std::uint32_t windowID, int
   for (const auto* covered : {&*coveredBefore, &*coveredAfter}) {
     for (const ScreenArea& area : *covered) picture_.blacken(area);
   }
-  platform::Image image{width, height, {}};
+  base::Image image{width, height, {}};
   std::size_t bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
   ScreenArea into = scaledPart(whole, shown, width, height);
   // The picture's pixels start out unset: where the window lies off the

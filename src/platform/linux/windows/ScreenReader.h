@@ -12,7 +12,7 @@
 #include "platform/linux/windows/CoveringWindows.h"
 #include "platform/linux/windows/Ewmh.h"
 #include "platform/linux/windows/RootPicture.h"
-#include "core/parallel/RowBands.h"
+#include "base/threads/RowBands.h"
 #include "platform/linux/windows/TrappedDisplay.h"
 
 namespace linuxdesktop {
@@ -29,7 +29,7 @@ class ScreenReader {
   // What the screen shows of the managed window, frame included, scaled to
   // width x height; a part off the screen, or covered by another window, is
   // black. Absent when the window is gone or not on the screen.
-  std::optional<platform::Image> capture(std::uint32_t windowID, int width, int height);
+  std::optional<base::Image> capture(std::uint32_t windowID, int width, int height);
 
  private:
   ScreenReader(std::unique_ptr<TrappedDisplay> display, std::unique_ptr<CoveringWindows> covering);
@@ -38,7 +38,7 @@ class ScreenReader {
   std::unique_ptr<CoveringWindows> covering_;
   Ewmh ewmh_;
   RootPicture picture_;
-  core::RowBands bands_;
+  base::RowBands bands_;
 };
 
 }  // namespace linuxdesktop

@@ -10,7 +10,7 @@ namespace linuxdesktop {
 struct X11Workspace::Activation {
   X11Workspace* workspace;  // null once the workspace is gone
   std::vector<std::weak_ptr<ActivationHandler>> observers;
-  std::optional<platform::Pid> frontmost;
+  std::optional<base::Pid> frontmost;
   bool checkPosted = false;
 };
 
@@ -25,7 +25,7 @@ X11Workspace::~X11Workspace() { activation_->workspace = nullptr; }
 
 bool X11Workspace::usable() const { return ewmh_ && x11_->alive(); }
 
-std::optional<platform::RunningApplication> X11Workspace::describe(platform::Pid pid, ::Window window) const {
+std::optional<platform::RunningApplication> X11Workspace::describe(base::Pid pid, ::Window window) const {
   if (!process::alive(pid)) return std::nullopt;
   ApplicationClues clues{ewmh_->wmClass(window), ewmh_->gtkApplicationId(window), process::executable(pid)};
   return platform::RunningApplication{pid, applicationTraits(clues)};
@@ -42,7 +42,7 @@ std::optional<platform::RunningApplication> X11Workspace::frontmostApplication()
   return out;
 }
 
-std::optional<platform::RunningApplication> X11Workspace::runningApplication(platform::Pid pid) {
+std::optional<platform::RunningApplication> X11Workspace::runningApplication(base::Pid pid) {
   if (!usable() || !process::alive(pid)) return std::nullopt;
   std::optional<platform::RunningApplication> out;
   x11_->trapReplyErrors([&] {

@@ -22,7 +22,7 @@ class X11Workspace final : public platform::Workspace {
   X11Workspace& operator=(const X11Workspace&) = delete;
 
   std::optional<platform::RunningApplication> frontmostApplication() override;
-  std::optional<platform::RunningApplication> runningApplication(platform::Pid pid) override;
+  std::optional<platform::RunningApplication> runningApplication(base::Pid pid) override;
   // The handler hears of each change of the frontmost application, not of
   // focus moving between the windows of one, nor of a moment without an
   // active window.
@@ -31,7 +31,7 @@ class X11Workspace final : public platform::Workspace {
  private:
   struct Activation;
   bool usable() const;
-  std::optional<platform::RunningApplication> describe(platform::Pid pid, ::Window window) const;
+  std::optional<platform::RunningApplication> describe(base::Pid pid, ::Window window) const;
   void watchActiveWindow();
   void checkActivation();
 

@@ -18,7 +18,7 @@
 struct zwlr_screencopy_manager_v1;
 struct zxdg_output_manager_v1;
 
-namespace core {
+namespace base {
 class RowBands;
 }
 
@@ -44,7 +44,7 @@ class WindowPictures {
   // (at least 1 x 1); completion runs once, on the main loop, with absent on
   // any failure (no output holds the area, the compositor failed the copy
   // or did not answer in time).
-  using Completion = std::function<void(std::optional<platform::Image>)>;
+  using Completion = std::function<void(std::optional<base::Image>)>;
   void capture(const LayoutArea& area, int width, int height, Completion completion);
 
  private:
@@ -62,7 +62,7 @@ class WindowPictures {
   zxdg_output_manager_v1* outputManager_ = nullptr;
   std::vector<std::unique_ptr<Output>> outputs_;
   std::vector<std::unique_ptr<Capture>> captures_;
-  std::unique_ptr<core::RowBands> bands_;
+  std::unique_ptr<base::RowBands> bands_;
 };
 
 }  // namespace waylanddesktop

@@ -22,7 +22,7 @@ class LinuxDesk {
  public:
   bool ready() { return onTestDesktop() && app_.ready(); }
   platform::Accessibility& ax() { return desktop_.desktop().accessibility; }
-  platform::Pid pid() { return app_.pid(); }
+  base::Pid pid() { return app_.pid(); }
   void set(const std::string& utf8) { app_.set("entry", utf8); }
   void select(int start, int end) { app_.select("entry", start, end); }
   std::string shown() { return app_.get("entry"); }

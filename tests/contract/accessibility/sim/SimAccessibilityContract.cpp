@@ -1,7 +1,7 @@
 // The accessibility contract on the simulated desktop.
 
+#include "base/text/Text.h"
 #include "contract/accessibility/AccessibilityContract.h"
-#include "core/text/Text.h"
 #include "platform/sim/SimDesktop.h"
 #include "platform/sim/VirtualLoop.h"
 
@@ -19,8 +19,8 @@ class SimDesk {
 
   bool ready() { return true; }
   platform::Accessibility& ax() { return desktop_.accessibility; }
-  platform::Pid pid() { return 4242; }
-  void set(const std::string& utf8) { field_->setValue(core::fromUtf8(utf8)); }
+  base::Pid pid() { return 4242; }
+  void set(const std::string& utf8) { field_->setValue(base::fromUtf8(utf8)); }
   // In characters, as a user selects: the field counts code units.
   void select(int start, int end) {
     auto units = [&](int characters) {
@@ -30,7 +30,7 @@ class SimDesk {
     };
     field_->selection = {units(start), units(end) - units(start)};
   }
-  std::string shown() { return core::toUtf8(field_->value); }
+  std::string shown() { return base::toUtf8(field_->value); }
   bool eventually(const std::function<bool()>& holds) { return holds(); }
 
  private:

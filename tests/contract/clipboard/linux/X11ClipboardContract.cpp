@@ -21,7 +21,7 @@ using clipboardtest::RawClient;
 class X11Reader final : public Reader {
  public:
   X11Reader(linuxdesktop::X11Connection& x11, RawClient::Pump pump) : x11_(x11), pump_(std::move(pump)) {}
-  platform::Pid pid() const override { return reader_.pid(); }
+  base::Pid pid() const override { return reader_.pid(); }
   std::optional<Bytes> pastes(const std::string& type) override { return reader_.read(type, pump_); }
   std::vector<std::string> offeredTypes() override {
     std::vector<std::string> names;

@@ -11,14 +11,14 @@ namespace {
 
 class SimReader final : public Reader {
  public:
-  SimReader(sim::SimPasteboard& board, platform::Pid pid) : board_(board), pid_(pid) {}
-  platform::Pid pid() const override { return pid_; }
+  SimReader(sim::SimPasteboard& board, base::Pid pid) : board_(board), pid_(pid) {}
+  base::Pid pid() const override { return pid_; }
   std::optional<Bytes> pastes(const std::string& type) override { return board_.dataFor(pid_, type); }
   std::vector<std::string> offeredTypes() override { return board_.typesFor(pid_); }
 
  private:
   sim::SimPasteboard& board_;
-  platform::Pid pid_;
+  base::Pid pid_;
 };
 
 class SimClipboard {
@@ -48,7 +48,7 @@ class SimClipboard {
 
   sim::VirtualLoop loop_;
   sim::SimPasteboard board_{&loop_};
-  platform::Pid nextPid_ = 700;
+  base::Pid nextPid_ = 700;
 };
 
 const std::string SimClipboard::textType(sim::SimPasteboard::textType);

@@ -1,13 +1,13 @@
 // The key tap contract on the simulated desktop: the test is the user.
 
+#include "base/text/Text.h"
 #include "contract/keytap/KeyTapContract.h"
-#include "core/text/Text.h"
 #include "platform/sim/SimDesktop.h"
 #include "platform/sim/VirtualLoop.h"
 
 namespace {
 
-constexpr platform::Pid notes = 100;
+constexpr base::Pid notes = 100;
 
 class SimKeyTap : public testing::Test {
  protected:
@@ -21,7 +21,7 @@ class SimKeyTap : public testing::Test {
   }
   std::string fieldText(const std::string&) {
     loop.runUntilIdle();
-    return core::toUtf8(field_->value);
+    return base::toUtf8(field_->value);
   }
   void userPresses(const std::vector<keys::KeyCode>& modifiers, keys::KeyCode key) {
     using Kind = keys::KeyEvent::Kind;

@@ -22,7 +22,7 @@ class LinuxTyping : public keyboardtest::KeyboardDesktop {
     app_ = std::make_unique<testsupport::FieldsApp>(field_);
     ASSERT_TRUE(app_->ready());
   }
-  std::optional<platform::Pid> fieldOwner() { return app_->pid(); }
+  std::optional<base::Pid> fieldOwner() { return app_->pid(); }
   std::string fieldText(const std::string& expected) { return readBack(*app_, field_, expected); }
   int activations() { return app_->activations(field_); }
   void settle() { serve(0.3); }

@@ -1,13 +1,13 @@
 // The typing contract on the simulated desktop.
 
+#include "base/text/Text.h"
 #include "contract/typing/TypingContract.h"
-#include "core/text/Text.h"
 #include "platform/sim/SimDesktop.h"
 #include "platform/sim/VirtualLoop.h"
 
 namespace {
 
-constexpr platform::Pid notes = 100;
+constexpr base::Pid notes = 100;
 
 class SimTyping : public testing::Test {
  protected:
@@ -21,10 +21,10 @@ class SimTyping : public testing::Test {
     desk.activate(notes);
     loop.runUntilIdle();
   }
-  std::optional<platform::Pid> fieldOwner() { return notes; }
+  std::optional<base::Pid> fieldOwner() { return notes; }
   std::string fieldText(const std::string&) {
     loop.runUntilIdle();
-    return core::toUtf8(field_->value);
+    return base::toUtf8(field_->value);
   }
   int activations() { return field_->returns; }
   void putOnClipboard(const std::string& utf8) { desk.pasteboard.externalWriteString(utf8); }

@@ -25,7 +25,7 @@ class X11Windows {
    public:
     explicit Shown(::Window window) : window_(window) {}
     std::uint32_t number() const { return static_cast<std::uint32_t>(window_); }
-    platform::Pid pid() const { return getpid(); }
+    base::Pid pid() const { return getpid(); }
     ::Window window() const { return window_; }
 
    private:
@@ -47,7 +47,7 @@ class X11Windows {
   platform::WindowServer& server() { return *server_; }
 
   // Where it was asked to be: the window manager puts the frame there.
-  Shown open(platform::Rect content, bool keptAbove) {
+  Shown open(base::Rect content, bool keptAbove) {
     Display* display = x11_->display();
     ::Window window = XCreateSimpleWindow(display, x11_->root(), static_cast<int>(content.origin.x),
                                           static_cast<int>(content.origin.y),

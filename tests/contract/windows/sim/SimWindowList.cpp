@@ -14,7 +14,7 @@ class SimWindows {
    public:
     explicit Shown(sim::SimWindow* window) : window_(window) {}
     std::uint32_t number() const { return window_->number; }
-    platform::Pid pid() const { return window_->application().pid(); }
+    base::Pid pid() const { return window_->application().pid(); }
     sim::SimWindow& window() const { return *window_; }
 
    private:
@@ -22,7 +22,7 @@ class SimWindows {
   };
 
   platform::WindowServer& server() { return desk_.windowServer; }
-  Shown open(platform::Rect content, bool keptAbove) {
+  Shown open(base::Rect content, bool keptAbove) {
     sim::SimWindow& window = app_.addWindow(++lastNumber_, content);
     if (keptAbove) window.kind = platform::WindowKind::floating;
     return Shown(&window);

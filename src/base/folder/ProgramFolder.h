@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace linuxdesktop {
+namespace base {
 
 std::string programFolder();
 
@@ -17,4 +17,4 @@ std::vector<std::string> companionPlaces(const std::string& name);
 // The first of those places that exists, else the first.
 std::string companionPath(const std::string& name);
 
-}  // namespace linuxdesktop
+}  // namespace base

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace core {
+namespace base {
 
 using Text = std::u16string;
 
@@ -17,4 +17,4 @@ bool canonicallyEqual(std::u16string_view a, std::u16string_view b);
 // The NFC form.
 Text nfc(std::u16string_view text);
 
-}  // namespace core
+}  // namespace base

@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-namespace core {
+namespace base {
 
 class RowBands {
  public:
@@ -37,4 +37,4 @@ class RowBands {
   std::vector<std::jthread> helpers_;
 };
 
-}  // namespace core
+}  // namespace base

@@ -4,11 +4,11 @@
 
 #include <string>
 
-#include "core/logging/Log.h"
+#include "base/log/Log.h"
 
 namespace {
 
-using core::logging::Level;
+using base::logging::Level;
 
 TEST(Log, LevelsAreNamedAsVelimarLogWritesThem) {
   const struct {
@@ -19,17 +19,17 @@ TEST(Log, LevelsAreNamedAsVelimarLogWritesThem) {
       {"debug", Level::debug}, {"", std::nullopt},      {"Info", std::nullopt},      {"verbose", std::nullopt},
       {"warn", std::nullopt},
   };
-  for (const auto& c : cases) EXPECT_EQ(core::logging::parseLevel(c.text), c.level) << '"' << c.text << '"';
+  for (const auto& c : cases) EXPECT_EQ(base::logging::parseLevel(c.text), c.level) << '"' << c.text << '"';
 }
 
 // What the log writes at `level` when each of the four levels writes one line.
 std::string linesAt(Level level) {
-  core::logging::setLevel(level);
+  base::logging::setLevel(level);
   testing::internal::CaptureStderr();
-  core::logging::error("e");
-  core::logging::warning("w");
-  core::logging::info("i");
-  core::logging::debug("d");
+  base::logging::error("e");
+  base::logging::warning("w");
+  base::logging::info("i");
+  base::logging::debug("d");
   return testing::internal::GetCapturedStderr();
 }
 
@@ -42,11 +42,11 @@ TEST(Log, WritesTheLinesItsLevelAdmitsEachWhole) {
 }
 
 TEST(Log, OnceWritesTheFirstLineOfEachKeyOnly) {
-  core::logging::setLevel(Level::info);
+  base::logging::setLevel(Level::info);
   testing::internal::CaptureStderr();
-  core::logging::once("LogTest:a", Level::warning, "first a");
-  core::logging::once("LogTest:a", Level::warning, "second a");
-  core::logging::once("LogTest:b", Level::info, "first b");
+  base::logging::once("LogTest:a", Level::warning, "first a");
+  base::logging::once("LogTest:a", Level::warning, "second a");
+  base::logging::once("LogTest:b", Level::info, "first b");
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
             "velimar-native: warning: first a\nvelimar-native: info: first b\n");
 }

@@ -1,8 +1,8 @@
-#include "core/parallel/RowBands.h"
+#include "base/threads/RowBands.h"
 
 #include <algorithm>
 
-namespace core {
+namespace base {
 
 RowBands::RowBands(int most) {
   int cores = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, std::max(most, 1));
@@ -54,4 +54,4 @@ void RowBands::serve(int helper) {
   }
 }
 
-}  // namespace core
+}  // namespace base

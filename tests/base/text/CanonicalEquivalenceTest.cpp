@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "core/text/Text.h"
+#include "base/text/Text.h"
 
-namespace core {
+namespace base {
 namespace {
 
 TEST(CanonicalEquivalence, EquivalentSpellingsAreEqual) {
@@ -61,4 +61,4 @@ TEST(CanonicalEquivalence, LoneSurrogatesAreKept) {
 }
 
 }  // namespace
-}  // namespace core
+}  // namespace base

@@ -1,8 +1,8 @@
-#include "platform/linux/base/ProgramFolder.h"
+#include "base/folder/ProgramFolder.h"
 
 #include <unistd.h>
 
-namespace linuxdesktop {
+namespace base {
 
 std::string programFolder() {
   std::string path(4096, '\0');
@@ -25,4 +25,4 @@ std::string companionPath(const std::string& name) {
   return places.front();
 }
 
-}  // namespace linuxdesktop
+}  // namespace base

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "core/text/Text.h"
+#include "base/text/Text.h"
 
-namespace core {
+namespace base {
 namespace {
 
 using namespace std::string_view_literals;
@@ -88,4 +88,4 @@ TEST(Utf8Conversion, LoneSurrogatesBecomeReplacements) {
 }
 
 }  // namespace
-}  // namespace core
+}  // namespace base

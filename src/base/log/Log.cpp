@@ -1,4 +1,4 @@
-#include "core/logging/Log.h"
+#include "base/log/Log.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -7,7 +7,7 @@
 #include <string>
 #include <unistd.h>
 
-namespace core::logging {
+namespace base::logging {
 
 namespace {
 
@@ -77,4 +77,4 @@ void once(std::string_view key, Level at, std::string_view line) {
   write(at, line);
 }
 
-}  // namespace core::logging
+}  // namespace base::logging

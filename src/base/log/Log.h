@@ -13,7 +13,7 @@
 #include <optional>
 #include <string_view>
 
-namespace core::logging {
+namespace base::logging {
 
 enum class Level { off, error, warning, info, debug };
 
@@ -37,4 +37,4 @@ inline void debug(std::string_view line) { write(Level::debug, line); }
 // keeps its tree empty). A few hundred keys are remembered at most.
 void once(std::string_view key, Level level, std::string_view line);
 
-}  // namespace core::logging
+}  // namespace base::logging

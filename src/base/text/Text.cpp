@@ -1,10 +1,10 @@
-#include "core/text/Text.h"
+#include "base/text/Text.h"
 
 #include <unicode/normalizer2.h>
 #include <unicode/unistr.h>
 #include <unicode/ustring.h>
 
-namespace core {
+namespace base {
 
 namespace {
 
@@ -55,4 +55,4 @@ bool canonicallyEqual(std::u16string_view a, std::u16string_view b) {
   return nfc(a) == nfc(b);
 }
 
-}  // namespace core
+}  // namespace base
