@@ -4,16 +4,16 @@
 
 namespace base {
 
-std::string programFolder() {
+std::optional<std::string> programFolder() {
   std::string path(4096, '\0');
   ssize_t length = readlink("/proc/self/exe", path.data(), path.size());
-  if (length <= 0) return ".";
+  if (length <= 0) return std::nullopt;
   path.resize(static_cast<std::size_t>(length));
   return path.substr(0, path.rfind('/'));
 }
 
 std::vector<std::string> companionPlaces(const std::string& name) {
-  std::string folder = programFolder();
+  std::string folder = programFolder().value_or(".");
   return {folder + "/" + name, folder + "/" VELIMAR_COMPANIONS_FROM_PROGRAM "/" + name};
 }
 

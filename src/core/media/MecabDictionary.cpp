@@ -16,6 +16,8 @@
 #include <memory>
 #include <string_view>
 
+#include "base/folder/ProgramFolder.h"
+
 extern char** environ;
 
 namespace core::MecabDictionary {
@@ -71,13 +73,6 @@ std::optional<std::string> problemWith(const std::string& folder) {
   return std::nullopt;
 }
 
-std::optional<std::filesystem::path> programFolder() {
-  std::error_code error;
-  std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (error) return std::nullopt;
-  return program.parent_path();
-}
-
 // What mecab-config --dicdir prints, when it is installed and answers within a second.
 std::optional<std::string> mecabConfigDicdir() {
   int output[2];
@@ -116,7 +111,7 @@ std::optional<std::string> mecabConfigDicdir() {
 std::vector<Candidate> candidates() {
   if (const char* chosen = std::getenv(folderVariable)) return {{chosen, folderVariable}};
   std::vector<Candidate> list;
-  if (auto folder = programFolder()) list.push_back({(*folder / "ipadic-utf8").string(), "beside the program"});
+  if (auto folder = base::programFolder()) list.push_back({*folder + "/ipadic-utf8", "beside the program"});
   if (auto dicdir = mecabConfigDicdir()) {
     list.push_back({*dicdir + "/ipadic-utf8", "mecab-config --dicdir"});
     list.push_back({*dicdir + "/ipadic", "mecab-config --dicdir"});
