@@ -20,9 +20,9 @@
 #include <random>
 #include <string>
 
-#include "platform/linux/base/GlibMainLoop.h"
-#include "platform/linux/base/X11Connection.h"
 #include "platform/linux/clipboard/X11Pasteboard.h"
+#include "platform/shared/session/GlibMainLoop.h"
+#include "platform/shared/session/X11Connection.h"
 #include "support/HostileClipboardOwner.h"
 #include "support/Subprocess.h"
 

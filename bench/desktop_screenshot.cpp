@@ -21,9 +21,9 @@
 
 #include "core/media/Base64.h"
 #include "core/media/JpegEncoder.h"
-#include "platform/linux/base/GlibMainLoop.h"
-#include "platform/linux/base/X11Connection.h"
-#include "platform/linux/windows/ImageScaler.h"
+#include "platform/shared/session/GlibMainLoop.h"
+#include "platform/shared/session/X11Connection.h"
+#include "platform/shared/windows/ImageScaler.h"
 #include "base/threads/RowBands.h"
 #include "platform/linux/windows/ScreenReader.h"
 #include "platform/linux/windows/X11ScreenCapture.h"

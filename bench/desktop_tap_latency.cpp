@@ -22,9 +22,9 @@
 #include <thread>
 #include <vector>
 
-#include "platform/linux/base/GlibMainLoop.h"
-#include "platform/linux/base/X11Connection.h"
 #include "platform/linux/keyboard/X11Keyboard.h"
+#include "platform/shared/session/GlibMainLoop.h"
+#include "platform/shared/session/X11Connection.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/linux/base/GlibMainLoop.h"
-#include "platform/linux/base/X11Connection.h"
 #include "platform/linux/keyboard/X11Keyboard.h"
+#include "platform/shared/session/GlibMainLoop.h"
+#include "platform/shared/session/X11Connection.h"
 #include "support/FieldsApp.h"
 #include "support/Subprocess.h"
 

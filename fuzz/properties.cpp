@@ -22,9 +22,9 @@
 #include <simdjson.h>
 
 #include "native/protocol/Message.h"
-#include "platform/linux/base/WindowProperty.h"
 #include "platform/linux/windows/ApplicationIdentity.h"
 #include "platform/linux/windows/Ewmh.h"
+#include "platform/shared/session/WindowProperty.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 #include "native/mute/OutputMuteSession.h"
 #include "native/protocol/LineReader.h"
 #include "platform/linux/LinuxDesktop.h"
-#include "platform/linux/base/GlibMainLoop.h"
-#include "platform/linux/base/TerminationSignals.h"
+#include "platform/shared/session/GlibMainLoop.h"
+#include "platform/shared/session/TerminationSignals.h"
 #include "platform/sim/SimDesktop.h"
 
 namespace {

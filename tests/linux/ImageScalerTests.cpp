@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/linux/windows/ImageScaler.h"
+#include "platform/shared/windows/ImageScaler.h"
 #include "base/threads/RowBands.h"
 
 namespace windowstest {

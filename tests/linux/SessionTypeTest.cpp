@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/linux/base/SessionType.h"
+#include "platform/shared/session/SessionType.h"
 
 namespace {
 

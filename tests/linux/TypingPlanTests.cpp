@@ -5,7 +5,7 @@
 
 #include <map>
 
-#include "platform/linux/keyboard/TypingPlan.h"
+#include "platform/shared/keyboard/TypingPlan.h"
 
 namespace linuxdesktop {
 namespace {

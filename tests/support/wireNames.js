@@ -53,15 +53,16 @@ function methods() {
   return matches([read('src/native/session/Dispatch.cpp')], new RegExp(`method == "${name}"`, 'g'));
 }
 
-// The names a core module's function returns, for every core::Type::function
-// the pattern finds in the texts (its two groups).
-function coreTexts(texts, pattern) {
+// The names a core or native module's function returns, for every
+// Type::function the pattern finds in the texts (its two groups).
+function moduleTexts(texts, pattern) {
   const found = new Set();
+  const modules = [...sources('src/core'), ...sources('src/native')];
   for (const text of texts) {
     for (const [, type, fn] of text.matchAll(pattern)) {
-      const core = sources('src/core').find((source) => source.file.endsWith(`${path.sep}${type}.cpp`));
-      if (!core) throw new Error(`no source of core::${type}`);
-      for (const code of matches([functionBody(core.text, fn)], new RegExp(`return "${name}"`, 'g'))) found.add(code);
+      const module = modules.find((source) => source.file.endsWith(`${path.sep}${type}.cpp`));
+      if (!module) throw new Error(`no source of ${type}`);
+      for (const code of matches([functionBody(module.text, fn)], new RegExp(`return "${name}"`, 'g'))) found.add(code);
     }
   }
   return found;
@@ -69,7 +70,7 @@ function coreTexts(texts, pattern) {
 
 // The names of the session's failures, the codes written as literals, and
 // the names of every other error an insertion can end with (the cases of
-// errorName, some of them named by a core module's own function).
+// errorName, some of them named by a core or native module's own function).
 function errorCodes() {
   const native = sources('src/native').map((source) => source.text);
   const failure = read('src/native/session/Failure.cpp');
@@ -77,12 +78,12 @@ function errorCodes() {
     ...matches([functionBody(failure, 'name')], new RegExp(`return "${name}"`, 'g')),
     ...matches(native, new RegExp(`failureReply\\([^;]*?"${name}"\\)`, 'g')),
     ...matches(native, new RegExp(`\\{"error", "${name}"\\}`, 'g')),
-    ...coreTexts(native, /failureReply\([^;]*?core::(\w+)::(\w+)\(/g),
+    ...moduleTexts(native, /failureReply\([^;]*?core::(\w+)::(\w+)\(/g),
   ]);
   const insertion = new Set();
   const errorName = failure.slice(failure.indexOf('struct ErrorName'));
   for (const match of errorName.matchAll(new RegExp(`return "${name}"`, 'g'))) insertion.add(match[1]);
-  for (const code of coreTexts([errorName], /core::(\w+)::(\w+)\(failure\)/g)) insertion.add(code);
+  for (const code of moduleTexts([errorName], /(?:core::)?(\w+)::(\w+)\(failure\)/g)) insertion.add(code);
   for (const code of codes) insertion.delete(code);
   return { codes, insertion };
 }

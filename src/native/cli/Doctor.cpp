@@ -5,8 +5,8 @@
 
 #include "base/log/Log.h"
 #include "core/media/MecabDictionary.h"
-#include "platform/linux/base/GlibMainLoop.h"
 #include "platform/linux/diagnostics/ReadinessProbe.h"
+#include "platform/shared/session/GlibMainLoop.h"
 
 namespace native {
 

@@ -27,8 +27,8 @@ struct ErrorName {
   std::string_view operator()(core::InsertionProof::Failure) const { return "invalidRange"; }
   std::string_view operator()(core::BrowserInsertionPolicy::Failure) const { return "unsupportedControlCharacter"; }
   std::string_view operator()(core::SubmissionGuard::Failure) const { return "unverifiedTarget"; }
-  std::string_view operator()(core::TemporaryPasteboard::Failure failure) const {
-    return core::TemporaryPasteboard::name(failure);
+  std::string_view operator()(TemporaryPasteboard::Failure failure) const {
+    return TemporaryPasteboard::name(failure);
   }
 };
 

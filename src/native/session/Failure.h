@@ -8,12 +8,12 @@
 #include <string_view>
 #include <variant>
 
-#include "core/clipboard/TemporaryPasteboard.h"
 #include "core/insertion/BrowserInsertionPolicy.h"
 #include "core/insertion/InsertionGuard.h"
 #include "core/insertion/InsertionProof.h"
 #include "core/insertion/SelectionDiagnostics.h"
 #include "core/insertion/SubmissionGuard.h"
+#include "native/clipboard/TemporaryPasteboard.h"
 #include "native/session/Check.h"
 
 namespace native {
@@ -57,7 +57,7 @@ struct InsertionError {
 // Any error an insertion can end with.
 using Error = std::variant<Failure, InsertionError, core::InsertionGuard::Failure, core::InsertionProof::Failure,
                            core::BrowserInsertionPolicy::Failure, core::SubmissionGuard::Failure,
-                           core::TemporaryPasteboard::Failure>;
+                           TemporaryPasteboard::Failure>;
 
 // The name of the error's case ("emptyText", "unverifiedTarget", ...); an
 // InsertionError is named by its failure.

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/AudioHardware.h"
-#include "platform/linux/base/GlibMainLoop.h"
+#include "platform/shared/session/GlibMainLoop.h"
 
 namespace linuxdesktop {
 

@@ -4,9 +4,9 @@
 #include <memory>
 
 #include "platform/Desktop.h"
-#include "platform/linux/base/GlibMainLoop.h"
-#include "platform/linux/base/SessionType.h"
-#include "platform/linux/base/X11Connection.h"
+#include "platform/shared/session/GlibMainLoop.h"
+#include "platform/shared/session/SessionType.h"
+#include "platform/shared/session/X11Connection.h"
 
 namespace linuxdesktop {
 

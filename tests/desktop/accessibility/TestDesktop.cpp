@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "platform/linux/base/X11Connection.h"
+#include "platform/shared/session/X11Connection.h"
 #include "support/TestDesktopVariables.h"
 
 namespace base {

@@ -11,7 +11,7 @@
 
 #include "platform/Accessibility.h"
 #include "platform/linux/accessibility/AtspiAccessibility.h"
-#include "platform/linux/base/GlibMainLoop.h"
+#include "platform/shared/session/GlibMainLoop.h"
 
 namespace base {
 void PrintTo(const Range& range, std::ostream* out);

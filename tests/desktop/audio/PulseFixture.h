@@ -14,7 +14,7 @@
 
 #include "platform/AudioHardware.h"
 #include "platform/linux/audio/PulseAudioHardware.h"
-#include "platform/linux/base/GlibMainLoop.h"
+#include "platform/shared/session/GlibMainLoop.h"
 #include "support/Pactl.h"
 #include "support/Subprocess.h"
 

@@ -11,7 +11,7 @@
 #include <random>
 #include <sstream>
 
-#include "core/clipboard/TemporaryPasteboard.h"
+#include "native/clipboard/TemporaryPasteboard.h"
 #include "support/SamplePng.h"
 
 namespace clipboardtest {
@@ -137,7 +137,7 @@ std::vector<std::string> ClipboardTest::pastedTargets() {
 }
 
 std::optional<std::vector<PasteboardItemData>> ClipboardTest::snapshot() {
-  auto copy = board->snapshot(core::TemporaryPasteboard::sessionMaxBytes);
+  auto copy = board->snapshot(native::TemporaryPasteboard::sessionMaxBytes);
   if (!copy) return std::nullopt;
   return std::move(*copy);
 }

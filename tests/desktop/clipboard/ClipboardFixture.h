@@ -14,8 +14,8 @@
 
 #include "support/clipboard/RawClient.h"
 #include "platform/Pasteboard.h"
-#include "platform/linux/base/GlibMainLoop.h"
-#include "platform/linux/base/X11Connection.h"
+#include "platform/shared/session/GlibMainLoop.h"
+#include "platform/shared/session/X11Connection.h"
 #include "platform/linux/clipboard/X11Pasteboard.h"
 #include "support/Subprocess.h"
 

@@ -11,7 +11,7 @@
 
 #include "support/clipboard/ChildClient.h"
 #include "desktop/clipboard/ClipboardFixture.h"
-#include "core/clipboard/TemporaryPasteboard.h"
+#include "native/clipboard/TemporaryPasteboard.h"
 #include "platform/linux/clipboard/Wait.h"
 #include "support/HostileClipboardOwner.h"
 
@@ -136,7 +136,7 @@ TEST_F(ClipboardTest, OwnerThatStopsMidTransferGivesNoData) {
   // It announces an increment transfer and never sends a chunk.
   ChildClient owner = childOwner({{"image/png", {"INCR", 32, atomBytes({1 << 20})}}});
   ASSERT_TRUE(owner.ready());
-  EXPECT_EQ(board->snapshot(core::TemporaryPasteboard::sessionMaxBytes),
+  EXPECT_EQ(board->snapshot(native::TemporaryPasteboard::sessionMaxBytes),
             std::unexpected(platform::SnapshotFailure::unreadable));
   // The board still works.
   auto xclip = xclipOwns("UTF8_STRING", bytesOf("after"));

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/linux/clipboard/Targets.h"
+#include "platform/shared/clipboard/Targets.h"
 
 namespace linuxdesktop::clipboard {
 namespace {

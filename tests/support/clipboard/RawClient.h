@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "platform/Pasteboard.h"
-#include "platform/linux/base/X11Connection.h"
 #include "platform/linux/clipboard/Property.h"
+#include "platform/shared/session/X11Connection.h"
 
 namespace clipboardtest {
 

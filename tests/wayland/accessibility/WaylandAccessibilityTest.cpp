@@ -11,7 +11,7 @@
 #include <tuple>
 
 #include "platform/linux/accessibility/AtspiSession.h"
-#include "platform/linux/base/GlibMainLoop.h"
+#include "platform/shared/session/GlibMainLoop.h"
 #include "platform/wayland/accessibility/FrontmostApplication.h"
 #include "platform/wayland/accessibility/ScreenOffset.h"
 #include "platform/wayland/sway/SwayWindows.h"

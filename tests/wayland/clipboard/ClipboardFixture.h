@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/linux/base/GlibMainLoop.h"
+#include "platform/shared/session/GlibMainLoop.h"
 #include "platform/wayland/clipboard/DataControlClipboard.h"
 #include "platform/wayland/connection/WaylandConnection.h"
 #include "support/Subprocess.h"

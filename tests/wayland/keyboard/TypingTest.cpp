@@ -10,8 +10,8 @@
 #include <string>
 
 #include "platform/wayland/connection/WaylandConnection.h"
-#include "platform/linux/base/GlibMainLoop.h"
-#include "platform/linux/base/X11Connection.h"
+#include "platform/shared/session/GlibMainLoop.h"
+#include "platform/shared/session/X11Connection.h"
 #include "platform/wayland/keyboard/VirtualKeyboard.h"
 #include "platform/wayland/keyboard/XwaylandCatchUp.h"
 #include "wayland/support/WaylandDesktop.h"

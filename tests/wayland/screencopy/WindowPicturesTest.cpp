@@ -7,7 +7,7 @@
 
 #include "core/capture/ScreenshotSize.h"
 #include "core/media/JpegEncoder.h"
-#include "platform/linux/base/GlibMainLoop.h"
+#include "platform/shared/session/GlibMainLoop.h"
 #include "platform/wayland/screencopy/WindowPictures.h"
 #include "support/Subprocess.h"
 #include "wayland/support/WaylandDesktop.h"

@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "platform/linux/base/GlibMainLoop.h"
+#include "platform/shared/session/GlibMainLoop.h"
 #include "platform/wayland/sway/SwayShortcuts.h"
 #include "wayland/support/WaylandDesktop.h"
 

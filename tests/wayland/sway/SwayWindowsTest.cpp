@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "platform/linux/base/GlibMainLoop.h"
+#include "platform/shared/session/GlibMainLoop.h"
 #include "platform/wayland/sway/SwayWindows.h"
 #include "wayland/support/WaylandDesktop.h"
 

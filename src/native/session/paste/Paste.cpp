@@ -44,7 +44,7 @@ Result<Paste::Borrowed> Paste::begin(const Text& text, const CapturedTarget& tar
   if (borrowed_) return pasteRefusal(Failure::targetChanged, Check::pasteBusy);
   if (!injector_.mayPost()) return std::unexpected(Error(Failure::permissionRequired));
 
-  auto board = std::make_shared<core::TemporaryPasteboard>(pasteboard_, core::TemporaryPasteboard::sessionMaxBytes);
+  auto board = std::make_shared<TemporaryPasteboard>(pasteboard_, TemporaryPasteboard::sessionMaxBytes);
   if (auto begun = board->begin(text, avoidClipboardHistory_); !begun) return std::unexpected(Error(begun.error()));
   borrowed_ = board;
   auto refuse = [&](Error error) -> Result<Borrowed> {
@@ -86,8 +86,8 @@ Result<Paste::Borrowed> Paste::pasteOrWrite(const Text& text, const CapturedTarg
   const base::Pid pid = target.pid;
   auto pasted = begin(text, target, element, false, preferKeyboard);
   if (pasted) return pasted;
-  auto* clipboard = std::get_if<core::TemporaryPasteboard::Failure>(&pasted.error());
-  if (clipboard == nullptr || !core::TemporaryPasteboard::leavesClipboardForDirectWrite(*clipboard)) return pasted;
+  auto* clipboard = std::get_if<TemporaryPasteboard::Failure>(&pasted.error());
+  if (clipboard == nullptr || !TemporaryPasteboard::leavesClipboardForDirectWrite(*clipboard)) return pasted;
 
   // The clipboard is untouched: deliver the text another way.
   auto direct = core::BrowserInsertionPolicy::direct(traitsOf(workspace_, pid));

@@ -9,7 +9,7 @@
 
 #include <memory>
 
-#include "core/clipboard/TemporaryPasteboard.h"
+#include "native/clipboard/TemporaryPasteboard.h"
 #include "native/session/Failure.h"
 #include "native/session/capture/TargetCapture.h"
 #include "native/session/insertion/Revalidation.h"
@@ -28,7 +28,7 @@ class Paste {
   Paste(const Paste&) = delete;
   Paste& operator=(const Paste&) = delete;
 
-  using Borrowed = std::shared_ptr<core::TemporaryPasteboard>;
+  using Borrowed = std::shared_ptr<TemporaryPasteboard>;
   // Pastes text into element, the target's field; the clipboard stays
   // borrowed until it is given back. A terminal (requireMenuAcknowledgement)
   // takes only a paste its menu accepted.

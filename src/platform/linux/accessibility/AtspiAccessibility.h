@@ -10,7 +10,7 @@
 #include "platform/linux/accessibility/AtspiReads.h"
 #include "platform/linux/accessibility/AtspiSession.h"
 #include "platform/linux/accessibility/MenuShortcut.h"
-#include "platform/linux/base/GlibMainLoop.h"
+#include "platform/shared/session/GlibMainLoop.h"
 
 namespace linuxdesktop {
 

@@ -15,7 +15,7 @@
 #include "platform/linux/accessibility/FirstContact.h"
 #include "platform/linux/accessibility/GlibHandles.h"
 #include "platform/linux/accessibility/Stalls.h"
-#include "platform/linux/base/GlibMainLoop.h"
+#include "platform/shared/session/GlibMainLoop.h"
 
 namespace linuxdesktop {
 

@@ -15,7 +15,7 @@
 #include "platform/linux/audio/PulseConnection.h"
 #include "platform/linux/audio/SinkDirectory.h"
 #include "platform/linux/audio/SinkRequests.h"
-#include "platform/linux/base/GlibMainLoop.h"
+#include "platform/shared/session/GlibMainLoop.h"
 
 namespace linuxdesktop {
 

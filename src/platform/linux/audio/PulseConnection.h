@@ -17,7 +17,7 @@
 #include <pulse/operation.h>
 #include <pulse/subscribe.h>
 
-#include "platform/linux/base/GlibMainLoop.h"
+#include "platform/shared/session/GlibMainLoop.h"
 
 namespace linuxdesktop {
 

@@ -9,12 +9,12 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/linux/base/GlibMainLoop.h"
-#include "platform/linux/base/X11Connection.h"
 #include "platform/linux/clipboard/Owner.h"
 #include "platform/linux/clipboard/Reader.h"
-#include "platform/linux/clipboard/Targets.h"
 #include "platform/linux/clipboard/Wait.h"
+#include "platform/shared/clipboard/Targets.h"
+#include "platform/shared/session/GlibMainLoop.h"
+#include "platform/shared/session/X11Connection.h"
 
 namespace linuxdesktop::clipboard {
 

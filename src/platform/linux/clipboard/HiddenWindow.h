@@ -4,7 +4,7 @@
 
 #include <X11/Xlib.h>
 
-#include "platform/linux/base/X11Connection.h"
+#include "platform/shared/session/X11Connection.h"
 
 namespace linuxdesktop::clipboard {
 

@@ -7,8 +7,8 @@
 
 #include <optional>
 
-#include "platform/linux/base/X11Connection.h"
 #include "platform/linux/clipboard/Property.h"
+#include "platform/shared/session/X11Connection.h"
 
 namespace linuxdesktop::clipboard {
 

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "platform/Pasteboard.h"
-#include "platform/linux/base/GlibMainLoop.h"
-#include "platform/linux/base/X11Connection.h"
+#include "platform/shared/session/GlibMainLoop.h"
+#include "platform/shared/session/X11Connection.h"
 
 namespace linuxdesktop::clipboard {
 

@@ -15,7 +15,7 @@
 #include <string>
 
 #include "base/Pid.h"
-#include "platform/linux/clipboard/Targets.h"
+#include "platform/shared/clipboard/Targets.h"
 
 namespace linuxdesktop::clipboard {
 

@@ -14,12 +14,12 @@
 
 #include "platform/Pasteboard.h"
 
-#include "platform/linux/base/GlibMainLoop.h"
-#include "platform/linux/base/X11Connection.h"
 #include "platform/linux/clipboard/IncrSend.h"
 #include "platform/linux/clipboard/Requestors.h"
-#include "platform/linux/clipboard/Targets.h"
 #include "platform/linux/clipboard/Wait.h"
+#include "platform/shared/clipboard/Targets.h"
+#include "platform/shared/session/GlibMainLoop.h"
+#include "platform/shared/session/X11Connection.h"
 
 namespace linuxdesktop::clipboard {
 

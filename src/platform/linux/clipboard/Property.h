@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/Pasteboard.h"
-#include "platform/linux/base/X11Connection.h"
+#include "platform/shared/session/X11Connection.h"
 
 namespace linuxdesktop::clipboard {
 

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/linux/base/X11Connection.h"
 #include "platform/linux/clipboard/Incoming.h"
 #include "platform/linux/clipboard/Property.h"
 #include "platform/linux/clipboard/Wait.h"
+#include "platform/shared/session/X11Connection.h"
 
 namespace linuxdesktop::clipboard {
 

@@ -10,7 +10,7 @@
 #include <optional>
 
 #include "base/Pid.h"
-#include "platform/linux/base/X11Connection.h"
+#include "platform/shared/session/X11Connection.h"
 
 namespace linuxdesktop::clipboard {
 

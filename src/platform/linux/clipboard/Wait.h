@@ -7,8 +7,8 @@
 #include <functional>
 
 #include "platform/Pasteboard.h"
-#include "platform/linux/base/GlibMainLoop.h"
-#include "platform/linux/base/X11Connection.h"
+#include "platform/shared/session/GlibMainLoop.h"
+#include "platform/shared/session/X11Connection.h"
 
 namespace linuxdesktop::clipboard {
 

@@ -24,9 +24,9 @@
 #include <vector>
 
 #include "platform/Pasteboard.h"
-#include "platform/linux/base/GlibMainLoop.h"
-#include "platform/linux/base/X11Connection.h"
-#include "platform/linux/clipboard/Targets.h"
+#include "platform/shared/clipboard/Targets.h"
+#include "platform/shared/session/GlibMainLoop.h"
+#include "platform/shared/session/X11Connection.h"
 
 namespace linuxdesktop {
 

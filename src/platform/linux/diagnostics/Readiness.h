@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/linux/base/SessionType.h"
+#include "platform/shared/session/SessionType.h"
 
 namespace linuxdesktop {
 

@@ -4,8 +4,8 @@
 
 #include "platform/linux/AudioModule.h"
 #include "platform/linux/accessibility/AtspiSession.h"
-#include "platform/linux/base/X11Connection.h"
 #include "platform/linux/keyboard/X11Keyboard.h"
+#include "platform/shared/session/X11Connection.h"
 
 namespace linuxdesktop {
 

@@ -4,8 +4,8 @@
 // shortcut key, the accessibility bus and switch, the clipboard manager, the
 // audio module and PulseAudio. Leaves nothing behind (grabs are released).
 
-#include "platform/linux/base/GlibMainLoop.h"
 #include "platform/linux/diagnostics/Readiness.h"
+#include "platform/shared/session/GlibMainLoop.h"
 
 namespace linuxdesktop {
 

@@ -7,10 +7,10 @@
 
 #include <cstdlib>
 
-#include "platform/linux/base/GlibMainLoop.h"
-#include "platform/linux/base/X11Connection.h"
 #include "platform/linux/clipboard/ClipboardClient.h"
 #include "platform/linux/clipboard/Keeper.h"
+#include "platform/shared/session/GlibMainLoop.h"
+#include "platform/shared/session/X11Connection.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 
 #include <set>
 
-#include "platform/linux/base/X11Connection.h"
+#include "platform/shared/session/X11Connection.h"
 
 namespace linuxdesktop {
 

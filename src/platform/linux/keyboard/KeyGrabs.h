@@ -6,7 +6,7 @@
 
 #include <set>
 
-#include "platform/linux/base/X11Connection.h"
+#include "platform/shared/session/X11Connection.h"
 
 namespace linuxdesktop {
 

@@ -2,7 +2,7 @@
 // The X extensions the keyboard services stand on, as each connection
 // that uses them sets them up.
 
-#include "platform/linux/base/X11Connection.h"
+#include "platform/shared/session/X11Connection.h"
 
 namespace linuxdesktop {
 

@@ -11,9 +11,9 @@
 #include <memory>
 #include <thread>
 
-#include "platform/linux/base/GlibMainLoop.h"
-#include "platform/linux/base/X11Connection.h"
 #include "platform/linux/keyboard/TapEvent.h"
+#include "platform/shared/session/GlibMainLoop.h"
+#include "platform/shared/session/X11Connection.h"
 
 namespace linuxdesktop {
 

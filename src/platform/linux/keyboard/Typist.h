@@ -11,11 +11,11 @@
 #include <set>
 #include <vector>
 
-#include "platform/linux/base/GlibMainLoop.h"
-#include "platform/linux/base/X11Connection.h"
-#include "platform/linux/keyboard/CatchUp.h"
 #include "platform/linux/keyboard/Keymap.h"
-#include "platform/linux/keyboard/TypingPlan.h"
+#include "platform/shared/keyboard/CatchUp.h"
+#include "platform/shared/keyboard/TypingPlan.h"
+#include "platform/shared/session/GlibMainLoop.h"
+#include "platform/shared/session/X11Connection.h"
 
 namespace linuxdesktop {
 

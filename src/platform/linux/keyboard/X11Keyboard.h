@@ -19,8 +19,8 @@
 
 #include "platform/KeyInjector.h"
 #include "platform/KeyTap.h"
-#include "platform/linux/base/GlibMainLoop.h"
-#include "platform/linux/base/X11Connection.h"
+#include "platform/shared/session/GlibMainLoop.h"
+#include "platform/shared/session/X11Connection.h"
 
 namespace linuxdesktop {
 

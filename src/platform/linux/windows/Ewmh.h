@@ -13,8 +13,8 @@
 #include <X11/Xlib.h>
 
 #include "platform/Accessibility.h"
-#include "platform/linux/base/WindowProperty.h"
 #include "platform/linux/windows/WindowKind.h"
+#include "platform/shared/session/WindowProperty.h"
 
 namespace linuxdesktop {
 

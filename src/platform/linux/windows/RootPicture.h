@@ -11,8 +11,8 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
 
-#include "platform/linux/windows/ImageScaler.h"
 #include "platform/linux/windows/TrappedDisplay.h"
+#include "platform/shared/windows/ImageScaler.h"
 
 namespace linuxdesktop {
 

@@ -12,8 +12,8 @@
 #include <thread>
 
 #include "platform/ScreenCapture.h"
-#include "platform/linux/base/GlibMainLoop.h"
-#include "platform/linux/base/X11Connection.h"
+#include "platform/shared/session/GlibMainLoop.h"
+#include "platform/shared/session/X11Connection.h"
 
 namespace linuxdesktop {
 

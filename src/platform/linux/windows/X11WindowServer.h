@@ -4,8 +4,8 @@
 #include <optional>
 
 #include "platform/WindowServer.h"
-#include "platform/linux/base/X11Connection.h"
 #include "platform/linux/windows/Ewmh.h"
+#include "platform/shared/session/X11Connection.h"
 
 namespace linuxdesktop {
 

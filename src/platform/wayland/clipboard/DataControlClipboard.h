@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/linux/clipboard/Targets.h"
+#include "platform/shared/clipboard/Targets.h"
 #include "platform/wayland/connection/WaylandConnection.h"
 
 struct zwlr_data_control_manager_v1;

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <chrono>
 
-#include "platform/linux/keyboard/TypingPlan.h"
+#include "platform/shared/keyboard/TypingPlan.h"
 #include "virtual-keyboard-unstable-v1-client-protocol.h"
 
 namespace waylanddesktop {

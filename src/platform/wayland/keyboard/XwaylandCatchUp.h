@@ -9,9 +9,9 @@
 
 #include <memory>
 
-#include "platform/linux/base/GlibMainLoop.h"
-#include "platform/linux/base/X11Connection.h"
-#include "platform/linux/keyboard/CatchUp.h"
+#include "platform/shared/keyboard/CatchUp.h"
+#include "platform/shared/session/GlibMainLoop.h"
+#include "platform/shared/session/X11Connection.h"
 
 namespace waylanddesktop {
 

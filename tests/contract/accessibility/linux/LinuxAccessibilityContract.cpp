@@ -5,7 +5,7 @@
 
 #include "contract/accessibility/AccessibilityContract.h"
 #include "platform/linux/LinuxDesktop.h"
-#include "platform/linux/base/GlibMainLoop.h"
+#include "platform/shared/session/GlibMainLoop.h"
 #include "support/FieldsApp.h"
 
 namespace {

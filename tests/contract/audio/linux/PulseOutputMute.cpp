@@ -3,7 +3,7 @@
 
 #include "contract/audio/OutputMuteContract.h"
 #include "platform/linux/audio/PulseAudioHardware.h"
-#include "platform/linux/base/GlibMainLoop.h"
+#include "platform/shared/session/GlibMainLoop.h"
 #include "support/Pactl.h"
 
 namespace {

@@ -5,9 +5,9 @@
 
 #include "contract/clipboard/ClipboardContract.h"
 
-#include "platform/linux/base/GlibMainLoop.h"
-#include "platform/linux/base/X11Connection.h"
 #include "platform/linux/clipboard/X11Pasteboard.h"
+#include "platform/shared/session/GlibMainLoop.h"
+#include "platform/shared/session/X11Connection.h"
 #include "support/HostileClipboardOwner.h"
 #include "support/clipboard/ChildClient.h"
 

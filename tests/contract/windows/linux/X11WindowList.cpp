@@ -12,8 +12,8 @@
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
-#include "platform/linux/base/X11Connection.h"
 #include "platform/linux/windows/X11WindowServer.h"
+#include "platform/shared/session/X11Connection.h"
 
 namespace {
 

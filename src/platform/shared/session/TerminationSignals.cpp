@@ -1,4 +1,4 @@
-#include "platform/linux/base/TerminationSignals.h"
+#include "platform/shared/session/TerminationSignals.h"
 
 #include <cerrno>
 #include <csignal>

@@ -1,4 +1,4 @@
-#include "platform/linux/base/SessionType.h"
+#include "platform/shared/session/SessionType.h"
 
 #include <cstdlib>
 

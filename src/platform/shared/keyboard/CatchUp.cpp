@@ -1,4 +1,4 @@
-#include "platform/linux/keyboard/CatchUp.h"
+#include "platform/shared/keyboard/CatchUp.h"
 
 #include <X11/Xutil.h>
 #include <poll.h>

@@ -1,4 +1,4 @@
-#include "platform/linux/windows/ImageScaler.h"
+#include "platform/shared/windows/ImageScaler.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "platform/linux/keyboard/TypingPlan.h"
+#include "platform/shared/keyboard/TypingPlan.h"
 
 #include <algorithm>
 #include <tuple>

@@ -5,8 +5,8 @@
 // the keymap as they handle them: once the answer is back, the keycodes typed
 // before it can be remapped.
 
-#include "platform/linux/base/GlibMainLoop.h"
-#include "platform/linux/base/X11Connection.h"
+#include "platform/shared/session/GlibMainLoop.h"
+#include "platform/shared/session/X11Connection.h"
 
 namespace linuxdesktop {
 

@@ -1,8 +1,8 @@
-#include "core/clipboard/TemporaryPasteboard.h"
+#include "native/clipboard/TemporaryPasteboard.h"
 
 #include <utility>
 
-namespace core {
+namespace native {
 
 using base::Text;
 
@@ -71,4 +71,4 @@ std::optional<platform::PasteFetch> TemporaryPasteboard::fetch() const {
   return board_.fetchBy(recipient_->recipient);
 }
 
-}  // namespace core
+}  // namespace native

@@ -1,4 +1,4 @@
-#include "platform/linux/base/GlibMainLoop.h"
+#include "platform/shared/session/GlibMainLoop.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -7,7 +7,7 @@
 
 #include <glib-unix.h>
 
-#include "platform/linux/base/TerminationSignals.h"
+#include "platform/shared/session/TerminationSignals.h"
 
 namespace linuxdesktop {
 

@@ -1,4 +1,4 @@
-#include "platform/linux/clipboard/Targets.h"
+#include "platform/shared/clipboard/Targets.h"
 
 #include <glib.h>
 

@@ -1,4 +1,4 @@
-#include "core/clipboard/TemporaryPasteboard.h"
+#include "native/clipboard/TemporaryPasteboard.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 
 #include "platform/sim/SimPasteboard.h"
 
-namespace core {
+namespace native {
 namespace {
 
 using Failure = TemporaryPasteboard::Failure;
@@ -307,4 +307,4 @@ TEST_F(TemporaryPasteboardTest, TheRestoreKeepsTheTextForTheProcessThePasteWentT
 }
 
 }  // namespace
-}  // namespace core
+}  // namespace native

@@ -1,4 +1,4 @@
-#include "platform/linux/base/WindowProperty.h"
+#include "platform/shared/session/WindowProperty.h"
 
 #include <cstring>
 

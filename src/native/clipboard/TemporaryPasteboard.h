@@ -14,7 +14,7 @@
 #include "base/text/Text.h"
 #include "platform/Pasteboard.h"
 
-namespace core {
+namespace native {
 
 class TemporaryPasteboard {
  public:
@@ -48,4 +48,4 @@ class TemporaryPasteboard {
   std::optional<platform::Pasteboard::Keep> recipient_;
 };
 
-}  // namespace core
+}  // namespace native

@@ -13,7 +13,7 @@
 #include <X11/Xlib.h>
 #include <glib.h>
 
-#include "platform/linux/base/WindowProperty.h"
+#include "platform/shared/session/WindowProperty.h"
 
 namespace linuxdesktop {
 

@@ -1,4 +1,4 @@
-#include "platform/linux/base/X11Connection.h"
+#include "platform/shared/session/X11Connection.h"
 
 #include <utility>
 
