@@ -3,6 +3,7 @@
 // without waiting for a host that stopped reading or for queued work.
 
 #include <chrono>
+#include <cstdint>
 #include <csignal>
 #include <fstream>
 #include <random>
@@ -20,13 +21,15 @@ using Clock = std::chrono::steady_clock;
 
 Subprocess start() { return Subprocess({VELIMAR_NATIVE_PATH}, {"VELIMAR_DESKTOP=sim"}); }
 
-// Whether the process catches SIGTERM: the first thing the program does,
-// before its initialisers run. Until then it is the dynamic loader, which
-// no program can keep a signal from.
+// Whether the process catches SIGTERM, SIGINT and SIGHUP, one after the
+// other: the first thing the program does, before its initialisers run.
+// Until then it is the dynamic loader, which no program can keep a signal
+// from.
 bool takesSignals(pid_t pid) {
+  const std::uint64_t ending = (1ull << (SIGTERM - 1)) | (1ull << (SIGINT - 1)) | (1ull << (SIGHUP - 1));
   std::ifstream status("/proc/" + std::to_string(pid) + "/status");
   for (std::string line; std::getline(status, line);) {
-    if (line.rfind("SigCgt:", 0) == 0) return (std::stoull(line.substr(7), nullptr, 16) >> (SIGTERM - 1)) & 1;
+    if (line.rfind("SigCgt:", 0) == 0) return (std::stoull(line.substr(7), nullptr, 16) & ending) == ending;
   }
   return false;
 }
