@@ -98,7 +98,7 @@ TEST(InsertPasteInsertionPoint, IsGivenOnlyWhileTheWrittenFieldHasTheFocusAndSho
 }
 
 // The field takes the paste `delay` seconds after it was sent; it is read
-// at once and every 0.01 s until the first timed check at 0.1 s, then every
+// at once and every 0.005 s until the first timed check at 0.1 s, then every
 // 0.05 s up to 1.1 s. The early reads only prove: a refusal waits for the
 // timed checks.
 TEST(InsertVerificationTiming, TheFirstReadThatSeesTheTextAnswersAndNoneAfterTheTwentyFirstTimedCheck) {
@@ -108,8 +108,8 @@ TEST(InsertVerificationTiming, TheFirstReadThatSeesTheTextAnswersAndNoneAfterThe
     const char* outcome;
   } cases[] = {
       {0.0, 0.0, "valueVerified"},
-      {0.035, 0.04, "valueVerified"},
-      {0.095, 0.1, "valueVerified"},
+      {0.032, 0.035, "valueVerified"},
+      {0.097, 0.1, "valueVerified"},
       {0.12, 0.15, "valueVerified"},
       {0.61, 0.65, "valueVerified"},
       {1.08, 1.1, "valueVerified"},
@@ -125,9 +125,9 @@ TEST(InsertVerificationTiming, TheFirstReadThatSeesTheTextAnswersAndNoneAfterThe
     s.capture();
     std::vector<Json> lines = s.insert(u"y");
     if (c.answeredAt > 0) {
-      append(lines, s.h.advance(c.answeredAt - 0.005));
+      append(lines, s.h.advance(c.answeredAt - 0.002));
       EXPECT_TRUE(lines.empty()) << Json(lines).dump();
-      append(lines, s.h.advance(0.01));
+      append(lines, s.h.advance(0.004));
     }
     Json reply = replyTo(lines, "i");
     std::string outcome = reply["ok"] == true ? reply["result"]["verification"] : reply["detail"]["check"];
@@ -293,7 +293,8 @@ TEST_F(InsertPasteTest, CancelGivesTheClipboardBackAtOnceAndTheVerificationEndsR
   EXPECT_EQ(cancel()["ok"], true);
   expectUserClipboard();
   EXPECT_FALSE(h.clipboardBorrowed());
-  Json reply = replyTo(h.advance(0.06), "i");
+  EXPECT_TRUE(h.advance(0.045).empty()) << "the refusal waits for the first timed check";
+  Json reply = replyTo(h.advance(0.01), "i");
   EXPECT_EQ(reply["error"], "insertionFailed");
   EXPECT_EQ(reply["detail"]["check"], "released");
   EXPECT_EQ(reply["detail"]["valueReadable"], true);

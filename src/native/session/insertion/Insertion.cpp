@@ -19,8 +19,8 @@ namespace {
 constexpr double firstCheckDelay = 0.1;
 // Early reads: one right after delivery, then this many more at this
 // interval, the last before the first timed check is due.
-constexpr double earlyCheckInterval = 0.01;
-constexpr int laterEarlyChecks = 9;
+constexpr double earlyCheckInterval = 0.005;
+constexpr int laterEarlyChecks = 19;
 constexpr double laterCheckDelay = 0.05;
 constexpr int laterChecks = 20;
 constexpr double terminalAcknowledgement = 0.2;
