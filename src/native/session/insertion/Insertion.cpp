@@ -17,10 +17,9 @@ using platform::Element;
 namespace {
 
 constexpr double firstCheckDelay = 0.1;
-// Early reads: one right after delivery, then this many more at this
-// interval, the last before the first timed check is due.
+// Early reads: one right after delivery, then one at this interval while
+// the next would still come before the first timed check.
 constexpr double earlyCheckInterval = 0.005;
-constexpr int laterEarlyChecks = 19;
 constexpr double laterCheckDelay = 0.05;
 constexpr int laterChecks = 20;
 constexpr double terminalAcknowledgement = 0.2;
@@ -136,18 +135,20 @@ Result<void> Insertion::insert(const Text& text, const std::string& token, bool 
   });
   // Return waits for the first timed check: a web editor may update its model
   // only after the value changed, and an early Return would send the old text.
-  if (!submit) verifyEarly(verification, laterEarlyChecks);
+  if (!submit) verifyEarly(verification);
   return {};
 }
 
-void Insertion::verifyEarly(const std::shared_ptr<Verification>& v, int left) {
+void Insertion::verifyEarly(const std::shared_ptr<Verification>& v) {
   if (v->finished) return;
   if (const CapturedTarget* target = targets_.named(v->token)) {
     if (proves(*target, *v, revalidation_.confirmationValue(v->element, v->pid))) return finish(v, std::nullopt);
   }
-  if (left == 0) return;
-  loop_.after(earlyCheckInterval, [this, alive = std::weak_ptr<int>(lifetime_), v, left] {
-    if (alive.lock()) verifyEarly(v, left - 1);
+  // Half an interval to spare: the read that would come right at the first
+  // timed check is left to it.
+  if (loop_.now() + earlyCheckInterval * 1.5 > v->start + firstCheckDelay) return;
+  loop_.after(earlyCheckInterval, [this, alive = std::weak_ptr<int>(lifetime_), v] {
+    if (alive.lock()) verifyEarly(v);
   });
 }
 

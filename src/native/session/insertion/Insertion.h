@@ -48,9 +48,8 @@ class Insertion {
   struct Verification;
   // One check; left is the number of later checks still to come after it.
   void verify(const std::shared_ptr<Verification>& verification, int left);
-  // A read before the first timed check: finishes only when it proves;
-  // left is the number of early reads still to come after it.
-  void verifyEarly(const std::shared_ptr<Verification>& verification, int left);
+  // A read before the first timed check: finishes only when it proves.
+  void verifyEarly(const std::shared_ptr<Verification>& verification);
   bool proves(const CapturedTarget& target, const Verification& verification,
               const std::optional<base::Text>& observed);
   // Proven unless a check refused.
