@@ -1,7 +1,8 @@
 // The whole program against a GTK entry on the test desktop (start
 // tools/test-desktop.sh and eval its environment first): "capture" to its
-// reply; "insert" to its proven reply; an XTest press of the hold chord to
-// the "pressed" line that carries the capture; and "screen" of a window of
+// reply; "insert" to its proven reply (the clipboard is free to borrow, so
+// the entry takes a paste); an XTest press of the hold chord to the
+// "pressed" line that carries the capture; and "screen" of a window of
 // about 1600 x 1000 to its reply. Each reports the median and the 99th
 // percentile of its iterations in milliseconds (p50_ms, p99_ms).
 

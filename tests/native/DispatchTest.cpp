@@ -105,7 +105,8 @@ Settings appliedSettings(const std::vector<Json>& configures) {
   }
   {
     InsertionScenario s;
-    configured(s);
+    // The field does not take the paste: the clipboard stays borrowed.
+    configured(s)->ignoresInput = true;
     s.capture();
     s.insert(u"X");
     const auto& items = s.h.desk.pasteboard.items();

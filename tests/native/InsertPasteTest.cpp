@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "native/InsertionScenario.h"
@@ -24,15 +25,12 @@ using nativetest::Text;
 
 class InsertPasteTest : public nativetest::InsertionTest {};
 
-TEST_F(InsertPasteTest, TheMenuPasteIsProvenAtTheFirstCheckWithTheCaretItLeft) {
+TEST_F(InsertPasteTest, TheMenuPasteIsProvenByTheReadRightAfterItWithTheCaretItLeft) {
   sim::SimTextField& field = prepare(u"hello", 5);
   app().addPasteMenu();
   capture();
-  EXPECT_TRUE(insert(u" world").empty()) << "no answer before the field was read back";
+  std::vector<Json> lines = insert(u" world");
   EXPECT_EQ(field.value, u"hello world");
-  EXPECT_TRUE(h.advance(0.09).empty());
-
-  std::vector<Json> lines = h.advance(0.02);
   // The caret after "hello world": 11 characters of 8 points from x 70; mid-line at y 100 + 3 + 9.
   Json point = {{"x", 70 + 8 * 11}, {"y", 112}};
   EXPECT_EQ(replyTo(lines, "i"), (Json{{"id", "i"}, {"ok", true},
@@ -100,14 +98,18 @@ TEST(InsertPasteInsertionPoint, IsGivenOnlyWhileTheWrittenFieldHasTheFocusAndSho
 }
 
 // The field takes the paste `delay` seconds after it was sent; it is read
-// at 0.1 s and then every 0.05 s up to 1.1 s.
-TEST(InsertVerificationTiming, TheFirstCheckThatSeesTheTextAnswersAndNoneAfterTheTwentyFirst) {
+// at once and every 0.005 s until the first timed check at 0.1 s, then every
+// 0.05 s up to 1.1 s. The early reads only prove: a refusal waits for the
+// timed checks.
+TEST(InsertVerificationTiming, TheFirstReadThatSeesTheTextAnswersAndNoneAfterTheTwentyFirstTimedCheck) {
   struct Case {
     double delay;
     double answeredAt;
     const char* outcome;
   } cases[] = {
-      {0.0, 0.1, "valueVerified"},
+      {0.0, 0.0, "valueVerified"},
+      {0.032, 0.035, "valueVerified"},
+      {0.097, 0.1, "valueVerified"},
       {0.12, 0.15, "valueVerified"},
       {0.61, 0.65, "valueVerified"},
       {1.08, 1.1, "valueVerified"},
@@ -117,16 +119,22 @@ TEST(InsertVerificationTiming, TheFirstCheckThatSeesTheTextAnswersAndNoneAfterTh
     SCOPED_TRACE(c.delay);
     InsertionScenario s;
     sim::SimTextField& field = s.prepare(u"x", 1);
-    field.deliver = [&](std::function<void()> apply) { s.h.loop.schedule(c.delay, std::move(apply)); };
+    if (c.delay > 0) {
+      field.deliver = [&](std::function<void()> apply) { s.h.loop.schedule(c.delay, std::move(apply)); };
+    }
     s.capture();
     std::vector<Json> lines = s.insert(u"y");
-    append(lines, s.h.advance(c.answeredAt - 0.005));
-    EXPECT_TRUE(lines.empty()) << Json(lines).dump();
-    Json reply = replyTo(s.h.advance(0.01), "i");
+    if (c.answeredAt > 0) {
+      append(lines, s.h.advance(c.answeredAt - 0.002));
+      EXPECT_TRUE(lines.empty()) << Json(lines).dump();
+      append(lines, s.h.advance(0.004));
+    }
+    Json reply = replyTo(lines, "i");
     std::string outcome = reply["ok"] == true ? reply["result"]["verification"] : reply["detail"]["check"];
     EXPECT_EQ(outcome, c.outcome);
-    // Only the late paste itself may still be on its way.
-    EXPECT_EQ(s.h.loop.pendingTimers(), c.delay > 1.1 ? 1u : 0u) << "no check is left behind";
+    // A first timed check still due after an early proof does nothing.
+    EXPECT_TRUE(s.h.advance(0.1).empty());
+    EXPECT_EQ(s.h.loop.pendingTimers(), 0u) << "no check is left behind";
     s.expectUserClipboard();
   }
 }
@@ -165,6 +173,33 @@ TEST(InsertVerificationProof, AcceptsTheTextElsewhereOrReSpacedOnlyWithoutSubmit
     }
     EXPECT_EQ(field.returns, c.submit && c.proven ? 1 : 0);
     s.expectUserClipboard();
+  }
+}
+
+// A web editor may update its model only after its value changed: Return
+// waits for the first timed check however early the field shows the text.
+TEST(InsertVerificationTiming, ReturnIsNeverPressedBeforeTheFirstTimedCheck) {
+  for (double delay : {0.0, 0.03}) {
+    SCOPED_TRACE(delay);
+    InsertionScenario s;
+    sim::SimTextField& field = s.prepare(u"x", 1);
+    if (delay > 0) {
+      field.deliver = [&](std::function<void()> apply) { s.h.loop.schedule(delay, std::move(apply)); };
+    }
+    auto returnsPressed = [&] {
+      return std::ranges::count_if(s.h.desk.keyboard.posted, [](const auto& posted) {
+        return posted.event.keyCode == keys::code::returnKey && posted.event.down;
+      });
+    };
+    s.capture();
+    std::vector<Json> lines = s.insert(u"y", {{"submit", true}});
+    append(lines, s.h.advance(0.095));
+    EXPECT_EQ(field.value, u"xy");
+    EXPECT_TRUE(lines.empty()) << Json(lines).dump();
+    EXPECT_EQ(returnsPressed(), 0);
+    Json reply = replyTo(s.h.advance(0.01), "i");
+    EXPECT_EQ(reply["result"]["verification"], "valueVerified");
+    EXPECT_EQ(returnsPressed(), 1);
   }
 }
 
@@ -258,7 +293,8 @@ TEST_F(InsertPasteTest, CancelGivesTheClipboardBackAtOnceAndTheVerificationEndsR
   EXPECT_EQ(cancel()["ok"], true);
   expectUserClipboard();
   EXPECT_FALSE(h.clipboardBorrowed());
-  Json reply = replyTo(h.advance(0.06), "i");
+  EXPECT_TRUE(h.advance(0.045).empty()) << "the refusal waits for the first timed check";
+  Json reply = replyTo(h.advance(0.01), "i");
   EXPECT_EQ(reply["error"], "insertionFailed");
   EXPECT_EQ(reply["detail"]["check"], "released");
   EXPECT_EQ(reply["detail"]["valueReadable"], true);

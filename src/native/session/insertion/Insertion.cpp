@@ -17,6 +17,9 @@ using platform::Element;
 namespace {
 
 constexpr double firstCheckDelay = 0.1;
+// Early reads: one right after delivery, then one at this interval while
+// the next would still come before the first timed check.
+constexpr double earlyCheckInterval = 0.005;
 constexpr double laterCheckDelay = 0.05;
 constexpr int laterChecks = 20;
 constexpr double terminalAcknowledgement = 0.2;
@@ -40,6 +43,8 @@ struct Insertion::Verification {
   Paste::Borrowed pasteboard;
   Completion completion;
   double start = 0;
+  // Set once the outcome is given: the checks still scheduled then do nothing.
+  bool finished = false;
 };
 
 Result<void> Insertion::insert(const Text& text, const std::string& token, bool submit, Completion completion) {
@@ -128,12 +133,29 @@ Result<void> Insertion::insert(const Text& text, const std::string& token, bool 
   loop_.after(firstCheckDelay, [this, alive = std::weak_ptr<int>(lifetime_), verification] {
     if (alive.lock()) verify(verification, 0);
   });
+  // Return waits for the first timed check: a web editor may update its model
+  // only after the value changed, and an early Return would send the old text.
+  if (!submit) verifyEarly(verification);
   return {};
+}
+
+void Insertion::verifyEarly(const std::shared_ptr<Verification>& v) {
+  if (v->finished) return;
+  if (const CapturedTarget* target = targets_.named(v->token)) {
+    if (proves(*target, *v, revalidation_.confirmationValue(v->element, v->pid))) return finish(v, std::nullopt);
+  }
+  // Half an interval to spare: the read that would come right at the first
+  // timed check is left to it.
+  if (loop_.now() + earlyCheckInterval * 1.5 > v->start + firstCheckDelay) return;
+  loop_.after(earlyCheckInterval, [this, alive = std::weak_ptr<int>(lifetime_), v] {
+    if (alive.lock()) verifyEarly(v);
+  });
 }
 
 // `left` is the number of later checks still to come after this one (none
 // yet scheduled for the first check).
 void Insertion::verify(const std::shared_ptr<Verification>& v, int left) {
+  if (v->finished) return;
   const CapturedTarget* target = targets_.named(v->token);
   if (!target) return finish(v, Check::released);
   if (proves(*target, *v, revalidation_.confirmationValue(v->element, v->pid))) return finish(v, std::nullopt);
@@ -156,6 +178,7 @@ bool Insertion::proves(const CapturedTarget& target, const Verification& v, cons
 }
 
 void Insertion::finish(const std::shared_ptr<Verification>& v, std::optional<Check> refusal) {
+  v->finished = true;
   std::optional<platform::PasteFetch> fetch;
   if (v->pasteboard) {
     paste_.giveBack(v->pasteboard);

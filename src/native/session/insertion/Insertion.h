@@ -1,7 +1,9 @@
 #pragma once
 // Inserting text into the captured field: prove synchronously that it is
 // still the focused, unchanged field; deliver the text; then read the field
-// back on timers until it proves the insertion or the time is up.
+// back on timers until it proves the insertion or the time is up. Without
+// Return to press, early reads between delivery and the first timed check
+// may prove it sooner; they never refuse.
 
 #include <functional>
 #include <memory>
@@ -46,6 +48,8 @@ class Insertion {
   struct Verification;
   // One check; left is the number of later checks still to come after it.
   void verify(const std::shared_ptr<Verification>& verification, int left);
+  // A read before the first timed check: finishes only when it proves.
+  void verifyEarly(const std::shared_ptr<Verification>& verification);
   bool proves(const CapturedTarget& target, const Verification& verification,
               const std::optional<base::Text>& observed);
   // Proven unless a check refused.
