@@ -140,19 +140,67 @@ Text decomposed(std::u16string_view text) {
   return Text(result.getBuffer(), static_cast<std::size_t>(result.length()));
 }
 
+// Nothing before i is reordered or combined with what follows it, so the
+// decomposed form of text is that of text[0, i) followed by that of the rest.
+bool splitsCleanly(std::u16string_view text, std::size_t i) {
+  if (i == 0 || i == text.size()) return true;
+  return !U16_IS_TRAIL(text[i]) && nfd().hasBoundaryBefore(codePointAt(text, i));
+}
+
+std::size_t cleanSplitFrom(std::u16string_view text, std::size_t i) {
+  while (!splitsCleanly(text, i)) ++i;
+  return i;
+}
+
+std::size_t cleanSplitUpTo(std::u16string_view text, std::size_t i) {
+  while (!splitsCleanly(text, i)) --i;
+  return i;
+}
+
+// The common prefix of the decomposed forms of a and b. Leading parts twice
+// as long each time, cut where they split cleanly, are decomposed until they
+// part or one of them is whole: texts that differ early cost little.
+std::size_t decomposedCommonPrefix(std::u16string_view a, std::u16string_view b) {
+  for (std::size_t length = 64;; length *= 2) {
+    const std::size_t aEnd = cleanSplitFrom(a, std::min(length, a.size()));
+    const std::size_t bEnd = cleanSplitFrom(b, std::min(length, b.size()));
+    const Text aForm = decomposed(a.substr(0, aEnd));
+    const Text bForm = decomposed(b.substr(0, bEnd));
+    const std::size_t common = commonPrefix(aForm, bForm);
+    if ((common < aForm.size() && common < bForm.size()) || (common == aForm.size() && aEnd == a.size()) ||
+        (common == bForm.size() && bEnd == b.size()))
+      return common;
+  }
+}
+
+// The same from the end.
+std::size_t decomposedCommonSuffix(std::u16string_view a, std::u16string_view b) {
+  for (std::size_t length = 64;; length *= 2) {
+    const std::size_t aStart = cleanSplitUpTo(a, a.size() - std::min(length, a.size()));
+    const std::size_t bStart = cleanSplitUpTo(b, b.size() - std::min(length, b.size()));
+    const Text aForm = decomposed(a.substr(aStart));
+    const Text bForm = decomposed(b.substr(bStart));
+    const std::size_t common = commonSuffix(aForm, bForm);
+    if ((common < aForm.size() && common < bForm.size()) || (common == aForm.size() && aStart == 0) ||
+        (common == bForm.size() && bStart == 0))
+      return common;
+  }
+}
+
 std::size_t decomposedLength(UChar32 c) {
   icu::UnicodeString decomposition;
   return nfd().getDecomposition(c, decomposition) ? static_cast<std::size_t>(decomposition.length())
                                                   : static_cast<std::size_t>(U16_LENGTH(c));
 }
 
-// The decomposed length of text[0, i), for i that only grow.
+// The decomposed length of text[from, i), for i that only grow. Counting
+// stops once the length is past limit: it then stays past it.
 class DecomposedLength {
  public:
-  explicit DecomposedLength(std::u16string_view text) : text_(text) {}
+  DecomposedLength(std::u16string_view text, std::size_t from) : text_(text), at_(from) {}
 
-  std::size_t before(std::size_t i) {
-    while (at_ < i) {
+  std::size_t before(std::size_t i, std::size_t limit = SIZE_MAX) {
+    while (at_ < i && length_ <= limit) {
       if (text_[at_] < 0xC0) {  // nothing decomposes below U+00C0
         ++length_;
         ++at_;
@@ -167,54 +215,81 @@ class DecomposedLength {
 
  private:
   std::u16string_view text_;
-  std::size_t at_ = 0;
+  std::size_t at_;
   std::size_t length_ = 0;
 };
 
 // Removals compared with original in decomposed form (NFD), where canonical
-// equivalence is code-unit equality. Both values are decomposed once; a
-// removal whose two edges are starters after decomposition then leaves the
-// decomposed value with the part between them cut out, and is judged like the
-// code-unit case from the decomposed common prefix and suffix. Only a removal
+// equivalence is code-unit equality. A removal whose two edges split cleanly
+// leaves the decomposed observed value with the text's decomposed form cut
+// out: it restores original when the lengths add up and its edges lie within
+// the decomposed common prefix and suffix of the two values. Only a removal
 // that cuts into a combining sequence is rebuilt and compared in full.
+//
+// The values agree literally up to a clean split `first` and from a clean
+// split `last` of original (`last + width` of observed), so nothing outside
+// that middle is decomposed or counted: the decomposed forms are compared only
+// from first and up to last, as far as they agree, and the decomposed lengths
+// of a removal's edges are counted from first, or from the first removal.
 // Removals must be offered in ascending order.
 class DecomposedRemovals {
  public:
-  DecomposedRemovals(std::u16string_view observed, std::u16string_view original, std::size_t width)
-      : observed_(observed), original_(original), width_(width), head_(observed), tail_(observed) {
-    const Text observedForm = decomposed(observed);
-    const Text originalForm = decomposed(original);
-    observedLength_ = observedForm.size();
-    originalLength_ = originalForm.size();
-    prefix_ = commonPrefix(observedForm, originalForm);
-    suffix_ = commonSuffix(observedForm, originalForm);
+  DecomposedRemovals(std::u16string_view observed, std::u16string_view original, std::u16string_view text,
+                     std::size_t prefix, std::size_t suffix)
+      : observed_(observed),
+        original_(original),
+        width_(text.size()),
+        first_(sharedSplitUpTo(std::min(prefix, original.size() - suffix))),
+        last_(sharedSplitFrom(original.size() - suffix)),
+        head_(observed, first_) {
+    const std::size_t observedLast = last_ + width_;
+    lengthsAgree_ = DecomposedLength(text, 0).before(width_) + DecomposedLength(original, first_).before(last_) ==
+                    DecomposedLength(observed, first_).before(observedLast);
+    prefixPastFirst_ = decomposedCommonPrefix(original.substr(first_), observed.substr(first_));
+    suffixBeforeLast_ = decomposedCommonSuffix(original.substr(0, last_), observed.substr(0, observedLast));
   }
 
   bool restores(std::size_t at) {
     const std::size_t end = at + width_;
-    if (!splitsCleanly(at) || !splitsCleanly(end))
+    if (!splitsCleanly(observed_, at) || !splitsCleanly(observed_, end))
       return base::canonicallyEqual(Remainder{observed_, at, width_}.text(), original_);
-    const std::size_t head = head_.before(at);
-    const std::size_t tail = observedLength_ - tail_.before(end);
-    return head + tail == originalLength_ && head <= prefix_ && tail <= suffix_;
+    if (!lengthsAgree_) return false;
+    if (at > first_ && head_.before(at, prefixPastFirst_) > prefixPastFirst_) return false;
+    const std::size_t observedLast = last_ + width_;
+    if (end >= observedLast) return true;
+    if (!tail_) {
+      tail_.emplace(observed_, end);
+      tailFromFirstEnd_ = DecomposedLength(observed_, end).before(observedLast);
+    }
+    return tailFromFirstEnd_ - tail_->before(end) <= suffixBeforeLast_;
   }
 
  private:
-  // Nothing before i is reordered or combined with what follows it.
-  bool splitsCleanly(std::size_t i) const {
-    if (i == 0 || i == observed_.size()) return true;
-    return !U16_IS_TRAIL(observed_[i]) && nfd().hasBoundaryBefore(codePointAt(observed_, i));
+  // The last split of original at or before i that is clean in observed too;
+  // the two values agree literally up to i.
+  std::size_t sharedSplitUpTo(std::size_t i) const {
+    while (!splitsCleanly(original_, i) || !splitsCleanly(observed_, i)) --i;
+    return i;
+  }
+
+  // The first split of original at or after i that is clean in observed too,
+  // width further on; the two values agree literally from there.
+  std::size_t sharedSplitFrom(std::size_t i) const {
+    while (!splitsCleanly(original_, i) || !splitsCleanly(observed_, i + width_)) ++i;
+    return i;
   }
 
   std::u16string_view observed_;
   std::u16string_view original_;
   std::size_t width_;
-  DecomposedLength head_;  // up to the removal
-  DecomposedLength tail_;  // up to its end
-  std::size_t observedLength_ = 0;
-  std::size_t originalLength_ = 0;
-  std::size_t prefix_ = 0;
-  std::size_t suffix_ = 0;
+  std::size_t first_;
+  std::size_t last_;
+  DecomposedLength head_;  // from first up to the removal
+  bool lengthsAgree_ = false;
+  std::size_t prefixPastFirst_ = 0;   // of the decomposed forms from first
+  std::size_t suffixBeforeLast_ = 0;  // of the decomposed forms up to last
+  std::optional<DecomposedLength> tail_;  // from the first removal's end up to the removal's end
+  std::size_t tailFromFirstEnd_ = 0;      // the decomposed length from the first removal's end to last
 };
 
 }  // namespace
@@ -257,7 +332,7 @@ bool insertedSomewhere(const Text& original, const Text& text, const std::option
     const Remainder remains{seen, p, m};
     if (!keepsPrefix && partInertlyAt(remains, original, prefix)) return false;
     if (!keepsSuffix && partInertlyBefore(remains, original, n - suffix)) return false;
-    if (!decomposedRemovals) decomposedRemovals.emplace(seen, original, m);
+    if (!decomposedRemovals) decomposedRemovals.emplace(seen, original, text, prefix, suffix);
     return decomposedRemovals->restores(p);
   };
   std::size_t from = 0;

@@ -114,6 +114,15 @@ bool literallyInsertedSomewhere(const Text& original, const Text& text, const Te
   return false;
 }
 
+testing::AssertionResult agreesWithReference(const Text& original, const Text& text, const Text& observed) {
+  if (InsertionProof::insertedSomewhere(original, text, observed) ==
+      reference::insertedSomewhere(original, text, observed))
+    return testing::AssertionSuccess();
+  return testing::AssertionFailure() << "original " << testing::PrintToString(original) << " text "
+                                     << testing::PrintToString(text) << " observed "
+                                     << testing::PrintToString(observed);
+}
+
 TEST(InsertionProofInsertedSomewhere, AgreesWithRemovingEachOccurrence) {
   Generator generate(42);
   int truths = 0, onlyCanonical = 0;
@@ -122,9 +131,7 @@ TEST(InsertionProofInsertedSomewhere, AgreesWithRemovingEachOccurrence) {
     const Text text = generate.pick(3) ? generate.text(3) : original.substr(generate.pick(original.size() + 1), 3);
     const Text observed = generate.observed(original, text);
     const bool expected = reference::insertedSomewhere(original, text, observed);
-    ASSERT_EQ(InsertionProof::insertedSomewhere(original, text, observed), expected)
-        << "original " << testing::PrintToString(original) << " text " << testing::PrintToString(text)
-        << " observed " << testing::PrintToString(observed);
+    ASSERT_TRUE(agreesWithReference(original, text, observed));
     truths += expected;
     onlyCanonical += expected && !literallyInsertedSomewhere(original, text, observed);
   }
@@ -141,11 +148,24 @@ TEST(InsertionProofInsertedSomewhere, AgreesOnPeriodicTextsWithManyOccurrences) 
     for (std::size_t i = generate.pick(30); i > 0; --i) original += unit;
     const Text text = generate.pick(2) ? unit : unit + unit.substr(0, generate.pick(unit.size() + 1));
     const Text observed = generate.observed(original, text);
-    ASSERT_EQ(InsertionProof::insertedSomewhere(original, text, observed),
-              reference::insertedSomewhere(original, text, observed))
-        << "original " << testing::PrintToString(original) << " text " << testing::PrintToString(text)
-        << " observed " << testing::PrintToString(observed);
+    ASSERT_TRUE(agreesWithReference(original, text, observed));
   }
+}
+
+// Values of some hundreds of units, respelled far from where they first part
+// from the original, so that their decomposed forms agree well past it.
+TEST(InsertionProofInsertedSomewhere, AgreesOnLongTextsRespelledFarAway) {
+  Generator generate(11);
+  int onlyCanonical = 0;
+  for (int round = 0; round < 3000; ++round) {
+    const Text original = generate.text(400);
+    const Text text = generate.pick(2) ? generate.text(3) : original.substr(generate.pick(original.size() + 1), 3);
+    const Text observed = generate.observed(original, text);
+    ASSERT_TRUE(agreesWithReference(original, text, observed));
+    onlyCanonical += reference::insertedSomewhere(original, text, observed) &&
+                     !literallyInsertedSomewhere(original, text, observed);
+  }
+  EXPECT_GT(onlyCanonical, 50);
 }
 
 }  // namespace
