@@ -1,8 +1,9 @@
 // The accessibility reads of a capture, against a focused GtkEntry of the
 // GTK fields app on the test desktop (tools/test-desktop.sh): one attribute
 // read, the focused-element lookup, and the reads of a whole capture (about
-// 30 of them), whose 99th percentile must stay under 10 ms. The frontmost
-// process is given as the app's: finding it through X11 is not measured here.
+// 30 asked for, of which 25 reach the application), whose 99th
+// percentile must stay under 5 ms. The frontmost process is given as the
+// app's: finding it through X11 is not measured here.
 
 #include <benchmark/benchmark.h>
 
@@ -11,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "native/session/fields/CaptureReads.h"
 #include "platform/linux/accessibility/AtspiAccessibility.h"
 #include "support/FieldsApp.h"
 
@@ -39,38 +41,48 @@ Desktop& desktop() {
   return shared;
 }
 
-// The reads capture makes of the focused field and its window.
+// The reads a capture asks for, of the focused field and its window, through
+// the answers the capture keeps for itself: what it asks anew (the second
+// reads of role, subrole and description, the trusted value, the kind's
+// classes and identifier) goes to the application again, the rest once.
 void captureReads(platform::Accessibility& ax, const Element& field) {
+  native::CaptureReads answers(ax);
   auto read = [&](const Element& element, platform::Attribute attribute) {
-    benchmark::DoNotOptimize(ax.copyAttributeValue(element, attribute));
+    benchmark::DoNotOptimize(answers.copyAttributeValue(element, attribute));
   };
-  for (int round = 0; round < 2; ++round) {
-    read(field, Attribute::role);
-    read(field, Attribute::subrole);
-    read(field, Attribute::description);
-    if (round == 0) benchmark::DoNotOptimize(ax.isAttributeSettable(field, Attribute::selectedText));
-  }
-  benchmark::DoNotOptimize(ax.getPid(field));
+  auto readAnew = [&](platform::Attribute attribute) {
+    answers.askAnew(attribute);
+    read(field, attribute);
+  };
+  read(field, Attribute::role);
+  read(field, Attribute::subrole);
+  read(field, Attribute::description);
+  benchmark::DoNotOptimize(answers.isAttributeSettable(field, Attribute::selectedText));
+  readAnew(Attribute::role);
+  readAnew(Attribute::subrole);
+  readAnew(Attribute::description);
+  benchmark::DoNotOptimize(answers.getPid(field));
   read(field, Attribute::selectedTextRange);
-  for (int value = 0; value < 2; ++value) {  // the lenient value and the strict one
-    read(field, Attribute::value);
+  for (int value = 0; value < 2; ++value) {  // the value as seen, then the trusted one
     read(field, Attribute::children);
     read(field, Attribute::classList);
+    if (value == 1) answers.askAnew(Attribute::value);
+    read(field, Attribute::value);
   }
   for (int lookup = 0; lookup < 2; ++lookup) {  // the window's frame, then the window itself
-    platform::AXResult window = ax.copyAttributeValue(field, Attribute::window);
+    platform::AXResult window = answers.copyAttributeValue(field, Attribute::window);
     if (lookup == 0 && window.value && window.value->get<Element>() != nullptr) {
       read(*window.value->get<Element>(), Attribute::position);
       read(*window.value->get<Element>(), Attribute::size);
     }
   }
-  benchmark::DoNotOptimize(ax.getPid(field));
+  benchmark::DoNotOptimize(answers.getPid(field));
   read(field, Attribute::role);
   read(field, Attribute::position);
   read(field, Attribute::size);
   read(field, Attribute::identifier);
-  read(field, Attribute::classList);
-  read(field, Attribute::identifier);
+  readAnew(Attribute::classList);
+  readAnew(Attribute::identifier);
 }
 
 void reportPercentiles(benchmark::State& state, std::vector<double>& milliseconds) {

@@ -1,10 +1,11 @@
 // The whole program against a GTK entry on the test desktop (start
 // tools/test-desktop.sh and eval its environment first): "capture" to its
-// reply; "insert" to its proven reply (the clipboard is free to borrow, so
-// the entry takes a paste); an XTest press of the hold chord to the
-// "pressed" line that carries the capture; and "screen" of a window of
-// about 1600 x 1000 to its reply. Each reports the median and the 99th
-// percentile of its iterations in milliseconds (p50_ms, p99_ms).
+// reply, and the same of a textarea in Chromium; "insert" to its proven
+// reply (the clipboard is free to borrow, so the entry takes a paste); an
+// XTest press of the hold chord to the "pressed" line that carries the
+// capture; and "screen" of a window of about 1600 x 1000 to its reply. Each
+// reports the median and the 99th percentile of its iterations in
+// milliseconds (p50_ms, p99_ms).
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
@@ -17,6 +18,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "support/ChromiumPage.h"
 #include "support/FieldsApp.h"
 #include "support/NativeSession.h"
 #include "support/Subprocess.h"
@@ -71,6 +73,24 @@ void BM_Capture(benchmark::State& state) {
   });
 }
 BENCHMARK(BM_Capture)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(500);
+
+// The textarea of tests/desktop/apps/notes.html in Chromium, timed once the
+// page shows to accessibility.
+void BM_CaptureChromiumTextarea(benchmark::State& state) {
+  testsupport::ChromiumPage browser("notes.html?value=Notes");
+  testsupport::NativeSession native(VELIMAR_NATIVE_PATH);
+  if (Json shown = testsupport::captureWhenShown(native); !shown.value("ok", false)) {
+    state.SkipWithError(("Chromium did not show the page to accessibility: " + shown.dump()).c_str());
+    return;
+  }
+  measure(state, [&]() -> std::optional<double> {
+    auto start = Clock::now();
+    Json reply = native.request(capture);
+    double ms = millisecondsSince(start);
+    return reply.value("ok", false) ? std::optional(ms) : std::nullopt;
+  });
+}
+BENCHMARK(BM_CaptureChromiumTextarea)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(300);
 
 void BM_InsertToProvenReply(benchmark::State& state) {
   testsupport::FieldsApp app("entry");

@@ -1,5 +1,7 @@
 #include "support/NativeSession.h"
 
+#include <thread>
+
 namespace testsupport {
 
 using Clock = std::chrono::steady_clock;
@@ -75,6 +77,17 @@ bool NativeSession::readOne(std::chrono::milliseconds timeout) {
 std::optional<int> NativeSession::end(std::chrono::milliseconds timeout) {
   process_.closeInput();
   return process_.wait(timeout);
+}
+
+Json captureWhenShown(NativeSession& native) {
+  auto deadline = Clock::now() + std::chrono::seconds(30);
+  Json reply;
+  do {
+    reply = native.request({{"method", "capture"}});
+    if (reply.value("ok", false)) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  } while (Clock::now() < deadline);
+  return reply;
 }
 
 }  // namespace testsupport

@@ -51,4 +51,8 @@ class NativeSession {
   int lastId_ = 0;
 };
 
+// "capture" repeated until it succeeds: a browser shows its page to
+// accessibility a moment after it starts. The last reply.
+Json captureWhenShown(NativeSession& native);
+
 }  // namespace testsupport

@@ -8,7 +8,7 @@ Session::Session(platform::Desktop& desktop, Output& output)
       fields_(desktop.accessibility, desktop.workspace),
       tree_(desktop.accessibility, desktop.workspace, desktop.loop, fields_,
             [this](const platform::Element& application) { targets_.treeSwitchedOn(application); }),
-      targets_(desktop.accessibility, desktop.permissions, desktop.workspace, desktop.windowServer, fields_, tree_,
+      targets_(desktop.accessibility, desktop.permissions, desktop.workspace, desktop.windowServer, tree_,
                [this](bool held) { shortcuts_.keys().publishTarget(held); }),
       revalidation_(desktop.accessibility, desktop.workspace, fields_),
       typing_(desktop.keyInjector, desktop.workspace, fields_, targets_, revalidation_),

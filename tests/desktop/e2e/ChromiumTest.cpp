@@ -35,7 +35,7 @@ TEST_F(ChromiumTest, TextInsertedIntoATextareaIsProvenAndThePageHasIt) {
     ASSERT_TRUE(e2e::xclipOwnsClipboard("UTF8_STRING", "the user's clipboard"));
     testsupport::ChromiumPage browser(e2e::notesPage(c.value, c.selection));
     auto native = e2e::startNative();
-    Json captured = e2e::captureWhenShown(native);
+    Json captured = testsupport::captureWhenShown(native);
     ASSERT_EQ(captured["ok"], true) << "Chromium did not show the page: " << captured;
     EXPECT_EQ(captured["result"]["app"], "org.chromium.Chromium");
     EXPECT_EQ(captured["result"]["pid"], browser.pid());

@@ -15,7 +15,7 @@ using e2e::Json;
 class DirectDeliveryTest : public e2e::DesktopTest {};
 
 Json insertInto(testsupport::NativeSession& native, const std::string& text) {
-  Json captured = e2e::captureWhenShown(native);
+  Json captured = testsupport::captureWhenShown(native);
   if (!captured.value("ok", false)) return captured;
   return native.request({{"method", "insert"}, {"text", text}, {"target", captured["result"]["target"]}},
                         std::chrono::seconds(10));

@@ -2,13 +2,10 @@
 
 #include <cctype>
 #include <cstdio>
-#include <thread>
 
 namespace e2e {
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 std::string percentEncoded(const std::string& text) {
   std::string encoded;
@@ -39,17 +36,6 @@ std::string notesPage(const std::string& value, std::optional<std::pair<int, int
   std::optional<ActiveWindow> window = activeWindow();
   return ::testing::AssertionFailure() << "the page shows " << (window ? window->title : "no window")
                                        << " instead of " << titleFor(value);
-}
-
-Json captureWhenShown(testsupport::NativeSession& native) {
-  auto deadline = Clock::now() + std::chrono::seconds(30);
-  Json reply;
-  do {
-    reply = native.request({{"method", "capture"}});
-    if (reply.value("ok", false)) break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  } while (Clock::now() < deadline);
-  return reply;
 }
 
 }  // namespace e2e

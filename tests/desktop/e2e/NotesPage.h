@@ -19,8 +19,4 @@ std::string notesPage(const std::string& value, std::optional<std::pair<int, int
 ::testing::AssertionResult notesShows(pid_t browser, const std::string& value,
                                       std::chrono::milliseconds timeout = std::chrono::seconds(2));
 
-// "capture" repeated until it succeeds: a browser shows its page to
-// accessibility a moment after it starts. The last reply.
-Json captureWhenShown(testsupport::NativeSession& native);
-
 }  // namespace e2e

@@ -5,6 +5,8 @@
 #include "core/capture/InsertionTargetPolicy.h"
 #include "native/session/capture/WindowMatching.h"
 #include "native/session/fields/Applications.h"
+#include "native/session/fields/CaptureReads.h"
+#include "native/session/fields/FieldReader.h"
 
 namespace native {
 
@@ -39,12 +41,11 @@ std::optional<Text> valueOrAbsent(const AXRead<Text>& read) { return read.value(
 
 TargetCapture::TargetCapture(platform::Accessibility& ax, platform::Permissions& permissions,
                              platform::Workspace& workspace, platform::WindowServer& windowServer,
-                             FieldReader& fields, AccessibilityTree& tree, std::function<void(bool held)> held)
+                             AccessibilityTree& tree, std::function<void(bool held)> held)
     : ax_(ax),
       permissions_(permissions),
       workspace_(workspace),
       windowServer_(windowServer),
-      fields_(fields),
       tree_(tree),
       held_(std::move(held)) {}
 
@@ -55,19 +56,29 @@ std::expected<Message, Failure> TargetCapture::capture() {
   if (!found) return std::unexpected(Failure::noInput);
   const Element& element = *found;
 
-  auto read = [&](Attribute attribute) { return fields_.read<Text>(element, attribute); };
-  auto readRetrying = [&](Attribute attribute) {
-    auto first = read(attribute);
-    return first.isFailed() ? read(attribute) : first;
+  // The capture's reads keep their answers until it returns. The reads that
+  // check earlier ones are asked anew: the second reads of role, subrole and
+  // description, that see them hold still; and the trusted value and the
+  // field's kind, which rest on reads made after the value as seen.
+  CaptureReads answers(ax_);
+  FieldReader fields(answers, workspace_);
+  auto read = [&](Attribute attribute) { return fields.read<Text>(element, attribute); };
+  auto readAnew = [&](Attribute attribute) {
+    answers.askAnew(attribute);
+    return read(attribute);
   };
-  AXRead<Text> role1 = readRetrying(Attribute::role);
-  AXRead<Text> subrole1 = readRetrying(Attribute::subrole);
-  AXRead<Text> description1 = readRetrying(Attribute::description);
-  AXRead<bool> settable = fields_.settable(element, Attribute::selectedText);
-  if (settable.isFailed()) settable = fields_.settable(element, Attribute::selectedText);
-  AXRead<Text> role2 = read(Attribute::role);
-  AXRead<Text> subrole2 = readRetrying(Attribute::subrole);
-  AXRead<Text> description2 = read(Attribute::description);
+  auto retrying = [](auto readOnce, Attribute attribute) {
+    auto first = readOnce(attribute);
+    return first.isFailed() ? readOnce(attribute) : first;
+  };
+  AXRead<Text> role1 = retrying(read, Attribute::role);
+  AXRead<Text> subrole1 = retrying(read, Attribute::subrole);
+  AXRead<Text> description1 = retrying(read, Attribute::description);
+  AXRead<bool> settable = fields.settable(element, Attribute::selectedText);
+  if (settable.isFailed()) settable = fields.settable(element, Attribute::selectedText);
+  AXRead<Text> role2 = readAnew(Attribute::role);
+  AXRead<Text> subrole2 = retrying(readAnew, Attribute::subrole);
+  AXRead<Text> description2 = readAnew(Attribute::description);
 
   namespace Policy = core::InsertionTargetPolicy;
   if (Policy::isSecure(subrole1.value()) || Policy::isSecure(subrole2.value())) {
@@ -76,21 +87,23 @@ std::expected<Message, Failure> TargetCapture::capture() {
   if (subrole1.isFailed() || subrole2.isFailed()) return std::unexpected(Failure::unsupportedInput);
   canSetText_ = settable == AXRead<bool>::of(true);
   if (!Policy::acceptsRole(role1.value(), canSetText_)) return std::unexpected(Failure::unsupportedInput);
-  platform::AXPid owner = ax_.getPid(element);
+  platform::AXPid owner = answers.getPid(element);
   if (owner.error != platform::kAXErrorSuccess) return std::unexpected(Failure::noInput);
 
   CapturedTarget& target = target_.emplace(newCaptureToken(), element, owner.pid);
   held_(true);
-  platform::AXResult range = ax_.copyAttributeValue(element, Attribute::selectedTextRange);
+  platform::AXResult range = answers.copyAttributeValue(element, Attribute::selectedTextRange);
   target.range = range.error == platform::kAXErrorSuccess ? range.value : std::nullopt;
-  target.value = fields_.value(element);
-  target.knownValue = fields_.knownValue(element);
-  target.windowNumber = matchingWindow(ax_, windowServer_, fields_, element, owner.pid);
-  target.window = fields_.window(element);
-  target.destination = fields_.destination(element);
+  target.value = fields.value(element);
+  answers.askAnew(Attribute::value);
+  target.knownValue = fields.knownValue(element);
+  target.windowNumber = matchingWindow(answers, windowServer_, fields, element, owner.pid);
+  target.window = fields.window(element);
+  target.destination = fields.destination(element);
   if (target.knownValue) {
-    auto classes = fields_.read<std::vector<Text>>(element, Attribute::classList);
-    auto identifier = read(Attribute::identifier);
+    answers.askAnew(Attribute::classList);
+    auto classes = fields.read<std::vector<Text>>(element, Attribute::classList);
+    auto identifier = readAnew(Attribute::identifier);
     target.kind = core::InsertionFieldKind::readSteady({role1, role2}, {subrole1, subrole2},
                                                        {description1, description2}, settable, classes, identifier);
   }

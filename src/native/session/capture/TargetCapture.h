@@ -12,7 +12,6 @@
 #include "native/session/Failure.h"
 #include "native/session/capture/CapturedTarget.h"
 #include "native/session/fields/AccessibilityTree.h"
-#include "native/session/fields/FieldReader.h"
 #include "platform/Permissions.h"
 #include "platform/WindowServer.h"
 
@@ -22,8 +21,7 @@ class TargetCapture {
  public:
   // held hears whether a target is held, each time a capture takes one or it is let go.
   TargetCapture(platform::Accessibility& ax, platform::Permissions& permissions, platform::Workspace& workspace,
-                platform::WindowServer& windowServer, FieldReader& fields, AccessibilityTree& tree,
-                std::function<void(bool held)> held);
+                platform::WindowServer& windowServer, AccessibilityTree& tree, std::function<void(bool held)> held);
   TargetCapture(const TargetCapture&) = delete;
   TargetCapture& operator=(const TargetCapture&) = delete;
 
@@ -54,7 +52,6 @@ class TargetCapture {
   platform::Permissions& permissions_;
   platform::Workspace& workspace_;
   platform::WindowServer& windowServer_;
-  FieldReader& fields_;
   AccessibilityTree& tree_;
   std::function<void(bool)> held_;
   std::optional<CapturedTarget> target_;
