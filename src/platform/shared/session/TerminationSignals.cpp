@@ -43,8 +43,14 @@ TerminationSignals::~TerminationSignals() {
 }
 
 void TerminationSignals::onSignal(std::function<void()> fn) {
-  std::lock_guard guard(lock_);
-  handlers_.push_back(std::move(fn));
+  {
+    std::lock_guard guard(lock_);
+    handlers_.push_back(fn);
+    if (!signalled_) return;
+  }
+  // The signal came while the program was still adding its ends (after the
+  // first, so the process lives on): this one runs at once.
+  fn();
 }
 
 void TerminationSignals::wait() {

@@ -24,7 +24,8 @@ class TerminationSignals {
   TerminationSignals& operator=(const TerminationSignals&) = delete;
 
   // Each fn runs on the signal thread at the first signal, in the order
-  // added; later signals do nothing more. Until the first fn is added there
+  // added; later signals do nothing more. One added after the first signal
+  // runs at once, on the caller's thread. Until the first fn is added there
   // is nothing to put in order, and a signal ends the process at once with
   // status 0.
   void onSignal(std::function<void()> fn);
