@@ -61,16 +61,19 @@ void measure(benchmark::State& state, Step step) {
   reportPercentiles(state, std::move(samples));
 }
 
+// One "capture" through the program: its time, or nothing when it failed.
+std::optional<double> timedCapture(testsupport::NativeSession& native) {
+  auto start = Clock::now();
+  Json reply = native.request(capture);
+  double ms = millisecondsSince(start);
+  return reply.value("ok", false) ? std::optional(ms) : std::nullopt;
+}
+
 void BM_Capture(benchmark::State& state) {
   testsupport::FieldsApp app("entry");
   testsupport::NativeSession native(VELIMAR_NATIVE_PATH);
   native.request(capture);  // the accessibility bus is reached on first use
-  measure(state, [&]() -> std::optional<double> {
-    auto start = Clock::now();
-    Json reply = native.request(capture);
-    double ms = millisecondsSince(start);
-    return reply.value("ok", false) ? std::optional(ms) : std::nullopt;
-  });
+  measure(state, [&] { return timedCapture(native); });
 }
 BENCHMARK(BM_Capture)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(500);
 
@@ -83,12 +86,7 @@ void BM_CaptureChromiumTextarea(benchmark::State& state) {
     state.SkipWithError(("Chromium did not show the page to accessibility: " + shown.dump()).c_str());
     return;
   }
-  measure(state, [&]() -> std::optional<double> {
-    auto start = Clock::now();
-    Json reply = native.request(capture);
-    double ms = millisecondsSince(start);
-    return reply.value("ok", false) ? std::optional(ms) : std::nullopt;
-  });
+  measure(state, [&] { return timedCapture(native); });
 }
 BENCHMARK(BM_CaptureChromiumTextarea)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(300);
 
