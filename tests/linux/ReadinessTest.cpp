@@ -102,4 +102,60 @@ TEST(Readiness, WithoutADisplayTheReportNamesItAndLeavesOutWhatNeedsOne) {
   EXPECT_TRUE(text.ends_with("not ready: 2 of the checks failed\n")) << text;
 }
 
+// A sway session, where the Wayland backend serves every window.
+ReadinessFacts onSway() {
+  ReadinessFacts facts = allThere();
+  facts.session = SessionType::waylandWithXWayland;
+  facts.wayland = linuxdesktop::WaylandReadiness{"wlroots", true, true, true, true};
+  return facts;
+}
+
+TEST(Readiness, AWaylandSessionIsJudgedByWhatItsCompositorOffers) {
+  auto findings = linuxdesktop::assess(onSway());
+  EXPECT_TRUE(linuxdesktop::ready(findings)) << linuxdesktop::report(findings);
+  std::vector<std::string> subjects;
+  for (const auto& finding : findings) subjects.push_back(finding.subject);
+  EXPECT_EQ(subjects, (std::vector<std::string>{"session", "sending keys", "listening to keys", "windows", "clipboard",
+                                                "window pictures", "accessibility bus", "accessibility",
+                                                "audio module", "PulseAudio", "Japanese dictionary"}));
+  EXPECT_NE(linuxdesktop::report(findings).find("ok    session: Wayland with XWayland, through the protocols of its "
+                                                "compositor (wlroots)"),
+            std::string::npos);
+
+  const struct {
+    const char* what;
+    std::function<void(linuxdesktop::WaylandReadiness&)> change;
+    std::map<std::string, Verdict> expected;
+  } cases[] = {
+      {"no virtual keyboard", [](auto& w) { w.virtualKeyboard = false; }, {{"sending keys", Verdict::failure}}},
+      {"no sway IPC (a KDE or GNOME session)",
+       [](auto& w) {
+         w.compositor = "KDE";
+         w.swayIpc = false;
+       },
+       {{"listening to keys", Verdict::failure}, {"windows", Verdict::warning}}},
+      {"no data control", [](auto& w) { w.dataControl = false; }, {{"clipboard", Verdict::warning}}},
+      {"no screencopy", [](auto& w) { w.screencopy = false; }, {{"window pictures", Verdict::warning}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ReadinessFacts facts = onSway();
+    c.change(*facts.wayland);
+    auto changed = linuxdesktop::assess(facts);
+    auto found = verdicts(changed);
+    bool fails = false;
+    for (const auto& [subject, verdict] : c.expected) {
+      EXPECT_EQ(found[subject], verdict) << subject;
+      fails = fails || verdict == Verdict::failure;
+    }
+    EXPECT_EQ(linuxdesktop::ready(changed), !fails);
+    for (const auto& finding : changed) {
+      if (!c.expected.contains(finding.subject)) {
+        EXPECT_EQ(finding.verdict, Verdict::ok) << finding.subject;
+      }
+      EXPECT_EQ(finding.remedy.empty(), finding.verdict == Verdict::ok) << finding.subject;
+    }
+  }
+}
+
 }  // namespace

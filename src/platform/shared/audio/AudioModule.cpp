@@ -1,4 +1,4 @@
-#include "platform/linux/AudioModule.h"
+#include "platform/shared/audio/AudioModule.h"
 
 #include <dlfcn.h>
 #include <string>
