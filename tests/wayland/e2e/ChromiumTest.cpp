@@ -1,0 +1,58 @@
+// Chromium as a native Wayland client on sway (tests/desktop/apps/notes.html,
+// whose title tells its value): a paste into its textarea, and, when the
+// clipboard's owner is too slow to be borrowed from, the text typed through
+// the virtual keyboard, characters outside the layout and beyond the BMP
+// included, with the clipboard left alone.
+
+#include <gtest/gtest.h>
+
+#include "support/ChromiumPage.h"
+#include "wayland/e2e/Program.h"
+#include "wayland/support/ClipboardClients.h"
+#include "wayland/support/WaylandDesktop.h"
+
+namespace {
+
+using waylande2e::Json;
+
+// Whether the page's window shows value in its title, within a few seconds.
+testing::AssertionResult notesShows(int browser, const std::string& value) {
+  std::string title;
+  bool shown = waylandtest::eventually([&] {
+    title = waylandtest::swayWindowOf(browser).value("name", "");
+    return title == testsupport::notesTitle(value);
+  });
+  if (shown) return testing::AssertionSuccess();
+  return testing::AssertionFailure() << "the page shows " << title << " instead of " << testsupport::notesTitle(value);
+}
+
+const std::vector<std::string> nativeWayland{"--ozone-platform=wayland"};
+
+TEST(ChromiumTest, APasteIntoTheTextarea) {
+  waylandtest::ClipboardWindow owner({{"text/plain;charset=utf-8", waylandtest::bytes("the user's")}});
+  ASSERT_TRUE(owner.owns());
+  testsupport::ChromiumPage browser(testsupport::notesPage("ab"), nativeWayland);
+  ASSERT_TRUE(waylandtest::eventually([&] { return waylandtest::swayWindowOf(browser.pid()).value("focused", false); },
+                                      20));
+  auto native = waylande2e::startNative();
+  Json reply = waylande2e::captureAndInsert(native, " pasted ✓ — 日本語 😀");
+  EXPECT_EQ(waylande2e::outcomeOf(reply), "valueVerified") << reply;
+  EXPECT_TRUE(notesShows(browser.pid(), "ab pasted ✓ — 日本語 😀"));
+  EXPECT_EQ(waylandtest::pasted("text/plain;charset=utf-8"), waylandtest::bytes("the user's"));
+}
+
+TEST(ChromiumTest, TextIsTypedWhenTheClipboardCannotBeBorrowed) {
+  waylandtest::ClipboardWindow owner({{"text/plain;charset=utf-8", waylandtest::bytes("slow")}}, 4);
+  ASSERT_TRUE(owner.owns());
+  testsupport::ChromiumPage browser(testsupport::notesPage("ab"), nativeWayland);
+  ASSERT_TRUE(waylandtest::eventually([&] { return waylandtest::swayWindowOf(browser.pid()).value("focused", false); },
+                                      20));
+  auto native = waylande2e::startNative();
+  Json reply = waylande2e::captureAndInsert(native, " typed ✓ — é日本語 😀");
+  EXPECT_EQ(waylande2e::outcomeOf(reply), "valueVerified") << reply;
+  EXPECT_TRUE(notesShows(browser.pid(), "ab typed ✓ — é日本語 😀"));
+  EXPECT_EQ(waylandtest::pastedTypes(), std::vector<std::string>{"text/plain;charset=utf-8"})
+      << "the clipboard was touched";
+}
+
+}  // namespace
