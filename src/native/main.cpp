@@ -5,10 +5,12 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <thread>
 
 #include "base/log/Log.h"
+#include "native/backend/DeferredDesktop.h"
 #include "native/backend/DesktopBackend.h"
 #include "native/cli/InformationFlags.h"
 #include "native/mute/OutputMuteSession.h"
@@ -49,8 +51,13 @@ int main(int argc, char** argv) {
   native::BackendChoice choice = native::chooseBackend();
   base::logging::info(startLine(mute, choice));
   linuxdesktop::GlibMainLoop loop(&signals);
-  native::DesktopBackend backend(loop, std::move(choice));
-  platform::Desktop desktop = backend.desktop();
+  // Set up on the first call that needs the desktop, not before the first reply.
+  std::unique_ptr<native::DesktopBackend> backend;
+  native::DeferredDesktop deferred(loop, [&]() {
+    backend = std::make_unique<native::DesktopBackend>(loop, std::move(choice));
+    return backend->desktop();
+  });
+  platform::Desktop desktop = deferred.desktop();
   native::StandardOutput output;
 
   if (mute) {
