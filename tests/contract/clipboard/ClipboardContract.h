@@ -95,8 +95,8 @@ class ClipboardContract : public testing::Test {
     return total;
   }
 
-  // What fetchBy answers where a board that sees its readers answers
-  // expected: a board that cannot tell them apart knows nothing of them.
+  // fetchBy's answer on this board where one that tells its readers apart
+  // answers expected: a board that cannot knows nothing of them.
   static platform::PasteFetch fetch(platform::PasteFetch expected) {
     return F::tellsReadersApart ? expected : platform::PasteFetch::unguarded;
   }
