@@ -2,8 +2,9 @@
 """A GTK 3 window that copies to the clipboard as a Wayland application does:
 with the keyboard focus, which a Wayland client needs to set the selection.
 
-    clipboard_window.py FILE   offers each type of the JSON object {"type": "base64 data"} in FILE,
-                               exactly those bytes
+    clipboard_window.py FILE [SECONDS]   offers each type of the JSON object {"type": "base64 data"}
+                                         in FILE, exactly those bytes, each answer SECONDS late
+                                         (default none)
 
 It prints "ready" once it owns the clipboard ("failed" when it cannot);
 "quit" (or the end of standard input) ends it.
@@ -11,6 +12,7 @@ It prints "ready" once it owns the clipboard ("failed" when it cannot);
 import base64
 import json
 import sys
+import time
 
 import gi
 
@@ -20,13 +22,15 @@ from gi.repository import Gdk, GLib, Gtk  # noqa: E402
 
 data = {name: base64.b64decode(value) for name, value in json.load(open(sys.argv[1])).items()}
 names = list(data)
+answer_delay = float(sys.argv[2]) if len(sys.argv) > 2 else 0.0
 
 window = Gtk.Window(title="Velimar Clipboard")
 window.set_default_size(200, 100)
 window.add(Gtk.Entry())
 
 
-def get(widget, selection, info, time):
+def get(widget, selection, info, timestamp):
+    time.sleep(answer_delay)
     selection.set(Gdk.Atom.intern(names[info], False), 8, data[names[info]])
 
 
