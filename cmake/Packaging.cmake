@@ -1,7 +1,8 @@
 # Installation and packages. The layout, relative to the prefix:
 #   bin/velimar-native
-#   <libdir>/velimar/libvelimar-pulse.so      the audio module and the clipboard keeper, found
-#   <libdir>/velimar/velimar-clipboard-keeper from the program's own location
+#   <libdir>/velimar/libvelimar-pulse.so      the audio module and the clipboard keepers
+#   <libdir>/velimar/velimar-clipboard-keeper (X11's, and Wayland's where it is built), found
+#   <libdir>/velimar/velimar-wayland-clipboard-keeper   from the program's own location
 #   <libdir>/nodejs/libvitrane/               libVitrane as a Node package folder
 #   share/doc/velimar/                        README and docs
 # The program finds its helpers beside itself (the build folder) or at the

@@ -27,6 +27,7 @@ say "$(basename "$deb"): $(stat -c %s "$deb") bytes; $(basename "$tarball"): $(s
 
 # The layout under the prefix, the same in both.
 expected=(bin/velimar-native lib/velimar/libvelimar-pulse.so lib/velimar/velimar-clipboard-keeper
+  lib/velimar/velimar-wayland-clipboard-keeper
   lib/nodejs/libvitrane/libVitrane.node lib/nodejs/libvitrane/package.json lib/nodejs/libvitrane/index.js
   lib/nodejs/libvitrane/index.d.ts share/doc/velimar/README.md share/doc/velimar/ARCHITECTURE.md
   share/doc/velimar/LINUX.md share/doc/velimar/PROTOCOL.md)

@@ -10,6 +10,9 @@
 //   bool ready();                              the backend is up (else the suite fails)
 //   platform::Pasteboard& board();             the service
 //   static const std::string textType;         the type applications put plain text under
+//   static constexpr bool tellsReadersApart;   the board sees which process reads (Pasteboard.h):
+//                                              only then can it keep our text for a late paste
+//                                              and say that a process had it
 //   void anotherApplicationCopies(const Content&);
 //   void aSlowApplicationCopies(int types, double secondsPerType);
 //   std::unique_ptr<Reader> newReader();       another process that pastes
@@ -91,6 +94,15 @@ class ClipboardContract : public testing::Test {
     for (const auto& [type, data] : content) total += static_cast<std::int64_t>(data.size());
     return total;
   }
+
+  // fetchBy's answer on this board where one that tells its readers apart
+  // answers expected: a board that cannot knows nothing of them.
+  static platform::PasteFetch fetch(platform::PasteFetch expected) {
+    return F::tellsReadersApart ? expected : platform::PasteFetch::unguarded;
+  }
+  // What the recipient's late paste gets: the text kept for it, or the
+  // user's content where nothing can be kept.
+  static Bytes latePaste() { return F::tellsReadersApart ? bytes("dictated") : bytes("the user's wörds"); }
 
   // The paste: the user's content is copied and "dictated" written in its
   // place; then, before target's process has fetched it, the copy goes back.
@@ -187,12 +199,13 @@ TYPED_TEST_P(ClipboardContract, LatePasteGetsTheTextOnceAndOnlyInTheRecipientsPr
   auto other = this->backend->newReader();
   this->pasteSentAndGivenBack(*target, std::nullopt);
   platform::Pasteboard& board = this->board();
-  EXPECT_EQ(board.fetchBy(target->pid()), platform::PasteFetch::kept);
+  EXPECT_EQ(board.fetchBy(target->pid()), this->fetch(platform::PasteFetch::kept));
   EXPECT_EQ(other->pastes(this->textType()), bytes("the user's wörds"));
   EXPECT_FALSE(target->offeredTypes().empty());
-  EXPECT_EQ(board.fetchBy(target->pid()), platform::PasteFetch::kept) << "asking what there is does not count";
-  EXPECT_EQ(target->pastes(this->textType()), bytes("dictated"));
-  EXPECT_EQ(board.fetchBy(target->pid()), platform::PasteFetch::fetched);
+  EXPECT_EQ(board.fetchBy(target->pid()), this->fetch(platform::PasteFetch::kept))
+      << "asking what there is does not count";
+  EXPECT_EQ(target->pastes(this->textType()), this->latePaste());
+  EXPECT_EQ(board.fetchBy(target->pid()), this->fetch(platform::PasteFetch::fetched));
   EXPECT_EQ(target->pastes(this->textType()), bytes("the user's wörds"));
   EXPECT_EQ(this->snapshot(), std::vector<Content>{this->sorted(this->userContent())});
 }
@@ -204,9 +217,9 @@ TYPED_TEST_P(ClipboardContract, NothingIsKeptForAProcessThatHadTheTextBeforeTheR
   ASSERT_TRUE(copy);
   ASSERT_TRUE(this->board().writeText("dictated", true));
   EXPECT_EQ(target->pastes(this->textType()), bytes("dictated"));
-  EXPECT_EQ(this->board().fetchBy(target->pid()), platform::PasteFetch::fetched);
+  EXPECT_EQ(this->board().fetchBy(target->pid()), this->fetch(platform::PasteFetch::fetched));
   EXPECT_TRUE(this->board().putBack(*copy, platform::Pasteboard::Keep{target->pid(), std::nullopt}));
-  EXPECT_EQ(this->board().fetchBy(target->pid()), platform::PasteFetch::fetched);
+  EXPECT_EQ(this->board().fetchBy(target->pid()), this->fetch(platform::PasteFetch::fetched));
   EXPECT_EQ(target->pastes(this->textType()), bytes("the user's wörds"));
 }
 
@@ -215,7 +228,7 @@ TYPED_TEST_P(ClipboardContract, KeepingEndsWithItsTimeOrAnotherCopy) {
     SCOPED_TRACE(timeUp ? "its time is up" : "another application copies");
     auto target = this->backend->newReader();
     this->pasteSentAndGivenBack(*target, 0.3);
-    EXPECT_EQ(this->board().fetchBy(target->pid()), platform::PasteFetch::kept);
+    EXPECT_EQ(this->board().fetchBy(target->pid()), this->fetch(platform::PasteFetch::kept));
     const Bytes expected = timeUp ? bytes("the user's wörds") : bytes("copied meanwhile");
     if (timeUp) {
       this->backend->wait(0.35);
@@ -246,7 +259,7 @@ TYPED_TEST_P(ClipboardContract, WhatWeHoldOutlivesTheSession) {
   this->board().prepareForExit();
   this->backend->endSession();
   EXPECT_EQ(other->pastes(this->textType()), bytes("the user's wörds"));
-  EXPECT_EQ(target->pastes(this->textType()), bytes("dictated")) << "the late paste is kept too";
+  EXPECT_EQ(target->pastes(this->textType()), this->latePaste()) << "the late paste is kept too";
   EXPECT_EQ(target->pastes(this->textType()), bytes("the user's wörds"));
   EXPECT_EQ(other->pastes("image/png"), this->userContent()[2].second);
 }

@@ -2,10 +2,9 @@
 """A GTK 3 window that copies to the clipboard as a Wayland application does:
 with the keyboard focus, which a Wayland client needs to set the selection.
 
-    clipboard_window.py FILE [--stall SECONDS]
-                               offers each type of the JSON object {"type": "base64 data"} in FILE,
-                               exactly those bytes; with --stall, only after SECONDS of not
-                               answering (an owner too slow to be borrowed from)
+    clipboard_window.py FILE [SECONDS]   offers each type of the JSON object {"type": "base64 data"}
+                                         in FILE, exactly those bytes, each answer SECONDS late
+                                         (default none)
 
 It prints "ready" once it owns the clipboard ("failed" when it cannot);
 "quit" (or the end of standard input) ends it.
@@ -22,8 +21,8 @@ gi.require_version("Gdk", "3.0")
 from gi.repository import Gdk, GLib, Gtk  # noqa: E402
 
 data = {name: base64.b64decode(value) for name, value in json.load(open(sys.argv[1])).items()}
-stall = float(sys.argv[sys.argv.index("--stall") + 1]) if "--stall" in sys.argv else 0
 names = list(data)
+answer_delay = float(sys.argv[2]) if len(sys.argv) > 2 else 0.0
 
 window = Gtk.Window(title="Velimar Clipboard")
 window.set_default_size(200, 100)
@@ -31,7 +30,7 @@ window.add(Gtk.Entry())
 
 
 def get(widget, selection, info, timestamp):
-    time.sleep(stall)
+    time.sleep(answer_delay)
     selection.set(Gdk.Atom.intern(names[info], False), 8, data[names[info]])
 
 

@@ -4,13 +4,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <csignal>
 #include <cstdio>
-#include <fstream>
 
-#include <glib.h>
-
+#include "wayland/support/ClipboardWindow.h"
 #include "wayland/support/WaylandDesktop.h"
 
 extern char** environ;
@@ -46,28 +43,12 @@ std::unique_ptr<testsupport::Subprocess> ClipboardTest::wlCopy(const std::string
 }
 
 std::unique_ptr<testsupport::Subprocess> ClipboardTest::gtkCopies(const Types& types) {
-  std::string json = "{";
-  for (const auto& [type, data] : types) {
-    gchar* encoded = g_base64_encode(data.data(), data.size());
-    json += (json.size() > 1 ? ",\"" : "\"") + type + "\":\"" + encoded + "\"";
-    g_free(encoded);
-  }
-  json += "}";
-  std::string file = testing::TempDir() + "clipboard-types.json";
-  std::ofstream(file) << json;
   auto done = changed();
-  auto process = std::make_unique<testsupport::Subprocess>(
-      std::vector<std::string>{VELIMAR_WAYLAND_TEST_APPS "/clipboard_window.py", file},
-      std::vector<std::string>{"GDK_BACKEND=wayland"});
-  EXPECT_EQ(process->readLine(std::chrono::seconds(10)), "ready");
-  // GTK takes the selection first and offers its types as they are added.
-  EXPECT_TRUE(pumpUntil([&] {
-    std::vector<std::string> offered = pastedTypes();
-    return done() && std::ranges::all_of(types, [&](const auto& type) {
-             return std::ranges::find(offered, type.first) != offered.end();
-           });
-  })) << "the GTK window did not copy";
-  return process;
+  auto window = waylandtest::startClipboardWindow(types);
+  EXPECT_NE(window, nullptr) << "the GTK window did not take the selection";
+  EXPECT_TRUE(pumpUntil([&] { return done() && waylandtest::offersEvery(pastedTypes(), types); }))
+      << "the GTK window did not copy";
+  return window;
 }
 
 std::optional<Bytes> ClipboardTest::run(std::vector<std::string> argv) {

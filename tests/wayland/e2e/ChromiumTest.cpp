@@ -29,8 +29,8 @@ testing::AssertionResult notesShows(int browser, const std::string& value) {
 const std::vector<std::string> nativeWayland{"--ozone-platform=wayland"};
 
 TEST(ChromiumTest, APasteIntoTheTextarea) {
-  waylandtest::ClipboardWindow owner({{"text/plain;charset=utf-8", waylandtest::bytes("the user's")}});
-  ASSERT_TRUE(owner.owns());
+  auto owner = waylandtest::gtkCopies({{"text/plain;charset=utf-8", waylandtest::bytes("the user's")}});
+  ASSERT_NE(owner, nullptr);
   testsupport::ChromiumPage browser(testsupport::notesPage("ab"), nativeWayland);
   ASSERT_TRUE(waylandtest::eventually([&] { return waylandtest::swayWindowOf(browser.pid()).value("focused", false); },
                                       20));
@@ -42,8 +42,9 @@ TEST(ChromiumTest, APasteIntoTheTextarea) {
 }
 
 TEST(ChromiumTest, TextIsTypedWhenTheClipboardCannotBeBorrowed) {
-  waylandtest::ClipboardWindow owner({{"text/plain;charset=utf-8", waylandtest::bytes("slow")}}, 4);
-  ASSERT_TRUE(owner.owns());
+  auto owner = waylandtest::gtkCopies({{"text/plain;charset=utf-8", waylandtest::bytes("slow")}}, 4);
+  ASSERT_NE(owner, nullptr);
+  const std::vector<std::string> offered = waylandtest::pastedTypes();
   testsupport::ChromiumPage browser(testsupport::notesPage("ab"), nativeWayland);
   ASSERT_TRUE(waylandtest::eventually([&] { return waylandtest::swayWindowOf(browser.pid()).value("focused", false); },
                                       20));
@@ -51,8 +52,7 @@ TEST(ChromiumTest, TextIsTypedWhenTheClipboardCannotBeBorrowed) {
   Json reply = waylande2e::captureAndInsert(native, " typed ✓ — é日本語 😀");
   EXPECT_EQ(waylande2e::outcomeOf(reply), "valueVerified") << reply;
   EXPECT_TRUE(notesShows(browser.pid(), "ab typed ✓ — é日本語 😀"));
-  EXPECT_EQ(waylandtest::pastedTypes(), std::vector<std::string>{"text/plain;charset=utf-8"})
-      << "the clipboard was touched";
+  EXPECT_EQ(waylandtest::pastedTypes(), offered) << "the clipboard was touched";
 }
 
 }  // namespace

@@ -15,11 +15,11 @@ namespace {
 using waylande2e::Json;
 
 TEST(ExitTest, TheUsersClipboardOutlivesTheProgram) {
-  const waylandtest::Types copied{{"text/plain;charset=utf-8", waylandtest::bytes("kept ✓")},
+  const waylandtest::ClipboardTypes copied{{"text/plain;charset=utf-8", waylandtest::bytes("kept ✓")},
                                   {"image/png", waylandtest::bytes(std::string("\x89PNG\r\n\x1a\n\0\1\2", 11))}};
-  auto owner = std::make_unique<waylandtest::ClipboardWindow>(copied);
-  ASSERT_TRUE(owner->owns());
-  const waylandtest::Types before = waylandtest::pastedContent();
+  auto owner = waylandtest::gtkCopies(copied);
+  ASSERT_NE(owner, nullptr);
+  const waylandtest::ClipboardTypes before = waylandtest::pastedContent();
   for (const auto& type : copied) EXPECT_NE(std::ranges::find(before, type), before.end()) << type.first;
   auto app = waylandtest::startFields(waylandtest::Shell::native, "entry");
   ASSERT_TRUE(app->ready());

@@ -16,10 +16,10 @@ namespace {
 
 using waylande2e::Json;
 using waylandtest::Shell;
-using waylandtest::Types;
+using waylandtest::ClipboardTypes;
 
 // What the user had copied: text and binary types of one GTK application.
-Types usersCopy() {
+ClipboardTypes usersCopy() {
   std::string everyByte;
   for (int i = 0; i < 256; ++i) everyByte.push_back(static_cast<char>(i));
   return {{"text/plain;charset=utf-8", waylandtest::bytes("the user's text ✓")},
@@ -28,9 +28,9 @@ Types usersCopy() {
 }
 
 // The types of expected as wl-paste reads them now.
-Types pastedOf(const Types& expected) {
-  Types found;
-  for (const auto& [type, data] : expected) found.emplace_back(type, waylandtest::pasted(type).value_or(waylandtest::Bytes{}));
+ClipboardTypes pastedOf(const ClipboardTypes& expected) {
+  ClipboardTypes found;
+  for (const auto& [type, data] : expected) found.emplace_back(type, waylandtest::pasted(type).value_or(platform::Bytes{}));
   return found;
 }
 
@@ -40,8 +40,8 @@ class InsertTest : public testing::TestWithParam<Shell> {
 };
 
 TEST_P(InsertTest, APasteArrivesAndTheUsersClipboardIsExactlyBack) {
-  waylandtest::ClipboardWindow owner(usersCopy());
-  ASSERT_TRUE(owner.owns());
+  auto owner = waylandtest::gtkCopies(usersCopy());
+  ASSERT_NE(owner, nullptr);
   auto app = waylandtest::startFields(GetParam(), "entry");
   ASSERT_TRUE(app->ready());
   auto native = waylande2e::startNative();
@@ -57,21 +57,21 @@ TEST_P(InsertTest, APasteArrivesAndTheUsersClipboardIsExactlyBack) {
 }
 
 TEST_P(InsertTest, AnOwnerTooSlowToBorrowFromLeavesTheAccessibilityWrite) {
-  waylandtest::ClipboardWindow owner({{"text/plain;charset=utf-8", waylandtest::bytes("slow")}}, 4);
-  ASSERT_TRUE(owner.owns());
+  auto owner = waylandtest::gtkCopies({{"text/plain;charset=utf-8", waylandtest::bytes("slow")}}, 4);
+  ASSERT_NE(owner, nullptr);
+  const std::vector<std::string> offered = waylandtest::pastedTypes();
   auto app = waylandtest::startFields(GetParam(), "textview");
   ASSERT_TRUE(app->ready());
   auto native = waylande2e::startNative();
   Json reply = waylande2e::captureAndInsert(native, "written 😀\nsecond line");
   EXPECT_EQ(waylande2e::outcomeOf(reply), "valueVerified") << reply;
   EXPECT_EQ(app->get("textview"), "written 😀\nsecond line");
-  EXPECT_EQ(waylandtest::pastedTypes(), std::vector<std::string>{"text/plain;charset=utf-8"})
-      << "the clipboard was touched";
+  EXPECT_EQ(waylandtest::pastedTypes(), offered) << "the clipboard was touched";
 }
 
 TEST_P(InsertTest, APasteTheFieldDoesNotTakeInTimeFailsAndTheClipboardIsAsItWas) {
-  waylandtest::ClipboardWindow owner(usersCopy());
-  ASSERT_TRUE(owner.owns());
+  auto owner = waylandtest::gtkCopies(usersCopy());
+  ASSERT_NE(owner, nullptr);
   testsupport::FieldsApp app("entry", "Velimar Fields",
                              {GetParam() == Shell::native ? "GDK_BACKEND=wayland" : "GDK_BACKEND=x11"},
                              {"--busy-on-paste", "3"});

@@ -5,13 +5,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <csignal>
-#include <fstream>
-
-#include <glib.h>
-#include <gtest/gtest.h>
 
 #include "wayland/support/WaylandDesktop.h"
 
@@ -22,7 +17,7 @@ namespace waylandtest {
 namespace {
 
 // The program's standard output once it exited 0 within ten seconds.
-std::optional<Bytes> outputOf(std::vector<std::string> argv) {
+std::optional<platform::Bytes> outputOf(std::vector<std::string> argv) {
   int out[2];
   if (pipe2(out, O_CLOEXEC) != 0) return std::nullopt;
   std::vector<char*> args;
@@ -37,7 +32,7 @@ std::optional<Bytes> outputOf(std::vector<std::string> argv) {
     _exit(127);
   }
   close(out[1]);
-  Bytes got;
+  platform::Bytes got;
   bool ended = false;
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   while (!ended && std::chrono::steady_clock::now() < deadline) {
@@ -58,9 +53,9 @@ std::optional<Bytes> outputOf(std::vector<std::string> argv) {
 
 }  // namespace
 
-Bytes bytes(std::string_view text) { return Bytes(text.begin(), text.end()); }
+platform::Bytes bytes(std::string_view text) { return platform::Bytes(text.begin(), text.end()); }
 
-std::optional<Bytes> pasted(const std::string& type) {
+std::optional<platform::Bytes> pasted(const std::string& type) {
   return outputOf({"/usr/bin/wl-paste", "--no-newline", "--type", type});
 }
 
@@ -75,39 +70,19 @@ std::vector<std::string> pastedTypes() {
   return types;
 }
 
-Types pastedContent() {
-  Types content;
+ClipboardTypes pastedContent() {
+  ClipboardTypes content;
   for (const std::string& type : pastedTypes()) {
     if (auto data = pasted(type)) content.emplace_back(type, std::move(*data));
   }
   return content;
 }
 
-ClipboardWindow::ClipboardWindow(const Types& types, double stallSeconds) {
-  std::string json = "{";
-  for (const auto& [type, data] : types) {
-    gchar* encoded = g_base64_encode(data.data(), data.size());
-    json += (json.size() > 1 ? ",\"" : "\"") + type + "\":\"" + encoded + "\"";
-    g_free(encoded);
-  }
-  json += "}";
-  std::string file = testing::TempDir() + "clipboard-window-" + std::to_string(getpid()) + ".json";
-  std::ofstream(file) << json;
-  std::vector<std::string> argv{VELIMAR_WAYLAND_TEST_APPS "/clipboard_window.py", file};
-  if (stallSeconds > 0) {
-    argv.push_back("--stall");
-    argv.push_back(std::to_string(stallSeconds));
-  }
-  process_ = std::make_unique<testsupport::Subprocess>(argv, std::vector<std::string>{"GDK_BACKEND=wayland"});
-  if (process_->readLine(std::chrono::seconds(10)) != "ready") return;
-  // GTK takes the selection first and offers its types as it adds them; a
-  // stalled owner is not asked, as listing types asks nothing of it.
-  owns_ = eventually([&] {
-    std::vector<std::string> offered = pastedTypes();
-    return std::ranges::all_of(types, [&](const auto& type) {
-      return std::ranges::find(offered, type.first) != offered.end();
-    });
-  });
+std::unique_ptr<testsupport::Subprocess> gtkCopies(const ClipboardTypes& types, double answerSeconds) {
+  auto window = startClipboardWindow(types, answerSeconds);
+  // Listing the types asks nothing of a late answerer.
+  if (!window || !eventually([&] { return offersEvery(pastedTypes(), types); })) return nullptr;
+  return window;
 }
 
 }  // namespace waylandtest

@@ -1,42 +1,30 @@
 #pragma once
-// The Wayland clipboard as other applications see it, for tests of a whole
-// program (which serves its clipboard in its own process): wl-clipboard's
-// wl-paste reads it, a GTK window copies several types to it.
+// The Wayland clipboard as other applications see it, for tests of the whole
+// program (which serves its clipboard from a process of its own): wl-paste
+// reads it, the GTK window of support/ClipboardWindow.h copies to it.
 
-#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
-#include <utility>
+#include <string_view>
 #include <vector>
 
 #include "support/Subprocess.h"
+#include "wayland/support/ClipboardWindow.h"
 
 namespace waylandtest {
 
-using Bytes = std::vector<std::uint8_t>;
-using Types = std::vector<std::pair<std::string, Bytes>>;
-
-Bytes bytes(std::string_view text);
+platform::Bytes bytes(std::string_view text);
 
 // What wl-paste reads of a type; absent when it fails or takes over 10 s.
-std::optional<Bytes> pasted(const std::string& type);
+std::optional<platform::Bytes> pasted(const std::string& type);
 std::vector<std::string> pastedTypes();
 // Every type as wl-paste reads it, in the order offered.
-Types pastedContent();
+ClipboardTypes pastedContent();
 
-// tests/wayland/apps/clipboard_window.py holding the clipboard with types
-// (it takes the keyboard focus to do so); with stallSeconds it answers every
-// request only after that long.
-class ClipboardWindow {
- public:
-  explicit ClipboardWindow(const Types& types, double stallSeconds = 0);
-  bool owns() const { return owns_; }
-  pid_t pid() const { return process_->pid(); }
-
- private:
-  std::unique_ptr<testsupport::Subprocess> process_;
-  bool owns_ = false;
-};
+// The clipboard window holding types once wl-paste sees every one of them
+// (answering each request answerSeconds late); null when it did not take
+// the clipboard.
+std::unique_ptr<testsupport::Subprocess> gtkCopies(const ClipboardTypes& types, double answerSeconds = 0);
 
 }  // namespace waylandtest

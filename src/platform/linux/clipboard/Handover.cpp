@@ -7,8 +7,8 @@
 #include <X11/Xatom.h>
 
 #include "platform/linux/clipboard/ClipboardClient.h"
-#include "platform/linux/clipboard/Keeper.h"
 #include "platform/linux/clipboard/X11Pasteboard.h"
+#include "platform/shared/clipboard/Keeper.h"
 
 namespace linuxdesktop {
 

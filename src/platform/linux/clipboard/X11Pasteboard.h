@@ -36,7 +36,7 @@ class ClipboardClient;
 
 class X11Pasteboard final : public platform::Pasteboard {
  public:
-  // keeperPath: the clipboard keeper started at exit (clipboard/Keeper.h);
+  // keeperPath: the clipboard keeper started at exit (shared/clipboard/Keeper.h);
   // by default the one next to the program.
   X11Pasteboard(X11Connection* x11, GlibMainLoop& loop, std::optional<std::string> keeperPath = std::nullopt);
   ~X11Pasteboard() override;

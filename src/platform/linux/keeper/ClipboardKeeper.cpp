@@ -1,35 +1,18 @@
 // velimar-clipboard-keeper: started by the program at its exit with the
-// content it owned on CLIPBOARD (clipboard/Keeper.h on its standard input),
+// content it owned on CLIPBOARD (shared/clipboard/Keeper.h on its standard input),
 // it takes the selection, says so with one byte on its standard output, and
 // serves the content until another client takes the selection.
-
-#include <unistd.h>
 
 #include <cstdlib>
 
 #include "platform/linux/clipboard/ClipboardClient.h"
-#include "platform/linux/clipboard/Keeper.h"
+#include "platform/shared/clipboard/Keeper.h"
 #include "platform/shared/session/GlibMainLoop.h"
 #include "platform/shared/session/X11Connection.h"
 
-namespace {
-
-platform::Bytes standardInput() {
-  platform::Bytes bytes;
-  unsigned char chunk[65536];
-  for (;;) {
-    ssize_t n = read(0, chunk, sizeof chunk);
-    if (n <= 0) return bytes;
-    bytes.insert(bytes.end(), chunk, chunk + n);
-  }
-}
-
-}  // namespace
-
 int main() {
   using namespace linuxdesktop;
-  std::optional<clipboard::KeeperContent> content = clipboard::decode(standardInput());
-  close(0);
+  std::optional<clipboard::KeeperContent> content = clipboard::handedContent();
   if (!content) return 1;
   GlibMainLoop loop;
   std::unique_ptr<X11Connection> x11 = X11Connection::open();
@@ -45,8 +28,7 @@ int main() {
     keep = platform::Pasteboard::Keep{content->kept->pid, content->kept->secondsLeft};
   }
   if (!owner.acquire(content->entries, client->learnt(), keep)) return 1;
-  if (write(1, "r", 1) != 1) return 1;
-  close(1);
+  if (!clipboard::sayHolding()) return 1;
   // Done once another client owns CLIPBOARD, or the display is gone.
   x11->addHandler([&owner](XEvent&) {
     if (!owner.content()) std::_Exit(0);

@@ -45,6 +45,7 @@ class X11Reader final : public Reader {
 class X11Clipboard {
  public:
   static const std::string textType;
+  static constexpr bool tellsReadersApart = true;
 
   X11Clipboard() : names_(linuxdesktop::X11Connection::open()), x11_(linuxdesktop::X11Connection::open()) {
     if (!x11_) return;

@@ -24,6 +24,7 @@ class SimReader final : public Reader {
 class SimClipboard {
  public:
   static const std::string textType;
+  static constexpr bool tellsReadersApart = true;
 
   bool ready() { return true; }
   platform::Pasteboard& board() { return board_; }

@@ -1,4 +1,4 @@
-#include "platform/linux/clipboard/Keeper.h"
+#include "platform/shared/clipboard/Keeper.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -18,6 +18,7 @@ namespace {
 
 constexpr std::uint32_t kMagic = 0x564b4331;  // "VKC1"
 constexpr int kReadyMs = 1000;
+constexpr char kHolding = 'r';
 
 class Writer {
  public:
@@ -187,9 +188,25 @@ bool startKeeper(const std::string& path, const KeeperContent& content) {
   if (child > 0) waitpid(child, nullptr, 0);
   pollfd readable{ready[0], POLLIN, 0};
   char byte = 0;
-  bool owns = child > 0 && poll(&readable, 1, kReadyMs) == 1 && read(ready[0], &byte, 1) == 1 && byte == 'r';
+  bool owns = child > 0 && poll(&readable, 1, kReadyMs) == 1 && read(ready[0], &byte, 1) == 1 && byte == kHolding;
   close(ready[0]);
   return owns;
+}
+
+std::optional<KeeperContent> handedContent() {
+  platform::Bytes bytes;
+  unsigned char chunk[65536];
+  ssize_t n;
+  while ((n = read(0, chunk, sizeof chunk)) > 0) bytes.insert(bytes.end(), chunk, chunk + n);
+  close(0);
+  if (n < 0) return std::nullopt;
+  return decode(bytes);
+}
+
+bool sayHolding() {
+  bool told = write(1, &kHolding, 1) == 1;
+  close(1);
+  return told;
 }
 
 }  // namespace linuxdesktop::clipboard
