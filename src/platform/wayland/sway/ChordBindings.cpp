@@ -19,11 +19,11 @@ ChordKey sideOf(const keys::Family& family, keys::Flags modifiers) {
   return {family.rightKey, family.right};
 }
 
-// The chord's modifiers other than except's, in the families' order.
-std::vector<ChordKey> heldModifiers(keys::Flags modifiers, const keys::Family* except = nullptr) {
+// The keys of the chord's modifiers, in the families' order.
+std::vector<ChordKey> modifierKeys(keys::Flags modifiers) {
   std::vector<ChordKey> held;
   for (const keys::Family& family : keys::families) {
-    if (&family != except && (modifiers & family.both())) held.push_back(sideOf(family, modifiers));
+    if (modifiers & family.both()) held.push_back(sideOf(family, modifiers));
   }
   return held;
 }
@@ -56,7 +56,7 @@ class Collector {
 void addChordWithKey(Collector& out, keys::Flags modifiers, keys::KeyCode key) {
   std::optional<std::string> name = keyName(key);
   if (!name) return out.cannot();
-  std::vector<ChordKey> keys = heldModifiers(modifiers);
+  std::vector<ChordKey> keys = modifierKeys(modifiers);
   keys.push_back({key, 0});
   for (const std::string& combination : withFn(modifiers, *name)) out.add(modifiers, combination, keys);
 }
@@ -69,7 +69,7 @@ void addModifiersOnly(Collector& out, keys::Flags modifiers) {
     keys::Flags others = modifiers & ~last.both();
     for (keys::Flags side : last.sided() ? std::vector{last.left, last.right} : std::vector{last.left}) {
       if (!(modifiers & side)) continue;
-      std::vector<ChordKey> keys = heldModifiers(others);
+      std::vector<ChordKey> keys = modifierKeys(others);
       keys.push_back({side == last.left ? last.leftKey : last.rightKey, side});
       for (const std::string& name : modifierKeyNames(side)) {
         // Fn pressed last is its own key; held before another, withFn puts it first.
