@@ -115,19 +115,19 @@ TEST_F(SwayScreenCaptureTest, TheWindowsOwnAreaComesBackInItsColours) {
 TEST_F(SwayScreenCaptureTest, AWindowInFrontIsPaintedOut) {
   auto above = waylandtest::startFields(waylandtest::Shell::native);
   ASSERT_TRUE(above->ready());
-  const std::string id = std::to_string(waylandtest::swayWindowOf(above->pid()).value("id", 0));
-  waylandtest::swaymsg({"[con_id=" + id + "] floating enable"});
-  nlohmann::json node;
-  ASSERT_TRUE(waylandtest::eventually([&] {
-    return (node = waylandtest::swayWindowOf(above->pid())).value("type", "") == "floating_con";
-  }));
-  // Its frame: the container's rect and its title bar above.
-  const int frameWidth = node["rect"].value("width", 0);
-  const int frameHeight = node["rect"].value("height", 0) + node["deco_rect"].value("height", 0);
+  // resize set sizes the frame, title bar included: more than the app's least size.
+  const int frameWidth = 600, frameHeight = 400;
   const int x = static_cast<int>(window_->frame.origin.x) + 150 - frameWidth;
   const int y = static_cast<int>(window_->frame.origin.y) + 110 - frameHeight;
-  waylandtest::swaymsg({"[con_id=" + id + "] move position " + std::to_string(x) + " " + std::to_string(y)});
-  ASSERT_TRUE(waylandtest::eventually([&] { return waylandtest::swayWindowOf(above->pid())["deco_rect"].value("x", 0) == x; }));
+  const std::string id = std::to_string(waylandtest::swayWindowOf(above->pid()).value("id", 0));
+  waylandtest::swaymsg({"[con_id=" + id + "] floating enable, resize set " + std::to_string(frameWidth) + " " +
+                        std::to_string(frameHeight) + ", move position " + std::to_string(x) + " " +
+                        std::to_string(y)});
+  ASSERT_TRUE(waylandtest::eventually([&] {
+    nlohmann::json node = waylandtest::swayWindowOf(above->pid());
+    return node["deco_rect"].value("x", 0) == x && node["deco_rect"].value("y", 0) == y &&
+           node["rect"].value("width", 0) == frameWidth;
+  }));
 
   auto picture = capture(window_->windowID, width(), height());
   ASSERT_TRUE(picture.has_value());
