@@ -12,24 +12,17 @@
 #include "platform/wayland/sway/SwayWindows.h"
 #include "platform/wayland/windows/SwayScreenCapture.h"
 #include "support/Subprocess.h"
+#include "wayland/support/PictureColours.h"
 #include "wayland/support/WaylandDesktop.h"
 
 namespace {
 
-struct Colour {
-  int r, g, b;
-};
-
-::testing::AssertionResult near(const base::Image& image, int x, int y, Colour expected) {
-  const std::uint8_t* at = image.bgrx.data() + (static_cast<std::size_t>(y) * image.width + x) * 4;
-  Colour got{at[2], at[1], at[0]};
-  if (std::abs(got.r - expected.r) < 16 && std::abs(got.g - expected.g) < 16 && std::abs(got.b - expected.b) < 16) {
-    return ::testing::AssertionSuccess();
-  }
-  return ::testing::AssertionFailure() << "(" << x << ", " << y << ") is " << got.r << "," << got.g << "," << got.b;
-}
-
-constexpr Colour red{255, 0, 0}, green{0, 255, 0}, blue{0, 0, 255}, white{255, 255, 255}, black{0, 0, 0};
+using waylandtest::black;
+using waylandtest::blue;
+using waylandtest::green;
+using waylandtest::near;
+using waylandtest::red;
+using waylandtest::white;
 
 class SwayScreenCaptureTest : public testing::Test {
  protected:
