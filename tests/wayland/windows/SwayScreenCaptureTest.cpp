@@ -113,14 +113,24 @@ TEST_F(SwayScreenCaptureTest, AWindowInFrontIsPaintedOut) {
   const int x = static_cast<int>(window_->frame.origin.x) + 150 - frameWidth;
   const int y = static_cast<int>(window_->frame.origin.y) + 110 - frameHeight;
   const std::string id = std::to_string(waylandtest::swayWindowOf(above->pid()).value("id", 0));
-  waylandtest::swaymsg({"[con_id=" + id + "] floating enable, resize set " + std::to_string(frameWidth) + " " +
-                        std::to_string(frameHeight) + ", move position " + std::to_string(x) + " " +
-                        std::to_string(y)});
-  ASSERT_TRUE(waylandtest::eventually([&] {
+  const std::string command = "[con_id=" + id + "] floating enable, resize set " + std::to_string(frameWidth) + " " +
+                              std::to_string(frameHeight) + ", move position " + std::to_string(x) + " " +
+                              std::to_string(y);
+  auto placed = [&] {
     nlohmann::json node = waylandtest::swayWindowOf(above->pid());
     return node["deco_rect"].value("x", 0) == x && node["deco_rect"].value("y", 0) == y &&
            node["rect"].value("width", 0) == frameWidth;
-  }));
+  };
+  // A size the app commits for its tile after the command wins over the one
+  // asked for: ask again until sway has the window where it was asked to be.
+  bool there = false;
+  for (int attempt = 0; attempt < 10 && !there; ++attempt) {
+    waylandtest::swaymsg({command});
+    there = waylandtest::eventually(placed, 0.5);
+  }
+  nlohmann::json node = waylandtest::swayWindowOf(above->pid());
+  ASSERT_TRUE(there) << "the window in front never took its place: its title bar at " << node["deco_rect"].dump()
+                     << ", its rect " << node["rect"].dump();
 
   auto picture = capture(window_->windowID, width(), height());
   ASSERT_TRUE(picture.has_value());
