@@ -22,7 +22,7 @@
 #include <simdjson.h>
 
 #include "native/protocol/Message.h"
-#include "platform/linux/windows/ApplicationIdentity.h"
+#include "platform/shared/applications/ApplicationIdentity.h"
 #include "platform/linux/windows/Ewmh.h"
 #include "platform/shared/session/WindowProperty.h"
 
@@ -78,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         "a NUL inside a class");
   check(wmClass.instance.size() + wmClass.className.size() <= property.bytes.size(), "a class longer than its bytes");
 
-  linuxdesktop::ApplicationClues clues{wmClass, property.bytes, property.bytes};
+  linuxdesktop::ApplicationClues clues{wmClass.className, property.bytes, property.bytes};
   std::string app = linuxdesktop::applicationTraits(clues).identifier.value_or("unknown");
   std::optional<std::string> line = native::serialise(native::Message{{"app", app}, {"event", "error"}});
   check(line && simdjson::validate_utf8(line->data(), line->size()), "the application's name broke the line");

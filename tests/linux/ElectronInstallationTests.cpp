@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/linux/windows/ApplicationIdentity.h"
-#include "platform/linux/windows/ElectronInstallation.h"
+#include "platform/shared/applications/ApplicationIdentity.h"
+#include "platform/shared/applications/ElectronInstallation.h"
 
 namespace windowstest {
 namespace {
@@ -58,7 +58,7 @@ TEST(ElectronInstallation, MakesAnApplicationElectronButNeverABrowser) {
   Installation electron({"notes", "resources.pak", "resources/app.asar"});
   const std::string notes = electron.path() + "/notes";
   auto traits = [](std::optional<std::string> executable) {
-    return linuxdesktop::applicationTraits({linuxdesktop::WmClass{"notes", "Notes"}, std::nullopt, executable});
+    return linuxdesktop::applicationTraits({"Notes", std::nullopt, executable});
   };
   EXPECT_EQ(traits(notes), (platform::ApplicationTraits{"Notes", platform::BrowserFamily::none, true}));
   EXPECT_FALSE(traits(std::nullopt).electron);

@@ -5,10 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/linux/keyboard/KeyboardState.h"
-#include "platform/linux/keyboard/ModifierKeys.h"
 #include "platform/linux/keyboard/TapEvent.h"
 #include "platform/linux/keyboard/TextKeysyms.h"
-#include "platform/linux/keyboard/VirtualKeyCodes.h"
+#include "platform/shared/keyboard/ModifierKeys.h"
+#include "platform/shared/keyboard/VirtualKeyCodes.h"
 
 namespace linuxdesktop {
 namespace {

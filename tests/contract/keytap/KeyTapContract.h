@@ -13,6 +13,10 @@
 //   void userPresses(const std::vector<keys::KeyCode>& modifiers, keys::KeyCode key);
 //   bool waitFor(const std::function<bool()>& done);  // serves the desktop until done, or gives up
 //   void settle();  // time for what passed to arrive
+// A desktop whose compositor reports only the chords it was asked to bind
+// (KeyTap.h) declares it, and is held to what such a tap does instead:
+//   static constexpr bool reportsOnlyBoundChords = true;
+// it hears no key it did not bind, and refuses every key for a recording.
 
 #include <gtest/gtest.h>
 
@@ -63,6 +67,8 @@ class Heard {
 template <class Desktop>
 class KeyTapContract : public Desktop {
  protected:
+  static constexpr bool reportsOnlyBoundChords = requires { requires Desktop::reportsOnlyBoundChords; };
+
   // A tap that listens for this and swallows the keys of what it listens for.
   platform::KeyTap::Handle open(const platform::Listening& listening) {
     std::vector<keys::KeyCode> swallowed = listening.keys;
@@ -115,14 +121,28 @@ TYPED_TEST_P(KeyTapContract, KeysNotSwallowedReachTheField) {
   this->openField();
   this->open({{}, {keys::code::k}, false});
   this->userPresses({}, keys::code::j);
-  EXPECT_TRUE(this->heardPress(keys::code::j));
+  if constexpr (!TestFixture::reportsOnlyBoundChords) {
+    EXPECT_TRUE(this->heardPress(keys::code::j));
+  }
   EXPECT_EQ(this->fieldText("j"), "j");
   this->userPresses({keys::code::leftShift}, keys::code::j);
   EXPECT_EQ(this->fieldText("jJ"), "jJ");
+  if constexpr (TestFixture::reportsOnlyBoundChords) {
+    EXPECT_TRUE(this->heard.events().empty()) << "a tap of bound chords heard keys it did not bind";
+  }
 }
 
 TYPED_TEST_P(KeyTapContract, WithEverythingSwallowableNoKeyReachesTheField) {
   this->openField();
+  if constexpr (TestFixture::reportsOnlyBoundChords) {
+    // Such a desktop cannot hand over every key: it says so, and keys go on.
+    auto tap = this->tap().open(this->heard.listener());
+    ASSERT_TRUE(tap);
+    EXPECT_FALSE(this->tap().listenFor(*tap, {{}, {}, true}));
+    this->userPresses({}, keys::code::j);
+    EXPECT_EQ(this->fieldText("j"), "j");
+    return;
+  }
   platform::KeyTap::Handle tap = this->open({{}, {}, true});
   this->userPresses({}, keys::code::j);
   ASSERT_TRUE(this->heardPress(keys::code::j));

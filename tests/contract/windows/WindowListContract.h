@@ -12,9 +12,17 @@
 //   void close(const Shown&);
 //   bool waitFor(const std::function<bool()>&);  // until it holds, within a few seconds
 // where Shown has number() and pid().
+//
+// A tiling window manager places a window where its layout has room, not
+// where it was asked to go. Its fixture declares so and tells where the
+// window's content went, as the desktop shows it:
+//   static constexpr bool placesWindowsItself = true;
+//   base::Rect content(const Shown&);
+// and the frame is held to that place; the test says so in its output.
 
 #include <algorithm>
 #include <functional>
+#include <iostream>
 #include <optional>
 #include <vector>
 
@@ -23,6 +31,9 @@
 #include "platform/WindowServer.h"
 
 namespace contract {
+
+template <class Fixture>
+constexpr bool placesWindowsItself = requires { requires Fixture::placesWindowsItself; };
 
 template <class Fixture>
 class WindowListContract : public testing::Test {
@@ -49,10 +60,15 @@ TYPED_TEST_SUITE_P(WindowListContract);
 
 // The frame holds the content and at most the window manager's decorations around it.
 TYPED_TEST_P(WindowListContract, AWindowIsListedWithItsOwnerKindAndFrame) {
-  const base::Rect content{{200, 150}, {320, 240}};
+  base::Rect content{{200, 150}, {320, 240}};
   auto shown = this->fixture.open(content, false);
   std::optional<platform::WindowInfo> window;
   ASSERT_TRUE(this->fixture.waitFor([&] { return (window = this->listed(shown.number())).has_value(); }));
+  if constexpr (placesWindowsItself<TypeParam>) {
+    this->RecordProperty("placement", "the window manager's own");
+    std::cout << "[ declared ] the window manager places windows itself: the frame is held to where it put this one\n";
+    content = this->fixture.content(shown);
+  }
   EXPECT_EQ(window->pid, shown.pid());
   EXPECT_EQ(window->kind, platform::WindowKind::application);
   const base::Rect& frame = window->frame;

@@ -17,7 +17,7 @@
 #include "support/Subprocess.h"
 
 #include <X11/extensions/XRes.h>  // after gtest, which X's None would break
-#include "platform/linux/keyboard/VirtualKeyCodes.h"
+#include "platform/shared/keyboard/VirtualKeyCodes.h"
 
 namespace keyboardtest {
 namespace {

@@ -19,7 +19,8 @@ using waylande2e::Json;
 testing::AssertionResult notesShows(int browser, const std::string& value) {
   std::string title;
   bool shown = waylandtest::eventually([&] {
-    title = waylandtest::swayWindowOf(browser).value("name", "");
+    nlohmann::json window = waylandtest::swayWindowOf(browser);
+    title = window.is_object() ? window.value("name", "") : "";
     return title == testsupport::notesTitle(value);
   });
   if (shown) return testing::AssertionSuccess();
@@ -32,8 +33,7 @@ TEST(ChromiumTest, APasteIntoTheTextarea) {
   auto owner = waylandtest::gtkCopies({{"text/plain;charset=utf-8", waylandtest::bytes("the user's")}});
   ASSERT_NE(owner, nullptr);
   testsupport::ChromiumPage browser(testsupport::notesPage("ab"), nativeWayland);
-  ASSERT_TRUE(waylandtest::eventually([&] { return waylandtest::swayWindowOf(browser.pid()).value("focused", false); },
-                                      20));
+  ASSERT_TRUE(waylande2e::focused(browser.pid(), 20));
   auto native = waylande2e::startNative();
   Json reply = waylande2e::captureAndInsert(native, " pasted ✓ — 日本語 😀");
   EXPECT_EQ(waylande2e::outcomeOf(reply), "valueVerified") << reply;
@@ -46,8 +46,7 @@ TEST(ChromiumTest, TextIsTypedWhenTheClipboardCannotBeBorrowed) {
   ASSERT_NE(owner, nullptr);
   const std::vector<std::string> offered = waylandtest::pastedTypes();
   testsupport::ChromiumPage browser(testsupport::notesPage("ab"), nativeWayland);
-  ASSERT_TRUE(waylandtest::eventually([&] { return waylandtest::swayWindowOf(browser.pid()).value("focused", false); },
-                                      20));
+  ASSERT_TRUE(waylande2e::focused(browser.pid(), 20));
   auto native = waylande2e::startNative();
   Json reply = waylande2e::captureAndInsert(native, " typed ✓ — é日本語 😀");
   EXPECT_EQ(waylande2e::outcomeOf(reply), "valueVerified") << reply;

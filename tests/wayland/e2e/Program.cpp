@@ -9,9 +9,13 @@ testsupport::NativeSession startNative(bool captureStandardError) {
   return testsupport::NativeSession(VELIMAR_NATIVE_PATH, {}, captureStandardError);
 }
 
-bool focus(int pid) {
-  waylandtest::swaymsg({"[pid=" + std::to_string(pid) + "] focus"});
-  return waylandtest::eventually([pid] { return waylandtest::swayWindowOf(pid).value("focused", false); });
+bool focused(int pid, double seconds) {
+  return waylandtest::eventually(
+      [pid] {
+        nlohmann::json window = waylandtest::swayWindowOf(pid);
+        return window.is_object() && window.value("focused", false);
+      },
+      seconds);
 }
 
 std::string outcomeOf(const Json& reply) {

@@ -15,8 +15,8 @@ using testsupport::Json;
 // The program under test, with the test desktop's environment.
 testsupport::NativeSession startNative(bool captureStandardError = false);
 
-// Gives pid's window the focus; true once sway reports it focused.
-bool focus(int pid);
+// Whether sway shows pid's window focused; waits a while (seconds) for it.
+bool focused(int pid, double seconds = 10);
 
 // An insert reply in one word: its "verification", or "error/check" for a refusal.
 std::string outcomeOf(const Json& reply);

@@ -104,7 +104,7 @@ TEST_P(TypingTest, ThePasteChordPastesTheClipboard) {
 TEST_P(TypingTest, RefusesWhatItCannotType) {
   auto app = fields();
   EXPECT_FALSE(keyboard->typeText("\xff\xfe"));
-  EXPECT_FALSE(keyboard->pressKey(XKB_KEY_F35, 0));
+  EXPECT_FALSE(keyboard->pressKey(XKB_KEY_NoSymbol, 0));
 }
 
 INSTANTIATE_TEST_SUITE_P(Shells, TypingTest, testing::Values(Shell::native, Shell::xwayland), waylandtest::shellName);

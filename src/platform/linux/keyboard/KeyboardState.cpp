@@ -1,7 +1,7 @@
 #include "platform/linux/keyboard/KeyboardState.h"
 
-#include "platform/linux/keyboard/ModifierKeys.h"
-#include "platform/linux/keyboard/VirtualKeyCodes.h"
+#include "platform/shared/keyboard/ModifierKeys.h"
+#include "platform/shared/keyboard/VirtualKeyCodes.h"
 
 namespace linuxdesktop {
 

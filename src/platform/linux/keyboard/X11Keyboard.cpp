@@ -8,11 +8,11 @@
 #include "platform/linux/keyboard/KeyboardState.h"
 #include "platform/linux/keyboard/KeyboardTap.h"
 #include "platform/linux/keyboard/Keymap.h"
-#include "platform/linux/keyboard/ModifierKeys.h"
 #include "platform/linux/keyboard/TapThread.h"
 #include "platform/linux/keyboard/TextKeysyms.h"
 #include "platform/linux/keyboard/Typist.h"
-#include "platform/linux/keyboard/VirtualKeyCodes.h"
+#include "platform/shared/keyboard/ModifierKeys.h"
+#include "platform/shared/keyboard/VirtualKeyCodes.h"
 
 namespace linuxdesktop {
 

@@ -1,7 +1,7 @@
 #include "platform/linux/windows/X11Workspace.h"
 
-#include "platform/linux/windows/ApplicationIdentity.h"
-#include "platform/linux/windows/Process.h"
+#include "platform/shared/applications/ApplicationIdentity.h"
+#include "platform/shared/applications/Process.h"
 
 namespace linuxdesktop {
 
@@ -27,7 +27,8 @@ bool X11Workspace::usable() const { return ewmh_ && x11_->alive(); }
 
 std::optional<platform::RunningApplication> X11Workspace::describe(base::Pid pid, ::Window window) const {
   if (!process::alive(pid)) return std::nullopt;
-  ApplicationClues clues{ewmh_->wmClass(window), ewmh_->gtkApplicationId(window), process::executable(pid)};
+  auto windowClass = ewmh_->wmClass(window).transform([](WmClass wmClass) { return wmClass.className; });
+  ApplicationClues clues{windowClass, ewmh_->gtkApplicationId(window), process::executable(pid)};
   return platform::RunningApplication{pid, applicationTraits(clues)};
 }
 

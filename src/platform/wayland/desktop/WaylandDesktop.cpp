@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "base/folder/ProgramFolder.h"
 #include "base/log/Log.h"
 #include "platform/linux/accessibility/AtspiAccessibility.h"
 #include "platform/linux/accessibility/LinuxPermissions.h"
@@ -55,7 +56,8 @@ WaylandDesktop::WaylandDesktop(linuxdesktop::GlibMainLoop& loop, std::unique_ptr
   screenCapture_ = std::make_unique<SwayScreenCapture>(swayWindows_.get(), pictures_.get());
   keyTap_ = std::make_unique<sway::SwayKeyTap>(session_->swaySocket().value_or(""));
   keyInjector_ = std::make_unique<VirtualKeyInjector>(connection, loop, xwayland_.get(), frontmostPid);
-  pasteboard_ = std::make_unique<DataControlPasteboard>(&connection, "");
+  pasteboard_ = std::make_unique<DataControlPasteboard>(&connection,
+                                                        base::companionPath("velimar-wayland-clipboard-keeper"));
   audio_ = std::make_unique<linuxdesktop::AudioModule>(loop);
   permissions_ = std::make_unique<linuxdesktop::LinuxPermissions>([pictures = pictures_.get()] { return pictures != nullptr; });
 }

@@ -1,5 +1,6 @@
 #include "platform/wayland/keyboard/Keymap.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace waylanddesktop {
@@ -53,7 +54,10 @@ std::uint32_t Keymap::mask(const char* name) const {
 std::optional<KeyStroke> Keymap::find(xkb_keysym_t keysym) const {
   std::optional<KeyStroke> best;
   xkb_level_index_t bestLevel = 0;
-  for (xkb_keycode_t code = xkb_keymap_min_keycode(keymap_); code <= xkb_keymap_max_keycode(keymap_); ++code) {
+  // Keys past the X range are left out: Xwayland's clients cannot have them
+  // (evdev's KEY_DOLLAR would type $ nowhere).
+  xkb_keycode_t last = std::min(xkb_keymap_max_keycode(keymap_), kLastXKeycode);
+  for (xkb_keycode_t code = xkb_keymap_min_keycode(keymap_); code <= last; ++code) {
     xkb_level_index_t levels = xkb_keymap_num_levels_for_key(keymap_, code, 0);
     for (xkb_level_index_t level = 0; level < levels && (!best || level < bestLevel); ++level) {
       const xkb_keysym_t* syms = nullptr;

@@ -33,8 +33,9 @@ class Keymap {
   Keymap(const Keymap&) = delete;
   Keymap& operator=(const Keymap&) = delete;
 
-  // The layout's own key for keysym on the first layout, the lowest level
-  // first; absent when the layout has none.
+  // The layout's own key for keysym on the first layout, among the keys X
+  // clients can have too (up to 255), the lowest level first; absent when
+  // the layout has none.
   std::optional<KeyStroke> find(xkb_keysym_t keysym) const;
   // Key codes the layout leaves empty, lowest first; not 8, which stands for
   // the evdev code 0 that some toolkits drop.

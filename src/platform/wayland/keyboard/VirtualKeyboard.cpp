@@ -101,16 +101,21 @@ bool VirtualKeyboard::finish() {
 
 bool VirtualKeyboard::typeText(std::string_view utf8) {
   if (!g_utf8_validate(utf8.data(), static_cast<gssize>(utf8.size()), nullptr)) return false;
-  std::vector<KeySym> keysyms;
+  std::vector<xkb_keysym_t> keysyms;
   for (const char* at = utf8.data(); at < utf8.data() + utf8.size(); at = g_utf8_next_char(at)) {
     if (xkb_keysym_t keysym = keysymOf(g_utf8_get_char(at)); keysym != XKB_KEY_NoSymbol) keysyms.push_back(keysym);
   }
+  return typeKeysyms(keysyms, 0);
+}
+
+bool VirtualKeyboard::typeKeysyms(const std::vector<xkb_keysym_t>& keysyms, std::uint32_t held) {
   auto ownKey = [this](KeySym keysym) -> std::optional<linuxdesktop::Stroke> {
     auto key = keymap_->find(static_cast<xkb_keysym_t>(keysym));
     if (!key || (key->modifiers & ~keymap_->shift()) != 0) return std::nullopt;
     return linuxdesktop::Stroke{static_cast<KeyCode>(key->keycode), key->modifiers != 0};
   };
-  for (const linuxdesktop::TypingBatch& batch : linuxdesktop::planTyping(keysyms, ownKey, spares_, true)) {
+  std::vector<KeySym> planned(keysyms.begin(), keysyms.end());
+  for (const linuxdesktop::TypingBatch& batch : linuxdesktop::planTyping(planned, ownKey, spares_, true)) {
     if (!batch.remap.empty()) {
       bool reassigns = std::ranges::any_of(batch.remap, [this](const auto& change) {
         return std::ranges::find(typedOnSpares_, change.first) != typedOnSpares_.end();
@@ -130,7 +135,7 @@ bool VirtualKeyboard::typeText(std::string_view utf8) {
       if (!uploadKeymap()) return false;
     }
     for (const linuxdesktop::Stroke& s : batch.strokes) {
-      stroke(s.code, s.shift ? keymap_->shift() : 0);
+      stroke(s.code, (s.shift ? keymap_->shift() : 0) | held);
       if (std::ranges::find(spares_, s.code, &linuxdesktop::SpareKey::code) != spares_.end()) {
         typedOnSpares_.push_back(s.code);
       }
@@ -140,15 +145,18 @@ bool VirtualKeyboard::typeText(std::string_view utf8) {
 }
 
 bool VirtualKeyboard::pressKey(xkb_keysym_t key, keys::Flags modifiers) {
-  auto own = keymap_->find(key);
-  if (!own) return false;
-  std::uint32_t mask = own->modifiers;
+  std::uint32_t mask = 0;
   if (modifiers & keys::shift.both()) mask |= keymap_->shift();
   if (modifiers & keys::control.both()) mask |= keymap_->control();
   if (modifiers & keys::option.both()) mask |= keymap_->alt();
   if (modifiers & keys::command.both()) mask |= keymap_->super();
-  stroke(own->keycode, mask);
-  return finish();
+  if (auto own = keymap_->find(key)) {
+    stroke(own->keycode, own->modifiers | mask);
+    return finish();
+  }
+  // A key the layout lacks (evdev's has no F13 to F20) goes onto a spare key.
+  if (key == XKB_KEY_NoSymbol || spares_.empty()) return false;
+  return typeKeysyms({key}, mask);
 }
 
 }  // namespace waylanddesktop

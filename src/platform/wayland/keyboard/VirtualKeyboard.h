@@ -45,9 +45,10 @@ class VirtualKeyboard {
   // compositor has taken every key; false for text that is not UTF-8 or a
   // compositor that does not answer.
   bool typeText(std::string_view utf8);
-  // One press and release of a key of the layout (XKB_KEY_v, XKB_KEY_Return)
-  // with modifiers held (either side of a family presses the family's
-  // modifier; Command is Super); false when the layout has no such key.
+  // One press and release of a key (XKB_KEY_v, XKB_KEY_Return) with
+  // modifiers held (either side of a family presses the family's modifier;
+  // Command is Super). A key the layout lacks is pressed on a spare key code;
+  // false for NoSymbol, or without spare key codes.
   bool pressKey(xkb_keysym_t key, keys::Flags modifiers);
 
  private:
@@ -55,6 +56,8 @@ class VirtualKeyboard {
                   std::function<void()> catchUp);
   // Sends the keymap with the spare keys as spareKeys_ has them.
   bool uploadKeymap();
+  // Types the keysyms, each with held's modifiers too.
+  bool typeKeysyms(const std::vector<xkb_keysym_t>& keysyms, std::uint32_t held);
   void setModifiers(std::uint32_t mask);
   void stroke(xkb_keycode_t code, std::uint32_t mask);
   bool finish();

@@ -44,14 +44,20 @@ std::unique_ptr<SwayIpc> SwayIpc::connect(const std::string& path) {
 }
 
 SwayIpc::~SwayIpc() {
-  if (watch_ != 0) g_source_remove(watch_);
+  stopWatching();
   if (fd_ >= 0) close(fd_);
+}
+
+void SwayIpc::stopWatching() {
+  if (watch_ == nullptr) return;
+  g_source_destroy(watch_);
+  g_source_unref(watch_);
+  watch_ = nullptr;
 }
 
 void SwayIpc::broke() {
   if (fd_ < 0) return;
-  if (watch_ != 0) g_source_remove(watch_);
-  watch_ = 0;
+  stopWatching();
   close(fd_);
   fd_ = -1;
   if (handler_) handler_(Event::shutdown, std::nullopt);
@@ -111,11 +117,13 @@ bool SwayIpc::run(const std::string& commands, double seconds) {
   });
 }
 
-bool SwayIpc::subscribe(const std::vector<std::string>& events, Handler handler) {
+bool SwayIpc::subscribe(const std::vector<std::string>& events, Handler handler, GMainContext* context) {
   auto answer = request(Request::subscribe, nlohmann::json(events).dump());
   if (!answer || !answer->value("success", false)) return false;
   handler_ = std::move(handler);
-  watch_ = g_unix_fd_add(fd_, static_cast<GIOCondition>(G_IO_IN | G_IO_HUP | G_IO_ERR), readable, this);
+  watch_ = g_unix_fd_source_new(fd_, static_cast<GIOCondition>(G_IO_IN | G_IO_HUP | G_IO_ERR));
+  g_source_set_callback(watch_, G_SOURCE_FUNC(readable), this, nullptr);
+  g_source_attach(watch_, context);
   return true;
 }
 
@@ -130,7 +138,6 @@ gboolean SwayIpc::readable(gint, GIOCondition, gpointer self) {
     if (!event.is_discarded()) ipc->handler_(static_cast<Event>(message->type), event);
   }
   if (ended || ipc->reader_.broken()) {
-    ipc->watch_ = 0;
     ipc->broke();
     return G_SOURCE_REMOVE;
   }

@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <atomic>
+
 namespace waylanddesktop::sway {
 
 std::string combination(const Chord& chord) {
@@ -13,27 +15,36 @@ std::string combination(const Chord& chord) {
   return out + chord.key;
 }
 
-std::unique_ptr<SwayShortcuts> SwayShortcuts::connect(const std::string& socket) {
+std::unique_ptr<SwayShortcuts> SwayShortcuts::connect(const std::string& socket, GMainContext* context) {
   auto commands = SwayIpc::connect(socket);
   auto events = SwayIpc::connect(socket);
   if (!commands || !events || !commands->request(Request::getVersion)) return nullptr;
-  std::string tag = "velimar-" + std::to_string(getpid());
+  // Another object of this process may bind too: each names its own commands.
+  static std::atomic<std::uint64_t> made = 0;
+  std::string tag = "velimar-" + std::to_string(getpid()) + "-" + std::to_string(++made);
   std::unique_ptr<SwayShortcuts> shortcuts(new SwayShortcuts(std::move(commands), std::move(events), std::move(tag)));
   SwayShortcuts* self = shortcuts.get();
-  bool subscribed = self->events_->subscribe({"binding"}, [self](Event type, const std::optional<nlohmann::json>& event) {
-    if (type == Event::binding && event) self->heard(*event);
-  });
+  auto handler = [self](Event type, const std::optional<nlohmann::json>& event) {
+    if (!event) {
+      if (self->lost_) self->lost_();
+    } else if (type == Event::binding) {
+      self->heard(*event);
+    }
+  };
+  bool subscribed = self->events_->subscribe({"binding"}, std::move(handler), context);
   return subscribed ? std::move(shortcuts) : nullptr;
 }
 
 SwayShortcuts::~SwayShortcuts() { unbind(); }
 
 std::string SwayShortcuts::command(std::size_t chord, bool pressed) const {
-  return "nop " + tag_ + "-" + std::to_string(chord) + (pressed ? "-press" : "-release");
+  return "nop " + tag_ + "-" + std::to_string(generation_) + "-" + std::to_string(chord) +
+         (pressed ? "-press" : "-release");
 }
 
 bool SwayShortcuts::bind(const std::vector<Chord>& chords, Handler handler) {
   unbind();
+  ++generation_;
   handler_ = std::move(handler);
   for (std::size_t i = 0; i < chords.size(); ++i) {
     std::string keys = combination(chords[i]);

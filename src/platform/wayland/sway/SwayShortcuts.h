@@ -7,6 +7,7 @@
 // replaced and when this object goes.
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -28,18 +29,23 @@ std::string combination(const Chord& chord);
 
 class SwayShortcuts {
  public:
-  // Null when sway does not answer at socket.
-  static std::unique_ptr<SwayShortcuts> connect(const std::string& socket);
+  // Null when sway does not answer at socket. The binding events come on
+  // context (null: the main loop's), and the object is used on its thread.
+  static std::unique_ptr<SwayShortcuts> connect(const std::string& socket, GMainContext* context = nullptr);
   ~SwayShortcuts();
   SwayShortcuts(const SwayShortcuts&) = delete;
   SwayShortcuts& operator=(const SwayShortcuts&) = delete;
 
-  // Called on the main loop with the chord's index and whether it was pressed or released.
+  // Called on the context's thread with the chord's index and whether it was pressed or released.
   using Handler = std::function<void(std::size_t chord, bool pressed)>;
   // Replaces the bindings made before; false when sway refused one (those
   // made are removed again).
   bool bind(const std::vector<Chord>& chords, Handler handler);
   void unbind();
+  // Told once, on the context's thread, when a connection to sway broke:
+  // no binding is heard any more, and none can be made.
+  void onLost(std::function<void()> lost) { lost_ = std::move(lost); }
+  bool alive() const { return commands_->alive() && events_->alive(); }
 
  private:
   SwayShortcuts(std::unique_ptr<SwayIpc> commands, std::unique_ptr<SwayIpc> events, std::string tag)
@@ -50,8 +56,10 @@ class SwayShortcuts {
   std::unique_ptr<SwayIpc> commands_;
   std::unique_ptr<SwayIpc> events_;
   std::string tag_;  // names this process's nop commands
+  std::uint64_t generation_ = 0;  // names one bind's, so that a late event of the bindings before is not taken for these
   std::vector<Chord> bound_;
   Handler handler_;
+  std::function<void()> lost_;
 };
 
 }  // namespace waylanddesktop::sway

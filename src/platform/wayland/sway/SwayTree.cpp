@@ -23,7 +23,15 @@ std::string text(const nlohmann::json& node, const char* key) {
   return found != node.end() && found->is_string() ? found->get<std::string>() : std::string();
 }
 
-std::optional<SwayWindow> windowOf(const nlohmann::json& node, bool floating) {
+// Where the window is among the nodes sway lists with it.
+struct Place {
+  bool floating = false;
+  // How many title bars sway stacks above it: those of all its siblings in a
+  // stacked container, its own elsewhere.
+  int titleBars = 1;
+};
+
+std::optional<SwayWindow> windowOf(const nlohmann::json& node, Place place) {
   if (!node.is_object() || integer(node, "pid") <= 0) return std::nullopt;
   SwayWindow window;
   window.id = node.value("id", std::int64_t{0});
@@ -34,14 +42,17 @@ std::optional<SwayWindow> windowOf(const nlohmann::json& node, bool floating) {
                                                          properties->is_object()) {
     window.appId = text(*properties, "class");
   }
-  // rect is the container's area below its title bar; window_rect the
-  // window's place within it, past the border.
+  // rect is the container's area below its title bars; window_rect the
+  // window's place within it, past the border; deco_rect one title bar
+  // (none without a title).
   Rect container = rectOf(node, "rect");
   Rect inside = rectOf(node, "window_rect");
+  int titles = rectOf(node, "deco_rect").height * place.titleBars;
   window.rect = {container.x + inside.x, container.y + inside.y, inside.width, inside.height};
+  window.frame = {container.x, container.y - titles, container.width, container.height + titles};
   window.focused = node.value("focused", false);
   window.visible = node.value("visible", false);
-  window.floating = floating;
+  window.floating = place.floating;
   return window;
 }
 
@@ -50,13 +61,21 @@ struct Found {
   std::size_t treeOrder;
 };
 
-void collect(const nlohmann::json& node, bool floating, std::vector<Found>& found) {
+void collect(const nlohmann::json& node, Place place, std::vector<Found>& found) {
   if (!node.is_object()) return;
-  if (auto window = windowOf(node, floating)) found.push_back({*window, found.size()});
+  if (auto window = windowOf(node, place)) found.push_back({*window, found.size()});
+  bool stacked = text(node, "layout") == "stacked";
   for (const char* list : {"nodes", "floating_nodes"}) {
     auto children = node.find(list);
     if (children == node.end() || !children->is_array()) continue;
-    for (const auto& child : *children) collect(child, floating || std::string_view(list) == "floating_nodes", found);
+    bool floatingList = std::string_view(list) == "floating_nodes";
+    Place childPlace{place.floating || floatingList, stacked ? static_cast<int>(children->size()) : 1};
+    // A floating window raised goes to the end of its list: read from the top down.
+    if (floatingList) {
+      for (auto child = children->rbegin(); child != children->rend(); ++child) collect(*child, childPlace, found);
+    } else {
+      for (const auto& child : *children) collect(child, childPlace, found);
+    }
   }
 }
 
@@ -64,7 +83,7 @@ void collect(const nlohmann::json& node, bool floating, std::vector<Found>& foun
 
 std::vector<SwayWindow> windowsOf(const nlohmann::json& tree) {
   std::vector<Found> found;
-  collect(tree, false, found);
+  collect(tree, Place{}, found);
   std::ranges::stable_sort(found, [](const Found& a, const Found& b) {
     return std::tuple(!a.window.visible, !a.window.floating, !a.window.focused, a.treeOrder) <
            std::tuple(!b.window.visible, !b.window.floating, !b.window.focused, b.treeOrder);
@@ -77,7 +96,7 @@ std::vector<SwayWindow> windowsOf(const nlohmann::json& tree) {
 std::optional<SwayWindow> windowOfEvent(const nlohmann::json& event) {
   auto container = event.find("container");
   if (!event.is_object() || container == event.end()) return std::nullopt;
-  return windowOf(*container, text(*container, "type") == "floating_con");
+  return windowOf(*container, Place{text(*container, "type") == "floating_con"});
 }
 
 }  // namespace waylanddesktop::sway

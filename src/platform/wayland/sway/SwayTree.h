@@ -1,8 +1,8 @@
 #pragma once
 // The windows in sway's tree (get_tree), with what the window rules use: the
 // process, the application's identifier (a native client's app_id, an X
-// client's WM_CLASS class), the shell, the window's own area in layout
-// coordinates, the focus. Titles are left out: they are the user's.
+// client's WM_CLASS class), the shell, the window's own area and its frame in
+// layout coordinates, the focus. Titles are left out: they are the user's.
 
 #include <cstdint>
 #include <optional>
@@ -32,14 +32,18 @@ struct SwayWindow {
   bool focused = false;
   bool visible = false;
   bool floating = false;
+  Rect frame{};         // the window with sway's border and title bar: the container's whole area
   friend bool operator==(const SwayWindow&, const SwayWindow&) = default;
 };
 
 // Every window of the tree, the visible ones first, front to back as sway
-// stacks them: floating windows above tiled ones, the focused one first.
+// stacks them: floating windows above tiled ones, the focused one first, the
+// other floating ones from the last raised (sway lists them bottom to top).
 std::vector<SwayWindow> windowsOf(const nlohmann::json& tree);
 
-// A window event's container ("new", "focus", "close"...); absent when the event names none.
+// A window event's container ("new", "focus", "close"...); absent when the
+// event names none. Its frame counts its own title bar only: the event tells
+// nothing of a stacked container's other windows.
 std::optional<SwayWindow> windowOfEvent(const nlohmann::json& event);
 
 }  // namespace waylanddesktop::sway

@@ -8,7 +8,7 @@
 
 #include <memory>
 
-#include "platform/linux/keyboard/VirtualKeyCodes.h"
+#include "platform/shared/keyboard/VirtualKeyCodes.h"
 #include "support/FieldsApp.h"
 #include "support/KeyboardDesktop.h"
 

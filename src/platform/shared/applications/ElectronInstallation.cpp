@@ -1,4 +1,4 @@
-#include "platform/linux/windows/ElectronInstallation.h"
+#include "platform/shared/applications/ElectronInstallation.h"
 
 #include <algorithm>
 #include <filesystem>

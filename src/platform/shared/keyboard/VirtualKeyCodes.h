@@ -1,6 +1,7 @@
 #pragma once
 // X keysyms as virtual key codes: the key positions of the ANSI layout that
-// the rest of the system speaks. A key is named by the keysym of its first
+// the rest of the system speaks. One table for both Linux backends: XKB
+// keysyms are X's, and sway binds keys by their names. A key is named by the keysym of its first
 // level in the first group, so Shift+a is still key 0 ("A").
 
 #include <X11/X.h>

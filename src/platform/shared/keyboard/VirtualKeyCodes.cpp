@@ -1,4 +1,4 @@
-#include "platform/linux/keyboard/VirtualKeyCodes.h"
+#include "platform/shared/keyboard/VirtualKeyCodes.h"
 
 #include <X11/XF86keysym.h>
 #include <X11/Xlib.h>

@@ -1,4 +1,4 @@
-#include "platform/linux/windows/Process.h"
+#include "platform/shared/applications/Process.h"
 
 #include <filesystem>
 #include <fstream>

@@ -1,4 +1,4 @@
-#include "platform/linux/windows/ApplicationIdentity.h"
+#include "platform/shared/applications/ApplicationIdentity.h"
 
 #include <algorithm>
 #include <array>
@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string_view>
 
-#include "platform/linux/windows/ElectronInstallation.h"
+#include "platform/shared/applications/ElectronInstallation.h"
 
 namespace linuxdesktop {
 
@@ -17,7 +17,7 @@ using platform::BrowserFamily;
 struct Browser {
   std::string_view identifier;
   BrowserFamily family;
-  // WM_CLASS classes (compared without case) and the tails of executable
+  // Window classes (compared without case) and the tails of executable
   // paths; empty entries fill the rest.
   std::array<std::string_view, 2> classes;
   std::array<std::string_view, 3> executables;
@@ -49,8 +49,8 @@ bool sameWithoutCase(std::string_view a, std::string_view b) {
 
 const Browser* knownBrowser(const ApplicationClues& clues) {
   for (const Browser& browser : browsers) {
-    bool byClass = clues.wmClass && std::ranges::any_of(browser.classes, [&](std::string_view name) {
-                     return !name.empty() && sameWithoutCase(name, clues.wmClass->className);
+    bool byClass = clues.windowClass && std::ranges::any_of(browser.classes, [&](std::string_view name) {
+                     return !name.empty() && sameWithoutCase(name, *clues.windowClass);
                    });
     bool byExecutable = clues.executable && std::ranges::any_of(browser.executables, [&](std::string_view tail) {
                           return !tail.empty() && clues.executable->ends_with(tail);
@@ -62,7 +62,7 @@ const Browser* knownBrowser(const ApplicationClues& clues) {
 
 std::optional<std::string> ownIdentifier(const ApplicationClues& clues) {
   if (clues.gtkApplicationId) return clues.gtkApplicationId;
-  if (clues.wmClass && !clues.wmClass->className.empty()) return clues.wmClass->className;
+  if (clues.windowClass && !clues.windowClass->empty()) return clues.windowClass;
   return std::nullopt;
 }
 

@@ -3,24 +3,26 @@
 // window and its process tell: the Chromium browsers by their packages' window
 // classes and install paths (each with the identifier replies name it by),
 // Electron applications by their installation, and every other application
-// by what its windows call it.
+// by what its windows call it. The same rules for an X11 window and a Wayland
+// one: only where the clues come from differs.
 
 #include <optional>
 #include <string>
 
 #include "platform/Workspace.h"
-#include "platform/linux/windows/Ewmh.h"
 
 namespace linuxdesktop {
 
 struct ApplicationClues {
-  std::optional<WmClass> wmClass;
+  // What the window calls its application: an X window's WM_CLASS class,
+  // a Wayland window's app_id.
+  std::optional<std::string> windowClass;
   std::optional<std::string> gtkApplicationId;
   std::optional<std::string> executable;  // its path
 };
 
-// A known browser by its WM_CLASS class or its executable; otherwise named by
-// the GTK application id, then the WM_CLASS class, and Electron when the
+// A known browser by its window class or its executable; otherwise named by
+// the GTK application id, then the window class, and Electron when the
 // executable's folder is an Electron installation.
 platform::ApplicationTraits applicationTraits(const ApplicationClues& clues);
 

@@ -1,4 +1,4 @@
-#include "platform/linux/keyboard/ModifierKeys.h"
+#include "platform/shared/keyboard/ModifierKeys.h"
 
 #include <X11/XF86keysym.h>
 #include <X11/keysym.h>
@@ -61,6 +61,13 @@ std::optional<ModifierKey> modifierKey(KeySym keysym) {
   auto found = std::ranges::find(kModifiers, keysym, &Named::keysym);
   if (found == kModifiers.end()) return std::nullopt;
   return found->key;
+}
+
+std::vector<KeySym> keysymsOfModifier(std::uint64_t bit) {
+  std::vector<KeySym> keysyms;
+  for (const Named& named : kModifiers)
+    if (bit != 0 && named.key.bit == bit) keysyms.push_back(named.keysym);
+  return keysyms;
 }
 
 std::uint64_t flagsWord(std::uint64_t sideBits) {

@@ -1,6 +1,6 @@
 #pragma once
-// Modifier keys and the flags word. On Linux, Super is Command and Alt is
-// Option. Fn is a modifier only where the keymap has a key for it (XF86Fn,
+// Modifier keys and the flags word, for both Linux backends (XKB keysyms
+// are X's). On Linux, Super is Command and Alt is Option. Fn is a modifier only where the keymap has a key for it (XF86Fn,
 // or XF86WakeUp, which many laptops send for Fn); most keyboards handle Fn in
 // their firmware and X never sees it.
 
@@ -19,6 +19,10 @@ struct ModifierKey {
 
 // Absent for keysyms that are not modifiers.
 std::optional<ModifierKey> modifierKey(KeySym keysym);
+
+// Every keysym read as the modifier of one side-specific bit (Fn: its bit),
+// in the order of the table: Alt_L and Meta_L for the left Option.
+std::vector<KeySym> keysymsOfModifier(std::uint64_t bit);
 
 // The flags word for the side-specific bits held: each side-specific bit
 // brings its family's device-independent bit, as on macOS.
