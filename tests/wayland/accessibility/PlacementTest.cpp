@@ -59,6 +59,14 @@ class PlacementTest : public testing::Test {
 
   platform::Accessibility& ax() { return accessibility_->service(); }
 
+  std::vector<waylanddesktop::sway::SwayWindow> windowsOf(int pid) {
+    std::vector<waylanddesktop::sway::SwayWindow> own;
+    for (const auto& window : windows_->list().value_or(std::vector<waylanddesktop::sway::SwayWindow>{})) {
+      if (window.pid == pid) own.push_back(window);
+    }
+    return own;
+  }
+
   // An element's position and size as the service gives them.
   std::optional<Extents> extentsOf(const Element& element) {
     auto position = valueOf<base::Point>(ax().copyAttributeValue(element, Attribute::position));
@@ -109,20 +117,25 @@ TEST_P(ShellPlacementTest, TheFocusedFieldAndItsCaretStandWhereSwayShowsTheWindo
     // A native client's extents start at its window; an X client's are the layout's already.
     bool native = GetParam() == Shell::native;
     auto origin = [&] { return native ? std::pair{seen.window->x, seen.window->y} : std::pair{0, 0}; };
-    // sway moves the window at once; an X client hears of its new place a little later.
+    auto own = [&](const std::optional<Extents>& extents) {
+      auto [dx, dy] = origin();
+      return movedBy(*extents, dx, dy);
+    };
+    // sway moves and sizes the window at once; the client hears of its new
+    // size (an X client of its place too) a little later.
     waylandtest::eventually([&] {
       look();
       return seen.window && seen.window->x >= x && seen.own.frame && seen.own.entry && seen.own.caret &&
-             seen.own.frame->x + origin().first == seen.window->x && seen.frame == seen.window;
+             own(seen.own.frame) == *seen.window && seen.frame == seen.window && seen.field == own(seen.own.entry) &&
+             seen.caret == own(seen.own.caret);
     });
     ASSERT_TRUE(seen.window && seen.own.frame && seen.own.entry && seen.own.caret)
         << "sway's window " << testing::PrintToString(seen.window) << ", AT-SPI's frame "
         << testing::PrintToString(seen.own.frame);
-    auto [dx, dy] = origin();
-    EXPECT_EQ(seen.own.frame, movedBy(*seen.window, -dx, -dy)) << "AT-SPI's own frame, moved to " << x << "," << y;
+    EXPECT_EQ(own(seen.own.frame), *seen.window) << "AT-SPI's own frame, moved to " << x << "," << y;
     EXPECT_EQ(seen.frame, seen.window);
-    EXPECT_EQ(seen.field, movedBy(*seen.own.entry, dx, dy));
-    EXPECT_EQ(seen.caret, movedBy(*seen.own.caret, dx, dy));
+    EXPECT_EQ(seen.field, own(seen.own.entry));
+    EXPECT_EQ(seen.caret, own(seen.own.caret));
   }
 }
 
@@ -131,39 +144,44 @@ TEST_P(ShellPlacementTest, TheFocusedFieldAndItsCaretStandWhereSwayShowsTheWindo
 TEST_F(PlacementTest, AWindowSwayCannotTellFromItsTwinHasNoPlace) {
   testsupport::Subprocess twins({"/usr/bin/python3", VELIMAR_WAYLAND_TEST_APPS "/twin_windows.py"});
   ASSERT_EQ(twins.readLine(std::chrono::seconds(15)), "ready");
-  auto windowsOfTwins = [&] {
-    std::vector<waylanddesktop::sway::SwayWindow> own;
-    for (const auto& window : windows_->list().value_or(std::vector<waylanddesktop::sway::SwayWindow>{})) {
-      if (window.pid == twins.pid()) own.push_back(window);
-    }
-    return own;
-  };
+  auto windowsOfTwins = [&] { return windowsOf(twins.pid()); };
   ASSERT_TRUE(waylandtest::eventually([&] { return windowsOfTwins().size() == 2; }));
-  // Alike in size, apart on the screen. The one left tiled takes the whole
-  // output when the other floats: they are sized once both float.
-  auto command = [](const auto& window, const std::string& what) {
-    waylandtest::swaymsg({"[con_id=" + std::to_string(window.id) + "] " + what});
-  };
-  for (const auto& window : windowsOfTwins()) command(window, "floating enable");
-  int place = 100;
-  for (const auto& window : windowsOfTwins()) {
-    command(window, "resize set 400 300, move position " + std::to_string(place) + " " + std::to_string(place));
-    place += 500;
-  }
   auto front = waylandtest::startFields(Shell::native);
   ASSERT_TRUE(front->ready());
-
   auto frames = valueOf<platform::AXList>(ax().copyAttributeValue(ax().application(twins.pid()), Attribute::children));
   ASSERT_TRUE(frames && frames->size() == 2);
   auto frameSize = [&](const platform::AXValue& frame) {
     return valueOf<base::Size>(ax().copyAttributeValue(*frame.get<Element>(), Attribute::size));
   };
-  // Both frames have taken the size sway gave both windows.
-  ASSERT_TRUE(waylandtest::eventually([&] {
+  // Both float alike in size, apart on the screen, and both frames have
+  // taken that size. The one left tiled takes the whole output when the
+  // other floats, and may take it after it was sized: sized again until both hold.
+  auto command = [](const auto& window, const std::string& what) {
+    waylandtest::swaymsg({"[con_id=" + std::to_string(window.id) + "] " + what});
+  };
+  auto alike = [&] {
     auto own = windowsOfTwins();
     if (own.size() != 2 || own[0].rect.width != own[1].rect.width || own[0].rect.height != own[1].rect.height) return false;
     base::Size shown{static_cast<double>(own[0].rect.width), static_cast<double>(own[0].rect.height)};
     return frameSize(frames->at(0)) == shown && frameSize(frames->at(1)) == shown;
+  };
+  for (const auto& window : windowsOfTwins()) command(window, "floating enable");
+  bool settled = false;
+  for (int attempt = 0; attempt < 3 && !settled; ++attempt) {
+    int place = 100;
+    for (const auto& window : windowsOfTwins()) {
+      command(window, "resize set 400 300, move position " + std::to_string(place) + " " + std::to_string(place));
+      place += 500;
+    }
+    settled = waylandtest::eventually(alike, 2);
+  }
+  ASSERT_TRUE(settled);
+  // The focus is elsewhere.
+  auto fronts = windowsOf(front->pid());
+  ASSERT_TRUE(fronts.size() == 1 && windows_->activate(fronts.front().id));
+  ASSERT_TRUE(waylandtest::eventually([&] {
+    auto focused = windows_->focused();
+    return focused && focused->pid == front->pid();
   }));
   for (const platform::AXValue& value : *frames) {
     const Element& frame = *value.get<Element>();
