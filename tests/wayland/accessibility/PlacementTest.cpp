@@ -161,7 +161,9 @@ TEST_F(PlacementTest, AWindowSwayCannotTellFromItsTwinHasNoPlace) {
   };
   auto alike = [&] {
     auto own = windowsOfTwins();
-    if (own.size() != 2 || own[0].rect.width != own[1].rect.width || own[0].rect.height != own[1].rect.height) return false;
+    if (own.size() != 2 || own[0].rect.width != own[1].rect.width || own[0].rect.height != own[1].rect.height) {
+      return false;
+    }
     base::Size shown{static_cast<double>(own[0].rect.width), static_cast<double>(own[0].rect.height)};
     return frameSize(frames->at(0)) == shown && frameSize(frames->at(1)) == shown;
   };

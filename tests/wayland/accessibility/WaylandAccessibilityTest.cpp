@@ -84,9 +84,11 @@ TEST_F(WaylandAccessibilityTest, ExtentsAreWindowRelativeForNativeWindowsAndTheO
       auto found = std::ranges::find(*all, app->pid(), &SwayWindow::pid);
       if (found == all->end()) return false;
       window = *found;
-      if (frame) offset = waylanddesktop::screenOffset(*all, app->pid(), [&] {
-        return std::optional(linuxdesktop::WindowFrame{{static_cast<double>(frame->width), static_cast<double>(frame->height)}});
-      });
+      auto frameRead = [&] {
+        return std::optional(
+            linuxdesktop::WindowFrame{{static_cast<double>(frame->width), static_cast<double>(frame->height)}});
+      };
+      if (frame) offset = waylanddesktop::screenOffset(*all, app->pid(), frameRead);
       return frame && entry && offset && placed();
     });
     ASSERT_TRUE(frame && entry && window && offset) << static_cast<int>(shell);

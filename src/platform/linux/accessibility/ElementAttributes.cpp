@@ -90,7 +90,8 @@ AX<GObjectPtr<AtspiAccessible>> windowOf(AtspiAccessible* object) {
 }
 
 AX<AXValue> readWindow(AtspiAccessible* object) {
-  return mapValue(windowOf(object), [](GObjectPtr<AtspiAccessible> window) { return AXValue(wrap(std::move(window))); });
+  return mapValue(windowOf(object),
+                  [](GObjectPtr<AtspiAccessible> window) { return AXValue(wrap(std::move(window))); });
 }
 
 AX<AXValue> readPosition(AtspiAccessible* object) {

@@ -3,8 +3,6 @@
 // the compositor which application is in front and where native windows
 // stand (their toolkits report extents relative to the window).
 
-#include <optional>
-
 #include "platform/linux/accessibility/AtspiAccessibility.h"
 #include "platform/wayland/accessibility/FrontmostApplication.h"
 #include "platform/wayland/sway/SwayWindows.h"
@@ -15,14 +13,13 @@ class WaylandAccessibility {
  public:
   // sway: the compositor's windows, which must outlive this; null on a
   // compositor that tells neither: the application whose frame is ACTIVE is
-  // then in front, and no native window's place is known.
+  // then in front, and no window's place is known (nothing tells native
+  // windows from Xwayland ones either).
   WaylandAccessibility(linuxdesktop::GlibMainLoop& loop, sway::SwayWindows* sway);
   WaylandAccessibility(const WaylandAccessibility&) = delete;
   WaylandAccessibility& operator=(const WaylandAccessibility&) = delete;
 
   platform::Accessibility& service() { return accessibility_; }
-  // The process in front, for the other services that need to know it.
-  std::optional<base::Pid> frontmostPid() { return frontmost_.pid(); }
 
  private:
   linuxdesktop::AtspiAccessibility accessibility_;
