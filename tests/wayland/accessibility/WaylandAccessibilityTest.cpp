@@ -3,23 +3,22 @@
 
 #include <gtest/gtest.h>
 
-#include <atspi/atspi.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <optional>
-#include <tuple>
 
 #include "platform/linux/accessibility/AtspiSession.h"
 #include "platform/shared/session/GlibMainLoop.h"
 #include "platform/wayland/accessibility/FrontmostApplication.h"
 #include "platform/wayland/accessibility/ScreenOffset.h"
 #include "platform/wayland/sway/SwayWindows.h"
+#include "wayland/accessibility/IndependentReads.h"
 #include "wayland/support/WaylandDesktop.h"
 
 namespace {
 
 using waylanddesktop::sway::SwayWindow;
+using waylandtest::Extents;
 using waylandtest::Shell;
 
 class WaylandAccessibilityTest : public testing::Test {
@@ -59,44 +58,6 @@ TEST_F(WaylandAccessibilityTest, TheApplicationInFrontIsTheOneWhoseFrameIsActive
   }
 }
 
-struct Extents {
-  int x, y, width, height;
-};
-
-std::optional<Extents> extentsOf(AtspiAccessible* object) {
-  AtspiComponent* component = atspi_accessible_get_component_iface(object);
-  if (component == nullptr) return std::nullopt;
-  AtspiRect* rect = atspi_component_get_extents(component, ATSPI_COORD_TYPE_SCREEN, nullptr);
-  g_object_unref(component);
-  if (rect == nullptr) return std::nullopt;
-  Extents extents{rect->x, rect->y, rect->width, rect->height};
-  g_free(rect);
-  return extents;
-}
-
-// The application's frame and its entry (the frame's first text-bearing descendant).
-std::pair<std::optional<Extents>, std::optional<Extents>> frameAndEntryOf(int pid) {
-  AtspiAccessible* desktop = atspi_get_desktop(0);
-  std::pair<std::optional<Extents>, std::optional<Extents>> found;
-  for (int i = 0; i < atspi_accessible_get_child_count(desktop, nullptr); ++i) {
-    AtspiAccessible* application = atspi_accessible_get_child_at_index(desktop, i, nullptr);
-    if (application == nullptr) continue;
-    if (atspi_accessible_get_process_id(application, nullptr) == static_cast<guint>(pid)) {
-      AtspiAccessible* frame = atspi_accessible_get_child_at_index(application, 0, nullptr);
-      AtspiAccessible* filler = frame ? atspi_accessible_get_child_at_index(frame, 0, nullptr) : nullptr;
-      AtspiAccessible* entry = filler ? atspi_accessible_get_child_at_index(filler, 0, nullptr) : nullptr;
-      if (frame) found.first = extentsOf(frame);
-      if (entry) found.second = extentsOf(entry);
-      for (AtspiAccessible* object : {entry, filler, frame}) {
-        if (object) g_object_unref(object);
-      }
-    }
-    g_object_unref(application);
-  }
-  g_object_unref(desktop);
-  return found;
-}
-
 TEST_F(WaylandAccessibilityTest, ExtentsAreWindowRelativeForNativeWindowsAndTheOffsetPlacesThem) {
   for (Shell shell : {Shell::native, Shell::xwayland}) {
     auto app = waylandtest::startFields(shell);
@@ -106,14 +67,16 @@ TEST_F(WaylandAccessibilityTest, ExtentsAreWindowRelativeForNativeWindowsAndTheO
     // moved into layout coordinates, lies at the top of the window sway placed.
     std::optional<Extents> frame, entry;
     std::optional<SwayWindow> window;
-    std::optional<waylanddesktop::Offset> offset;
+    std::optional<base::Point> offset;
     auto placed = [&] {
-      int x = entry->x + offset->dx, y = entry->y + offset->dy;
+      int x = entry->x + static_cast<int>(offset->x), y = entry->y + static_cast<int>(offset->y);
       return x >= window->rect.x && y >= window->rect.y && x + entry->width <= window->rect.x + window->rect.width &&
              y < window->rect.y + 50;
     };
     waylandtest::eventually([&] {
-      std::tie(frame, entry) = frameAndEntryOf(app->pid());
+      waylandtest::FieldsExtents extents = waylandtest::fieldsExtentsOf(app->pid());
+      frame = extents.frame;
+      entry = extents.entry;
       auto all = windows_->list();
       window.reset();
       offset.reset();
@@ -121,7 +84,11 @@ TEST_F(WaylandAccessibilityTest, ExtentsAreWindowRelativeForNativeWindowsAndTheO
       auto found = std::ranges::find(*all, app->pid(), &SwayWindow::pid);
       if (found == all->end()) return false;
       window = *found;
-      if (frame) offset = waylanddesktop::screenOffset(*all, app->pid(), frame->width, frame->height);
+      auto frameRead = [&] {
+        return std::optional(
+            linuxdesktop::WindowFrame{{static_cast<double>(frame->width), static_cast<double>(frame->height)}});
+      };
+      if (frame) offset = waylanddesktop::screenOffset(*all, app->pid(), frameRead);
       return frame && entry && offset && placed();
     });
     ASSERT_TRUE(frame && entry && window && offset) << static_cast<int>(shell);
@@ -129,7 +96,7 @@ TEST_F(WaylandAccessibilityTest, ExtentsAreWindowRelativeForNativeWindowsAndTheO
       EXPECT_EQ(frame->x, 0);
       EXPECT_EQ(frame->y, 0);
     }
-    EXPECT_TRUE(placed()) << "entry at " << entry->x + offset->dx << "," << entry->y + offset->dy << " in window at "
+    EXPECT_TRUE(placed()) << "entry at " << entry->x + offset->x << "," << entry->y + offset->y << " in window at "
                           << window->rect.x << "," << window->rect.y << " (the entry is the window's first widget)";
   }
 }

@@ -106,8 +106,9 @@ platform::AXResult resultOf(AX<AXValue> outcome) {
 
 }  // namespace
 
-AtspiAccessibility::AtspiAccessibility(GlibMainLoop& loop, std::function<std::optional<base::Pid>()> frontmostPid)
-    : session_(loop), frontmostPid_(std::move(frontmostPid)) {}
+AtspiAccessibility::AtspiAccessibility(GlibMainLoop& loop, std::function<std::optional<base::Pid>()> frontmostPid,
+                                       ExtentsOrigin extentsOrigin)
+    : session_(loop), frontmostPid_(std::move(frontmostPid)), placement_(session_, std::move(extentsOrigin)) {}
 
 Element AtspiAccessibility::systemWide() { return Element(std::make_shared<const SystemWideRef>()); }
 
@@ -195,7 +196,10 @@ AX<AXValue> AtspiAccessibility::readObject(AtspiAccessible* object, Attribute at
     if (isSwitch(attribute)) return readSwitch();
     if (Reader reader = applicationReader(attribute)) return reader(object);
   }
-  if (Reader reader = elementReader(attribute)) return reader(object);
+  if (Reader reader = elementReader(attribute)) {
+    AX<AXValue> value = reader(object);
+    return attribute == Attribute::position ? placement_.placed(object, std::move(value)) : value;
+  }
   if (attribute == Attribute::menuItemModifiers) {
     return readMenuItemCmdModifiers(object, [&] { return itemKeyTarget(object); });
   }
@@ -228,7 +232,8 @@ platform::AXResult AtspiAccessibility::copyRangeAttributeValue(const Element& el
                                                                platform::RangeAttribute attribute,
                                                                base::Range range) {
   return resultOf(onElement<AXValue>(element, Liveness::unchecked, [&](AtspiAccessible* object) {
-    return rangeReader(attribute)(object, range);
+    AX<AXValue> value = rangeReader(attribute)(object, range);
+    return attribute == platform::RangeAttribute::boundsForRange ? placement_.placed(object, std::move(value)) : value;
   }));
 }
 

@@ -10,6 +10,7 @@
 #include "platform/linux/accessibility/AtspiReads.h"
 #include "platform/linux/accessibility/AtspiSession.h"
 #include "platform/linux/accessibility/MenuShortcut.h"
+#include "platform/linux/accessibility/ScreenPlacement.h"
 #include "platform/shared/session/GlibMainLoop.h"
 
 namespace linuxdesktop {
@@ -17,8 +18,14 @@ namespace linuxdesktop {
 class AtspiAccessibility final : public platform::Accessibility {
  public:
   // frontmostPid: the process that owns the active window, if any; the
-  // system-wide element's focus is that application's.
-  AtspiAccessibility(GlibMainLoop& loop, std::function<std::optional<base::Pid>()> frontmostPid);
+  // system-wide element's focus is that application's. extentsOrigin: where
+  // a window's screen extents stand on a desktop whose toolkits report them
+  // relative to the window (none: they are the screen's, as on X11).
+  AtspiAccessibility(GlibMainLoop& loop, std::function<std::optional<base::Pid>()> frontmostPid,
+                     ExtentsOrigin extentsOrigin = {});
+
+  // For the backend's own AT-SPI reads (which application is in front).
+  AtspiSession& session() { return session_; }
 
   platform::Element systemWide() override;
   platform::Element application(base::Pid pid) override;
@@ -54,6 +61,7 @@ class AtspiAccessibility final : public platform::Accessibility {
 
   AtspiSession session_;
   std::function<std::optional<base::Pid>()> frontmostPid_;
+  ScreenPlacement placement_;
 };
 
 }  // namespace linuxdesktop

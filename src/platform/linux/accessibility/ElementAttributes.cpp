@@ -77,16 +77,21 @@ AX<AXValue> readChildren(AtspiAccessible* object) {
   return AXValue(std::move(children));
 }
 
-AX<AXValue> readWindow(AtspiAccessible* object) {
+AX<GObjectPtr<AtspiAccessible>> windowOf(AtspiAccessible* object) {
   if (isApplicationRoot(object)) return axError(kAXErrorAttributeUnsupported);
   GObjectPtr<AtspiAccessible> current = retained(object);
   for (int depth = 0; depth < kMaxDepth; ++depth) {
     AX<GObjectPtr<AtspiAccessible>> parent = parentOf(current.get());
     if (!parent) return axError(parent.error());
-    if (isApplicationRoot(parent->get())) return AXValue(wrap(std::move(current)));
+    if (isApplicationRoot(parent->get())) return current;
     current = std::move(*parent);
   }
   return axError(kAXErrorFailure);
+}
+
+AX<AXValue> readWindow(AtspiAccessible* object) {
+  return mapValue(windowOf(object),
+                  [](GObjectPtr<AtspiAccessible> window) { return AXValue(wrap(std::move(window))); });
 }
 
 AX<AXValue> readPosition(AtspiAccessible* object) {

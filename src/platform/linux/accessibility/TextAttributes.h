@@ -13,7 +13,8 @@ AX<platform::AXValue> readSelectedText(AtspiAccessible* object);
 // The caret is an empty range when nothing is selected.
 AX<platform::AXValue> readSelectedTextRange(AtspiAccessible* object);
 AX<platform::AXValue> readStringForRange(AtspiAccessible* object, base::Range range);
-// An empty range gives the extents of the character at its location: the caret.
+// An empty range gives the extents of the character at its location: the
+// caret. In AT-SPI's screen coordinates, which AtspiAccessibility places.
 AX<platform::AXValue> readBoundsForRange(AtspiAccessible* object, base::Range range);
 
 // Only an editable text with the EditableText interface takes text; states are the object's.

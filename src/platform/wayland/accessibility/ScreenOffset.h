@@ -8,22 +8,18 @@
 #include <optional>
 #include <vector>
 
+#include "platform/linux/accessibility/ScreenPlacement.h"
 #include "platform/wayland/sway/SwayTree.h"
 
 namespace waylanddesktop {
 
-struct Offset {
-  int dx = 0;
-  int dy = 0;
-  friend bool operator==(const Offset&, const Offset&) = default;
-};
-
-// What to add to the AT-SPI screen extents of pid's window (whose AT-SPI
-// frame has the size given) to have layout coordinates. Among several
-// windows of the process the one of that size counts, the focused one
-// first; absent when no window of the process is known or the size fits none
-// of several: then the position is unknown, and no offset is a right one.
-std::optional<Offset> screenOffset(const std::vector<sway::SwayWindow>& windows, int pid, int frameWidth,
-                                   int frameHeight);
+// Where the AT-SPI screen extents of pid's window (the one its AT-SPI frame
+// shows) have their origin in layout coordinates. Among several windows of
+// the process the ones of the frame's size count: the focused one for an
+// active frame, the others for one that is not. Absent when no window of the
+// process is known, or that leaves other than one, or the frame cannot be
+// read: then the position is unknown, and no origin is a right one.
+std::optional<base::Point> screenOffset(const std::vector<sway::SwayWindow>& windows, int pid,
+                                        const linuxdesktop::FrameRead& frame);
 
 }  // namespace waylanddesktop
