@@ -6,8 +6,9 @@
 // hold chord on the desktop's keyboard to the "pressed" line that carries
 // the capture; and "screen" of a window of about 1600 x 1000 to its reply.
 // Each reports the median and the 99th percentile of its iterations in
-// milliseconds (p50_ms, p99_ms). GTK and Chromium are native Wayland clients
-// on the Wayland desktop.
+// milliseconds (p50_ms, p99_ms). On the Wayland desktop GTK is a native
+// Wayland client and Chromium runs under Xwayland (as a native client it
+// crashes there).
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
@@ -111,9 +112,8 @@ BENCHMARK(BM_Capture)->UseManualTime()->Unit(benchmark::kMillisecond)->Iteration
 // The textarea of tests/desktop/apps/notes.html in Chromium, timed once the
 // page shows to accessibility.
 void BM_CaptureChromiumTextarea(benchmark::State& state) {
-  testsupport::ChromiumPage browser("notes.html?value=Notes",
-                                    onWayland() ? std::vector<std::string>{"--ozone-platform=wayland"}
-                                                : std::vector<std::string>{});
+  testsupport::ChromiumPage browser("notes.html?value=Notes", onWayland() ? std::vector<std::string>{"--ozone-platform=x11"}
+                                                                        : std::vector<std::string>{});
   testsupport::NativeSession native(VELIMAR_NATIVE_PATH);
   if (Json shown = testsupport::captureWhenShown(native); !shown.value("ok", false)) {
     state.SkipWithError(("Chromium did not show the page to accessibility: " + shown.dump()).c_str());

@@ -5,10 +5,10 @@
 
 #include "base/folder/ProgramFolder.h"
 #include "base/log/Log.h"
-#include "platform/linux/accessibility/AtspiAccessibility.h"
 #include "platform/linux/accessibility/LinuxPermissions.h"
 #include "platform/shared/audio/AudioModule.h"
 #include "platform/shared/session/X11Connection.h"
+#include "platform/wayland/accessibility/WaylandAccessibility.h"
 #include "platform/wayland/clipboard/DataControlPasteboard.h"
 #include "platform/wayland/keyboard/VirtualKeyInjector.h"
 #include "platform/wayland/screencopy/WindowPictures.h"
@@ -51,7 +51,7 @@ WaylandDesktop::WaylandDesktop(linuxdesktop::GlibMainLoop& loop, std::unique_ptr
     if (!front) return std::nullopt;
     return front->processIdentifier;
   };
-  accessibility_ = std::make_unique<linuxdesktop::AtspiAccessibility>(loop, frontmostPid);
+  accessibility_ = std::make_unique<WaylandAccessibility>(loop, swayWindows_.get());
   windowServer_ = std::make_unique<SwayWindowServer>(swayWindows_.get());
   screenCapture_ = std::make_unique<SwayScreenCapture>(swayWindows_.get(), pictures_.get());
   keyTap_ = std::make_unique<sway::SwayKeyTap>(session_->swaySocket().value_or(""));
@@ -65,7 +65,7 @@ WaylandDesktop::WaylandDesktop(linuxdesktop::GlibMainLoop& loop, std::unique_ptr
 WaylandDesktop::~WaylandDesktop() = default;
 
 platform::Desktop WaylandDesktop::desktop() {
-  return {*accessibility_, *keyTap_,    *keyInjector_, *workspace_, *pasteboard_, *windowServer_, *screenCapture_,
+  return {accessibility_->service(), *keyTap_,    *keyInjector_, *workspace_, *pasteboard_, *windowServer_, *screenCapture_,
           *audio_,         *permissions_, loop_};
 }
 

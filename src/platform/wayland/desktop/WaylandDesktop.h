@@ -15,7 +15,6 @@
 #include "platform/wayland/session/WaylandSession.h"
 
 namespace linuxdesktop {
-class AtspiAccessibility;
 class AudioModule;
 class LinuxPermissions;
 class X11Connection;
@@ -32,6 +31,7 @@ class SwayScreenCapture;
 class SwayWindowServer;
 class SwayWorkspace;
 class VirtualKeyInjector;
+class WaylandAccessibility;
 class WindowPictures;
 
 class WaylandDesktop {
@@ -51,7 +51,7 @@ class WaylandDesktop {
   std::unique_ptr<sway::SwayWindows> swayWindows_;         // null but on sway
   std::unique_ptr<WindowPictures> pictures_;               // null without screencopy
   std::unique_ptr<SwayWorkspace> workspace_;
-  std::unique_ptr<linuxdesktop::AtspiAccessibility> accessibility_;
+  std::unique_ptr<WaylandAccessibility> accessibility_;
   std::unique_ptr<SwayWindowServer> windowServer_;
   std::unique_ptr<SwayScreenCapture> screenCapture_;
   std::unique_ptr<sway::SwayKeyTap> keyTap_;
