@@ -10,10 +10,6 @@
 // Wayland client and Chromium runs under Xwayland (as a native client it
 // crashes there).
 
-#include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
-#include <X11/keysym.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -28,6 +24,11 @@
 #include "support/NativeSession.h"
 #include "support/Subprocess.h"
 #include "wayland/support/WaylandDesktop.h"
+
+// After GoogleTest (which the Wayland test support brings): Xlib's macros would clash with its names.
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 namespace {
 

@@ -5,8 +5,11 @@
 // itself, outside every client, and what the clients report of their
 // windows (AT-SPI's frames, which the session matches windows by) is that
 // area, natively and under Xwayland alike; the pictures are of it too.
-// Floating windows are sway's floating layer, which stands above the tiled
-// windows; a tiled window is an application window.
+// Every window of the tree is an application window: sway keeps none above
+// the others the way a window kept on top is; its floating layer holds the
+// dialogs and the windows the user floated, ordinary windows of their
+// applications. What stands above them (panels, notifications, menus) is no
+// window of the tree.
 
 #include <optional>
 #include <vector>
