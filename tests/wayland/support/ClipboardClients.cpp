@@ -1,11 +1,9 @@
 #include "wayland/support/ClipboardClients.h"
 
 #include <fcntl.h>
-#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <csignal>
 
 #include "wayland/support/WaylandDesktop.h"
@@ -14,10 +12,7 @@ extern char** environ;
 
 namespace waylandtest {
 
-namespace {
-
-// The program's standard output once it exited 0 within ten seconds.
-std::optional<platform::Bytes> outputOf(std::vector<std::string> argv) {
+std::optional<platform::Bytes> outputOf(std::vector<std::string> argv, const WaitUntil& waitUntil) {
   int out[2];
   if (pipe2(out, O_CLOEXEC) != 0) return std::nullopt;
   std::vector<char*> args;
@@ -32,17 +27,18 @@ std::optional<platform::Bytes> outputOf(std::vector<std::string> argv) {
     _exit(127);
   }
   close(out[1]);
+  fcntl(out[0], F_SETFL, O_NONBLOCK);
   platform::Bytes got;
   bool ended = false;
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (!ended && std::chrono::steady_clock::now() < deadline) {
-    pollfd readable{out[0], POLLIN, 0};
-    if (poll(&readable, 1, 100) <= 0) continue;
-    std::uint8_t buffer[65536];
-    ssize_t n = read(out[0], buffer, sizeof buffer);
-    if (n > 0) got.insert(got.end(), buffer, buffer + n);
-    ended = n == 0;
-  }
+  waitUntil(
+      [&] {
+        std::uint8_t buffer[65536];
+        ssize_t n;
+        while ((n = read(out[0], buffer, sizeof buffer)) > 0) got.insert(got.end(), buffer, buffer + n);
+        ended = n == 0;
+        return ended;
+      },
+      10);
   close(out[0]);
   if (!ended) kill(pid, SIGKILL);
   int status = 0;
@@ -50,8 +46,6 @@ std::optional<platform::Bytes> outputOf(std::vector<std::string> argv) {
   if (!ended || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
   return got;
 }
-
-}  // namespace
 
 platform::Bytes bytes(std::string_view text) { return platform::Bytes(text.begin(), text.end()); }
 
