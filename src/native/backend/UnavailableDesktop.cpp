@@ -24,7 +24,8 @@ class Accessibility final : public platform::Accessibility {
   platform::AXResult copyRangeAttributeValue(const platform::Element&, platform::RangeAttribute, base::Range) override {
     return {kAXErrorFailure, std::nullopt};
   }
-  platform::AXError setAttributeValue(const platform::Element&, platform::Attribute, const platform::AXValue&) override {
+  platform::AXError setAttributeValue(const platform::Element&, platform::Attribute,
+                                      const platform::AXValue&) override {
     return kAXErrorFailure;
   }
   platform::AXSettable isAttributeSettable(const platform::Element&, platform::Attribute) override {

@@ -38,8 +38,8 @@ class Module final : public DesktopModule {
  public:
   std::unique_ptr<RealDesktop> build(linuxdesktop::GlibMainLoop& loop, bool wayland) override {
     if (auto session = answeringCompositor(wayland)) {
-      base::logging::info("the desktop is set up: backend Wayland (" + std::string(waylanddesktop::nameOf(session->family())) +
-                          ")");
+      const std::string family(waylanddesktop::nameOf(session->family()));
+      base::logging::info("the desktop is set up: backend Wayland (" + family + ")");
       return std::make_unique<Held<waylanddesktop::WaylandDesktop>>(loop, std::move(session));
     }
     base::logging::info("the desktop is set up: backend X11");
