@@ -108,5 +108,5 @@ grep -q '^FAIL  desktop module' <<<"$report" && fail "installed, the desktop mod
 grep -q '^ok    audio module: loaded$' <<<"$report" || fail "installed, the audio module does not load: $report"
 in_root apt-get purge -y -qq velimar-native >/dev/null 2>&1
 in_root apt-get autoremove -y -qq --purge >/dev/null 2>&1
-passed "installed by apt in a clean root, it answers status, starts --mute-output and loads its desktop and audio modules"
+passed "installed by apt in a clean root, it answers status, starts --mute-output and loads its modules"
 echo "$checks passed, 0 failed"
