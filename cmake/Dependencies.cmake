@@ -38,6 +38,8 @@ velimar_dependency(velimar_turbojpeg PkgConfig::TURBOJPEG ${TURBOJPEG_ARCHIVE})
 target_include_directories(velimar_turbojpeg INTERFACE ${TURBOJPEG_INCLUDE_DIRS})
 
 if(VELIMAR_LINUX_DESKTOP)
+  # The program's main loop needs GLib alone; the backends (the desktop module) all of these.
+  pkg_check_modules(GLIB REQUIRED IMPORTED_TARGET glib-2.0)
   pkg_check_modules(LINUXDESKTOP REQUIRED IMPORTED_TARGET
     atspi-2 glib-2.0 gobject-2.0 x11 xcb xtst xi xfixes xext xres libpulse libpulse-mainloop-glib)
 endif()

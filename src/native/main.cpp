@@ -32,11 +32,11 @@ bool muteMode(int argc, char** argv) {
   return false;
 }
 
-// The version, the mode, the kind of session and the backend.
-std::string startLine(bool mute, const native::BackendChoice& choice) {
+// The version, the mode and the kind of session; the backend is named once it is set up.
+std::string startLine(bool mute, native::BackendKind backend) {
   std::string line = "velimar-native " VELIMAR_VERSION " started";
   if (mute) line += " to mute the output";
-  return line + " on " + native::describe(choice);
+  return line + " on " + native::describe(backend);
 }
 
 }  // namespace
@@ -48,13 +48,14 @@ int main(int argc, char** argv) {
   if (auto status = native::answerInformationFlag({argv, static_cast<std::size_t>(argc)}, stdout)) return *status;
   std::signal(SIGPIPE, SIG_IGN);  // a host that went away must not kill us mid-restore
   bool mute = muteMode(argc, argv);
-  native::BackendChoice choice = native::chooseBackend();
-  base::logging::info(startLine(mute, choice));
+  native::BackendKind backendKind = native::chooseBackend();
+  base::logging::info(startLine(mute, backendKind));
   linuxdesktop::GlibMainLoop loop(&signals);
   // Set up on the first call that needs the desktop, not before the first reply.
+  native::DesktopModuleLoader module;
   std::unique_ptr<native::DesktopBackend> backend;
   native::DeferredDesktop deferred(loop, [&]() {
-    backend = std::make_unique<native::DesktopBackend>(loop, std::move(choice));
+    backend = std::make_unique<native::DesktopBackend>(loop, backendKind, module);
     return backend->desktop();
   });
   platform::Desktop desktop = deferred.desktop();

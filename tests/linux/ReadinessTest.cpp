@@ -70,6 +70,8 @@ TEST(Readiness, EachMissingPieceFailsOrWarnsAndSaysWhatToDo) {
       {"no audio module", [](auto& f) { f.audioModuleProblem = "the audio module is missing"; }, "audio module",
        Verdict::warning},
       {"no Japanese dictionary", [](auto& f) { f.dictionary = false; }, "Japanese dictionary", Verdict::warning},
+      {"no desktop module", [](auto& f) { f.desktopModuleProblem = "the desktop module is missing"; },
+       "desktop module", Verdict::failure},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -82,6 +84,23 @@ TEST(Readiness, EachMissingPieceFailsOrWarnsAndSaysWhatToDo) {
       EXPECT_EQ(finding.remedy.empty(), finding.verdict == Verdict::ok) << finding.subject;
     }
   }
+}
+
+TEST(Readiness, WithoutTheDesktopModuleOnlyTheSessionAndTheDictionaryAreJudged) {
+  ReadinessFacts facts;
+  facts.session = SessionType::x11;
+  facts.desktopModuleProblem = "the desktop module is missing (looked for /opt/v/bin/libvelimar-desktop.so)";
+  facts.dictionary = true;
+  facts.dictionarySummary = "/var/lib/mecab/dic/ipadic-utf8";
+  auto findings = linuxdesktop::assess(facts);
+  std::vector<std::string> subjects;
+  for (const auto& finding : findings) subjects.push_back(finding.subject);
+  EXPECT_EQ(subjects, (std::vector<std::string>{"session", "desktop module", "Japanese dictionary"}));
+  EXPECT_FALSE(linuxdesktop::ready(findings));
+  EXPECT_NE(linuxdesktop::report(findings).find("FAIL  desktop module: the desktop module is missing (looked for "
+                                                "/opt/v/bin/libvelimar-desktop.so): no desktop service can be reached\n"
+                                                "      -> reinstall velimar-native"),
+            std::string::npos);
 }
 
 TEST(Readiness, WithoutADisplayTheReportNamesItAndLeavesOutWhatNeedsOne) {

@@ -1,52 +1,41 @@
 #pragma once
-// The desktop the program runs on, chosen once at start. VELIMAR_DESKTOP=sim
-// asks for the simulated one (an empty desktop, for tests of the protocol
-// that need no display). Otherwise, in a Wayland session whose compositor
-// answers, the Wayland backend, which reaches native and XWayland windows
-// alike; else the X11 backend, which in a Wayland session reaches only the
-// clients of XWayland (and says so). VELIMAR_DESKTOP=x11 or wayland asks for
-// one of the two real ones; a Wayland compositor that does not answer leaves
-// the X11 one.
+// The desktop the program runs on, chosen at start from the environment
+// alone. VELIMAR_DESKTOP=sim asks for the simulated one (an empty desktop,
+// for tests of the protocol that need no display). Otherwise a real one from
+// the desktop module, set up on first use: in a Wayland session (or with
+// VELIMAR_DESKTOP=wayland) the Wayland backend, which reaches native and
+// XWayland windows alike, when its compositor answers; else the X11 backend,
+// which in a Wayland session reaches only the clients of XWayland (and says
+// so). VELIMAR_DESKTOP=x11 asks for the X11 one. Without the module every
+// service refuses (UnavailableDesktop).
 
 #include <memory>
 #include <string>
 
+#include "native/backend/DesktopModuleLoader.h"
 #include "platform/Desktop.h"
 #include "platform/shared/session/GlibMainLoop.h"
 
-namespace linuxdesktop {
-class LinuxDesktop;
-}
 namespace sim {
 class SimDesktop;
 }
-namespace waylanddesktop {
-class WaylandDesktop;
-class WaylandSession;
-}  // namespace waylanddesktop
 
 namespace native {
 
+class UnavailableDesktop;
+
+// wayland: the Wayland backend is tried first.
 enum class BackendKind { simulated, x11, wayland };
 
-struct BackendChoice {
-  BackendKind kind = BackendKind::x11;
-  std::unique_ptr<waylanddesktop::WaylandSession> wayland;  // set for BackendKind::wayland
-  BackendChoice();
-  BackendChoice(BackendChoice&&) noexcept;
-  ~BackendChoice();
-};
-
-// Looks at the environment and, in a Wayland session, at its compositor.
-BackendChoice chooseBackend();
-// Where the start line says the program runs: "the simulated desktop",
-// "the Linux desktop, session X11, backend X11", "the Linux desktop, session
-// Wayland with XWayland, backend Wayland (wlroots)".
-std::string describe(const BackendChoice& choice);
+// Looks at the environment only.
+BackendKind chooseBackend();
+// Where the start line says the program runs: "the simulated desktop", "the
+// Linux desktop, session X11". The module names the backend once it is set up.
+std::string describe(BackendKind kind);
 
 class DesktopBackend {
  public:
-  DesktopBackend(linuxdesktop::GlibMainLoop& loop, BackendChoice choice);
+  DesktopBackend(linuxdesktop::GlibMainLoop& loop, BackendKind kind, DesktopModuleLoader& module);
   ~DesktopBackend();
   DesktopBackend(const DesktopBackend&) = delete;
   DesktopBackend& operator=(const DesktopBackend&) = delete;
@@ -55,8 +44,8 @@ class DesktopBackend {
 
  private:
   std::unique_ptr<sim::SimDesktop> simulated_;
-  std::unique_ptr<linuxdesktop::LinuxDesktop> x11_;
-  std::unique_ptr<waylanddesktop::WaylandDesktop> wayland_;
+  std::unique_ptr<RealDesktop> real_;
+  std::unique_ptr<UnavailableDesktop> unavailable_;
 };
 
 }  // namespace native

@@ -6,41 +6,25 @@
 #include "base/log/Log.h"
 #include "core/media/MecabDictionary.h"
 #include "native/backend/DesktopBackend.h"
-#include "platform/linux/diagnostics/ReadinessProbe.h"
+#include "native/backend/DesktopModuleLoader.h"
 #include "platform/shared/session/GlibMainLoop.h"
-#include "platform/wayland/session/WaylandSession.h"
-#include "platform/wayland/sway/SwayIpc.h"
+#include "platform/shared/session/SessionType.h"
 
 namespace native {
-
-namespace {
-
-// What the compositor offers the Wayland backend, when that backend would serve the session.
-std::optional<linuxdesktop::WaylandReadiness> waylandReadiness(const BackendChoice& choice) {
-  if (choice.kind != BackendKind::wayland) return std::nullopt;
-  using waylanddesktop::Protocol;
-  const waylanddesktop::WaylandSession& session = *choice.wayland;
-  linuxdesktop::WaylandReadiness found;
-  found.compositor = waylanddesktop::nameOf(session.family());
-  found.virtualKeyboard = session.offers(Protocol::virtualKeyboard);
-  found.dataControl = session.offers(Protocol::dataControl);
-  found.screencopy = session.offers(Protocol::screencopy);
-  if (session.swaySocket()) {
-    auto ipc = waylanddesktop::sway::SwayIpc::connect(*session.swaySocket());
-    found.swayIpc = ipc && ipc->request(waylanddesktop::sway::Request::getVersion).has_value();
-  }
-  return found;
-}
-
-}  // namespace
 
 int runDoctor(std::FILE* out) {
   // The report says it all; the log's lines would say it twice.
   if (std::getenv("VELIMAR_LOG") == nullptr) base::logging::setLevel(base::logging::Level::error);
   linuxdesktop::GlibMainLoop loop;
-  BackendChoice choice = chooseBackend();
-  linuxdesktop::ReadinessFacts facts = linuxdesktop::probeReadiness(loop);
-  facts.wayland = waylandReadiness(choice);
+  BackendKind backend = chooseBackend();
+  DesktopModuleLoader module;
+  linuxdesktop::ReadinessFacts facts;
+  if (DesktopModule* desktops = module.module()) {
+    facts = desktops->probe(loop, backend == BackendKind::wayland);
+  } else {
+    facts.session = linuxdesktop::sessionType(linuxdesktop::processEnvironment());
+    facts.desktopModuleProblem = module.problem();
+  }
   core::MecabDictionary::Lookup dictionary = core::MecabDictionary::find();
   facts.dictionary = dictionary.folder.has_value();
   if (dictionary.folder) {

@@ -1,5 +1,6 @@
-// The program in a sway session: it says at start that it serves the session
-// through the compositor's protocols, "status" says what it may do there, and
+// The program in a sway session: it says at start what session it runs in
+// and, once the desktop is set up, that it serves it through the
+// compositor's protocols, "status" says what it may do there, and
 // the readiness report judges the session by what the compositor offers.
 
 #include <gtest/gtest.h>
@@ -23,10 +24,10 @@ TEST(StartTest, TheProgramNamesTheWaylandBackendAndMayDoEverything) {
   status = native.request({{"method", "status"}, {"checkAccessibility", false}});
   EXPECT_EQ(status["result"]["shortcutListening"], true) << status;
   EXPECT_EQ(native.end(), 0);
-  EXPECT_NE(native.standardError().find(" started on the Linux desktop, session Wayland with XWayland, backend "
-                                        "Wayland (wlroots)"),
-            std::string::npos)
-      << native.standardError();
+  const std::string said = native.standardError();
+  EXPECT_NE(said.find(" started on the Linux desktop, session Wayland with XWayland\n"), std::string::npos) << said;
+  EXPECT_NE(said.find("velimar-native: info: the desktop is set up: backend Wayland (wlroots)\n"), std::string::npos)
+      << said;
 }
 
 TEST(StartTest, TheReadinessReportJudgesTheSessionByItsCompositor) {

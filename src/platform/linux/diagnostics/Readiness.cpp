@@ -69,6 +69,9 @@ void assessDisplay(const ReadinessFacts& facts, std::vector<Finding>& findings) 
                                    "run a clipboard manager (the desktop's own, or for example parcellite)"));
 }
 
+// What the user can do about a module of the program's that is missing or broken.
+constexpr const char* kReinstall = "reinstall velimar-native (its modules belong in lib/velimar under its prefix)";
+
 // What the user can do where a compositor lacks a protocol.
 constexpr const char* kWaylandRemedy =
     "use a compositor that offers it (sway or another wlroots compositor), or log in to an X11 session";
@@ -122,7 +125,7 @@ void assessAccessibility(const ReadinessFacts& facts, std::vector<Finding>& find
 void assessAudio(const ReadinessFacts& facts, std::vector<Finding>& findings) {
   if (facts.audioModuleProblem) {
     findings.push_back(warning("audio module", *facts.audioModuleProblem + ": --mute-output cannot mute",
-                               "reinstall velimar-native (the module belongs in lib/velimar under its prefix)"));
+                               kReinstall));
     return;
   }
   findings.push_back(ok("audio module", "loaded"));
@@ -151,6 +154,12 @@ std::string_view mark(Verdict verdict) {
 
 std::vector<Finding> assess(const ReadinessFacts& facts) {
   std::vector<Finding> findings{sessionFinding(facts.session, facts.wayland)};
+  if (facts.desktopModuleProblem) {
+    findings.push_back(failure("desktop module", *facts.desktopModuleProblem + ": no desktop service can be reached",
+                               kReinstall));
+    assessDictionary(facts, findings);
+    return findings;
+  }
   if (facts.wayland) {
     assessWayland(*facts.wayland, findings);
   } else {

@@ -23,6 +23,9 @@ struct WaylandReadiness {
 // What was found out about the desktop (ReadinessProbe).
 struct ReadinessFacts {
   SessionType session = SessionType::none;
+  // Set when the desktop module cannot be loaded: then nothing of the
+  // desktop was probed, and only the session and the dictionary are known.
+  std::optional<std::string> desktopModuleProblem;
   // Set when the Wayland backend serves the session: then its findings
   // stand in for the X display's.
   std::optional<WaylandReadiness> wayland;
