@@ -1,19 +1,20 @@
 // The whole program against a GTK entry on the test desktop (start
-// tools/test-desktop.sh and eval its environment first): "capture" to its
-// reply, and the same of a textarea in Chromium; "insert" to its proven
-// reply (the clipboard is free to borrow, so the entry takes a paste); an
-// XTest press of the hold chord to the "pressed" line that carries the
-// capture; and "screen" of a window of about 1600 x 1000 to its reply. Each
-// reports the median and the 99th percentile of its iterations in
-// milliseconds (p50_ms, p99_ms).
-
-#include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
-#include <X11/keysym.h>
+// tools/test-desktop.sh and eval its environment first), or on the Wayland
+// test desktop (tools/wayland-desktop.sh): "capture" to its reply, and the
+// same of a textarea in Chromium; "insert" to its proven reply (the
+// clipboard is free to borrow, so the entry takes a paste); a press of the
+// hold chord on the desktop's keyboard to the "pressed" line that carries
+// the capture; and "screen" of a window of about 1600 x 1000 to its reply.
+// Each reports the median and the 99th percentile of its iterations in
+// milliseconds (p50_ms, p99_ms). On the Wayland desktop GTK is a native
+// Wayland client and Chromium runs under Xwayland (as a native client it
+// crashes there).
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -22,6 +23,12 @@
 #include "support/FieldsApp.h"
 #include "support/NativeSession.h"
 #include "support/Subprocess.h"
+#include "wayland/support/WaylandDesktop.h"
+
+// After GoogleTest (which the Wayland test support brings): Xlib's macros would clash with its names.
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 namespace {
 
@@ -29,6 +36,32 @@ using testsupport::Json;
 using Clock = std::chrono::steady_clock;
 
 const Json capture = {{"method", "capture"}};
+
+// On the Wayland test desktop, whose keyboard is its test keyboard tool.
+bool onWayland() { return std::getenv("VELIMAR_TEST_KEYBOARD") != nullptr; }
+
+// The right Control key of the desktop's keyboard: an XTest event on X11; on
+// Wayland the test keyboard's key, which answers once the compositor has it.
+class RightControl {
+ public:
+  RightControl() : x_(onWayland() ? nullptr : XOpenDisplay(nullptr)) {}
+  ~RightControl() {
+    if (x_ != nullptr) XCloseDisplay(x_);
+  }
+  bool usable() const { return x_ != nullptr || onWayland(); }
+  void set(bool down) {
+    if (x_ == nullptr) {
+      down ? wayland_.down("Control_R") : wayland_.up("Control_R");
+      return;
+    }
+    XTestFakeKeyEvent(x_, XKeysymToKeycode(x_, XK_Control_R), down ? True : False, CurrentTime);
+    XFlush(x_);
+  }
+
+ private:
+  Display* x_;
+  waylandtest::TestKeyboard wayland_;
+};
 
 double millisecondsSince(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -80,7 +113,8 @@ BENCHMARK(BM_Capture)->UseManualTime()->Unit(benchmark::kMillisecond)->Iteration
 // The textarea of tests/desktop/apps/notes.html in Chromium, timed once the
 // page shows to accessibility.
 void BM_CaptureChromiumTextarea(benchmark::State& state) {
-  testsupport::ChromiumPage browser("notes.html?value=Notes");
+  testsupport::ChromiumPage browser("notes.html?value=Notes", onWayland() ? std::vector<std::string>{"--ozone-platform=x11"}
+                                                                        : std::vector<std::string>{});
   testsupport::NativeSession native(VELIMAR_NATIVE_PATH);
   if (Json shown = testsupport::captureWhenShown(native); !shown.value("ok", false)) {
     state.SkipWithError(("Chromium did not show the page to accessibility: " + shown.dump()).c_str());
@@ -112,33 +146,27 @@ BENCHMARK(BM_InsertToProvenReply)->UseManualTime()->Unit(benchmark::kMillisecond
 void BM_HoldChordToPressed(benchmark::State& state) {
   testsupport::FieldsApp app("entry");
   testsupport::NativeSession native(VELIMAR_NATIVE_PATH);
-  Display* x = XOpenDisplay(nullptr);
-  if (x == nullptr) {
-    state.SkipWithError("no X display");
+  RightControl key;
+  if (!key.usable()) {
+    state.SkipWithError("no keyboard to press with");
     return;
   }
-  KeyCode control = XKeysymToKeycode(x, XK_Control_R);
-  auto key = [&](bool down) {
-    XTestFakeKeyEvent(x, control, down ? True : False, CurrentTime);
-    XFlush(x);
-  };
   native.request({{"method", "configure"}, {"holdShortcut", "RightControl"}});
   native.request({{"method", "listen"}});
   native.request(capture);
   native.request({{"method", "cancel"}});
   measure(state, [&]() -> std::optional<double> {
     auto start = Clock::now();
-    key(true);
+    key.set(true);
     std::optional<Json> pressed = native.nextEvent();
     double ms = millisecondsSince(start);
-    key(false);
+    key.set(false);
     std::optional<Json> released = native.nextEvent();
     native.request({{"method", "cancel"}});  // the next press starts a new dictation
     bool expected = pressed && pressed->value("event", "") == "pressed" && pressed->contains("target") &&
                     released && released->value("event", "") == "released";
     return expected ? std::optional(ms) : std::nullopt;
   });
-  XCloseDisplay(x);
 }
 BENCHMARK(BM_HoldChordToPressed)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(300);
 

@@ -1,13 +1,16 @@
 #!/usr/bin/python3
 """Runs the benchmarks named in targets.json and prints one table of figure,
-median and target.
+median and target. A figure with "desktop": "wayland" is measured under the
+Wayland test desktop, whose environment (the export lines of
+tools/wayland-desktop.sh env) is in the file --wayland-env names.
 
-    report.py BENCH_DIR [--repetitions N]
+    report.py BENCH_DIR [--repetitions N] [--wayland-env FILE]
 """
 import json
 import operator
 import os
 import re
+import shlex
 import subprocess
 import sys
 
@@ -16,12 +19,26 @@ TO_NS = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}
 COMPARE = {"<": operator.lt, "<=": operator.le, ">": operator.gt, ">=": operator.ge, "==": operator.eq}
 
 
-def run(binary, names, repetitions):
+def wayland_environment(path):
+    """The process environment changed as the export and unset lines of path say."""
+    environment = dict(os.environ)
+    for line in open(path):
+        words = shlex.split(line)
+        if words[:1] == ["export"] and "=" in words[1]:
+            name, value = words[1].split("=", 1)
+            environment[name] = value
+        elif words[:1] == ["unset"]:
+            for name in words[1:]:
+                environment.pop(name, None)
+    return environment
+
+
+def run(binary, names, repetitions, environment):
     """The median of every benchmark of one program, by run name."""
     pattern = "^(" + "|".join(name.split("/")[0] for name in names) + ")(/|$)"
     command = [binary, "--benchmark_format=json", "--benchmark_filter=" + pattern,
                "--benchmark_repetitions=%d" % repetitions, "--benchmark_report_aggregates_only=true"]
-    done = subprocess.run(command, capture_output=True, text=True)
+    done = subprocess.run(command, capture_output=True, text=True, env=environment)
     if done.returncode != 0:
         return None, done.stderr.strip().splitlines()[-1:] or ["exit %d" % done.returncode]
     medians = {}
@@ -33,9 +50,9 @@ def run(binary, names, repetitions):
     return medians, None
 
 
-def run_program(binary, arguments):
+def run_program(binary, arguments, environment):
     """The output of a measuring program that prints its own table."""
-    done = subprocess.run([binary] + arguments, capture_output=True, text=True)
+    done = subprocess.run([binary] + arguments, capture_output=True, text=True, env=environment)
     if done.returncode != 0:
         return None, (done.stderr.strip().splitlines() or ["exit %d" % done.returncode])[-1:]
     return done.stdout, None
@@ -53,24 +70,36 @@ def main():
     bench_dir = sys.argv[1]
     repetitions = int(sys.argv[sys.argv.index("--repetitions") + 1]) if "--repetitions" in sys.argv else 5
     specs = json.load(open(os.path.join(HERE, "targets.json")))
+    environments = {"x11": dict(os.environ)}
+    if "--wayland-env" in sys.argv:
+        environments["wayland"] = wayland_environment(sys.argv[sys.argv.index("--wayland-env") + 1])
+    desktop = lambda spec: spec.get("desktop", "x11")
     results = {}
     outputs = {}
     for spec in specs:
+        if desktop(spec) not in environments:
+            continue
         if "program" in spec:
-            key = (spec["program"], tuple(spec["arguments"]))
+            key = (spec["program"], tuple(spec["arguments"]), desktop(spec))
             if key not in outputs:
-                outputs[key] = run_program(os.path.join(bench_dir, "bench_" + spec["program"]), spec["arguments"])
-    for binary in dict.fromkeys(spec["binary"] for spec in specs if "binary" in spec):
-        names = {name for spec in specs if spec.get("binary") == binary
+                outputs[key] = run_program(os.path.join(bench_dir, "bench_" + spec["program"]), spec["arguments"],
+                                           environments[desktop(spec)])
+    for binary, where in dict.fromkeys((spec["binary"], desktop(spec)) for spec in specs
+                                       if "binary" in spec and desktop(spec) in environments):
+        names = {name for spec in specs if spec.get("binary") == binary and desktop(spec) == where
                  for name in ([spec["benchmark"]] if "benchmark" in spec else spec["ratio"])}
-        results[binary] = run(os.path.join(bench_dir, "bench_" + binary), names, repetitions)
+        results[(binary, where)] = run(os.path.join(bench_dir, "bench_" + binary), names, repetitions,
+                                       environments[where])
 
     rows, missed, unmeasured = [], 0, 0
     for spec in specs:
-        if "program" in spec:
-            text, error = outputs[(spec["program"], tuple(spec["arguments"]))]
+        if desktop(spec) not in environments:
+            text = medians = None
+            error = ["no %s desktop given" % desktop(spec)]
+        elif "program" in spec:
+            text, error = outputs[(spec["program"], tuple(spec["arguments"]), desktop(spec))]
         else:
-            medians, error = results[spec["binary"]]
+            medians, error = results[(spec["binary"], desktop(spec))]
         try:
             if error:
                 raise KeyError(error[0])

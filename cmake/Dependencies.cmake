@@ -38,23 +38,18 @@ velimar_dependency(velimar_turbojpeg PkgConfig::TURBOJPEG ${TURBOJPEG_ARCHIVE})
 target_include_directories(velimar_turbojpeg INTERFACE ${TURBOJPEG_INCLUDE_DIRS})
 
 if(VELIMAR_LINUX_DESKTOP)
+  # The program's main loop needs GLib alone; the backends (the desktop module) all of these.
+  pkg_check_modules(GLIB REQUIRED IMPORTED_TARGET glib-2.0)
   pkg_check_modules(LINUXDESKTOP REQUIRED IMPORTED_TARGET
     atspi-2 glib-2.0 gobject-2.0 x11 xcb xtst xi xfixes xext xres libpulse libpulse-mainloop-glib)
 endif()
 
-# The Wayland backend: built by default where libwayland-client, libxkbcommon
-# and wayland-scanner are found (tools/packages.sh, group wayland).
-set(wayland_found OFF)
+# The Wayland backend is part of the Linux desktop: the program chooses X11 or
+# Wayland at start (libwayland-client, libxkbcommon, wayland-scanner: the
+# build group of tools/packages.sh).
 if(VELIMAR_LINUX_DESKTOP)
-  pkg_check_modules(WAYLAND QUIET IMPORTED_TARGET wayland-client xkbcommon)
-  find_program(WAYLAND_SCANNER wayland-scanner)
-  if(WAYLAND_FOUND AND WAYLAND_SCANNER)
-    set(wayland_found ON)
-  endif()
-endif()
-option(VELIMAR_WAYLAND "Build the Wayland backend" ${wayland_found})
-if(VELIMAR_WAYLAND AND NOT wayland_found)
-  message(FATAL_ERROR "VELIMAR_WAYLAND needs the Linux desktop, libwayland-client, libxkbcommon and wayland-scanner")
+  pkg_check_modules(WAYLAND REQUIRED IMPORTED_TARGET wayland-client xkbcommon)
+  find_program(WAYLAND_SCANNER wayland-scanner REQUIRED)
 endif()
 
 if(VELIMAR_TESTS)

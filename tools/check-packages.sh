@@ -4,7 +4,7 @@
 # installed by apt into a clean Debian 12 root (made once with debootstrap and
 # kept in <folder>/packages/root) where the program then runs, and the
 # tarball unpacked somewhere else, where the moved program still finds its
-# audio module and mutes. Needs the test desktop's PulseAudio (PULSE_SERVER).
+# modules and mutes. Needs the test desktop's PulseAudio (PULSE_SERVER).
 #
 #   tools/check-packages.sh build/release
 set -euo pipefail
@@ -26,7 +26,8 @@ tarball=$(ls "$work"/out/*.tar.gz)
 say "$(basename "$deb"): $(stat -c %s "$deb") bytes; $(basename "$tarball"): $(stat -c %s "$tarball") bytes"
 
 # The layout under the prefix, the same in both.
-expected=(bin/velimar-native lib/velimar/libvelimar-pulse.so lib/velimar/velimar-clipboard-keeper
+expected=(bin/velimar-native lib/velimar/libvelimar-desktop.so lib/velimar/libvelimar-pulse.so
+  lib/velimar/velimar-clipboard-keeper
   lib/velimar/velimar-wayland-clipboard-keeper
   lib/nodejs/libvitrane/libVitrane.node lib/nodejs/libvitrane/package.json lib/nodejs/libvitrane/index.js
   lib/nodejs/libvitrane/index.d.ts share/doc/velimar/README.md share/doc/velimar/ARCHITECTURE.md
@@ -45,11 +46,22 @@ trap 'rm -rf "$unpacked"' EXIT
 tar -xzf "$tarball" -C "$unpacked"
 prefix=$(echo "$unpacked"/*)
 program_bytes=$(stat -c %s "$prefix/bin/velimar-native")
-say "stripped program: $program_bytes bytes, module: $(stat -c %s "$prefix/lib/velimar/libvelimar-pulse.so") bytes"
+modules=$prefix/lib/velimar
+say "stripped program: $program_bytes bytes, desktop module: $(stat -c %s "$modules/libvelimar-desktop.so") bytes," \
+  "audio module: $(stat -c %s "$modules/libvelimar-pulse.so") bytes"
 (( program_bytes < max_program_bytes )) || fail "the stripped program has $program_bytes bytes, over $max_program_bytes"
 passed "the stripped program is under $max_program_bytes bytes"
 
-# Moved out of the build: it serves, and it still mutes (its module is found).
+# The program loads none of the desktop's libraries at start: the desktop module does.
+desktop_libraries='libatspi|libdbus|libX|libxcb|libwayland|libxkbcommon|libpulse|libgobject'
+needed=$(readelf -d "$prefix/bin/velimar-native" | sed -n 's/.*Shared library: \[\(.*\)\]/\1/p')
+linked=$(grep -E "^($desktop_libraries)" <<<"$needed" || true)
+[[ -z $linked ]] || fail "the program itself links $(echo $linked)"
+readelf -d "$modules/libvelimar-desktop.so" | grep -q 'Shared library: \[libatspi' ||
+  fail "the desktop module links no AT-SPI"
+passed "the program links none of the desktop's libraries, the desktop module links them"
+
+# Moved out of the build: it serves, and it still mutes (its modules are found).
 status=$(echo '{"id":"1","method":"status","checkAccessibility":false}' | VELIMAR_DESKTOP=sim "$prefix/bin/velimar-native")
 [[ $status == '{"id":"1","ok":true,"result":{"inputMonitoring":true,"screen":true,"shortcutListening":false}}' ]] ||
   fail "the unpacked program answered status with: $status"
@@ -90,10 +102,11 @@ status=$(echo '{"id":"1","method":"status","checkAccessibility":false}' | in_roo
   fail "installed, the program answered status with: $status"
 mute=$(in_root env VELIMAR_DESKTOP=sim velimar-native --mute-output </dev/null)
 [[ $mute == '{"event":"mute","supported":false}' ]] || fail "installed, --mute-output started with: $mute"
-# Without a desktop the report fails, but the module and the libraries it links are there.
+# Without a desktop the report fails, but the modules and the libraries they link are there.
 report=$(in_root velimar-native --doctor || true)
+grep -q '^FAIL  desktop module' <<<"$report" && fail "installed, the desktop module does not load: $report"
 grep -q '^ok    audio module: loaded$' <<<"$report" || fail "installed, the audio module does not load: $report"
 in_root apt-get purge -y -qq velimar-native >/dev/null 2>&1
 in_root apt-get autoremove -y -qq --purge >/dev/null 2>&1
-passed "installed by apt in a clean root, it answers status, starts --mute-output and loads its audio module"
+passed "installed by apt in a clean root, it answers status, starts --mute-output and loads its modules"
 echo "$checks passed, 0 failed"

@@ -2,7 +2,7 @@
 BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config git
   nlohmann-json3-dev libsimdjson-dev libicu-dev libmecab-dev mecab mecab-ipadic-utf8 libturbojpeg0-dev
   libglib2.0-dev libatspi2.0-dev libx11-dev libxcb1-dev libxtst-dev libxi-dev libxfixes-dev libxext-dev libxres-dev libpulse-dev
-  nodejs icu-devtools)
+  libwayland-dev libwayland-bin libxkbcommon-dev nodejs icu-devtools)
 # The Japanese manuals are the corpus the readings are checked on.
 TEST_PACKAGES=(googletest libgtest-dev libgmock-dev libbenchmark-dev clang-16 libclang-rt-16-dev
   debian-reference-ja debian-faq-ja)
@@ -14,8 +14,8 @@ DESKTOP_PACKAGES=(xvfb xauth openbox x11-utils x11-xserver-utils xdotool xclip
 # TypeScript compiler of js/velimar-native.
 BUILD_NPM_FOLDERS=(js/vitrane)
 TEST_NPM_FOLDERS=(js/velimar-native)
-# The Wayland backend (libraries and the protocol scanner) and its headless
-# test desktop (sway with Xwayland, wl-clipboard as an independent clipboard client).
-WAYLAND_PACKAGES=(libwayland-dev libwayland-bin libxkbcommon-dev sway xwayland wl-clipboard x11-xserver-utils)
+# The headless Wayland test desktop: sway with Xwayland, wl-clipboard as an
+# independent clipboard client.
+WAYLAND_PACKAGES=(sway xwayland wl-clipboard x11-xserver-utils)
 # Making the .deb and the tarball, and installing the .deb into a clean root.
 PACKAGE_PACKAGES=(dpkg-dev debootstrap)

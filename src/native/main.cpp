@@ -7,41 +7,19 @@
 #include <cstring>
 #include <memory>
 #include <string>
-#include <string_view>
 #include <thread>
 
 #include "base/log/Log.h"
-#include "native/session/Session.h"
+#include "native/backend/DeferredDesktop.h"
+#include "native/backend/DesktopBackend.h"
 #include "native/cli/InformationFlags.h"
 #include "native/mute/OutputMuteSession.h"
 #include "native/protocol/LineReader.h"
-#include "platform/linux/LinuxDesktop.h"
+#include "native/session/Session.h"
 #include "platform/shared/session/GlibMainLoop.h"
 #include "platform/shared/session/TerminationSignals.h"
-#include "platform/sim/SimDesktop.h"
 
 namespace {
-
-// The real desktop unless a test asks for the simulated one (an empty
-// desktop, for tests of the protocol that need no display).
-bool simulatedDesktop() {
-  const char* choice = std::getenv("VELIMAR_DESKTOP");
-  return choice != nullptr && std::string_view(choice) == "sim";
-}
-
-struct Backend {
-  Backend(linuxdesktop::GlibMainLoop& loop, bool simulate) {
-    if (simulate) {
-      simulated = std::make_unique<sim::SimDesktop>(loop);
-    } else {
-      real = std::make_unique<linuxdesktop::LinuxDesktop>(loop);
-    }
-  }
-  platform::Desktop desktop() { return simulated ? simulated->desktop() : real->desktop(); }
-
-  std::unique_ptr<linuxdesktop::LinuxDesktop> real;
-  std::unique_ptr<sim::SimDesktop> simulated;
-};
 
 // Before every other initialiser of the program (the libraries linked into
 // it have theirs): from the first instant a signal waits for main to take it.
@@ -54,13 +32,11 @@ bool muteMode(int argc, char** argv) {
   return false;
 }
 
-// The version, the mode, the backend and the kind of session.
-std::string startLine(bool mute, bool simulate) {
+// The version, the mode and the kind of session; the backend is named once it is set up.
+std::string startLine(bool mute, native::BackendKind backend) {
   std::string line = "velimar-native " VELIMAR_VERSION " started";
   if (mute) line += " to mute the output";
-  if (simulate) return line + " on the simulated desktop";
-  linuxdesktop::SessionType session = linuxdesktop::sessionType(linuxdesktop::processEnvironment());
-  return line + " on the Linux desktop, session " + std::string(linuxdesktop::describe(session));
+  return line + " on " + native::describe(backend);
 }
 
 }  // namespace
@@ -72,11 +48,17 @@ int main(int argc, char** argv) {
   if (auto status = native::answerInformationFlag({argv, static_cast<std::size_t>(argc)}, stdout)) return *status;
   std::signal(SIGPIPE, SIG_IGN);  // a host that went away must not kill us mid-restore
   bool mute = muteMode(argc, argv);
-  bool simulate = simulatedDesktop();
-  base::logging::info(startLine(mute, simulate));
+  native::BackendKind backendKind = native::chooseBackend();
+  base::logging::info(startLine(mute, backendKind));
   linuxdesktop::GlibMainLoop loop(&signals);
-  Backend backend(loop, simulate);
-  platform::Desktop desktop = backend.desktop();
+  // Set up on the first call that needs the desktop, not before the first reply.
+  native::DesktopModuleLoader module;
+  std::unique_ptr<native::DesktopBackend> backend;
+  native::DeferredDesktop deferred(loop, [&]() {
+    backend = std::make_unique<native::DesktopBackend>(loop, backendKind, module);
+    return backend->desktop();
+  });
+  platform::Desktop desktop = deferred.desktop();
   native::StandardOutput output;
 
   if (mute) {

@@ -70,6 +70,8 @@ TEST(Readiness, EachMissingPieceFailsOrWarnsAndSaysWhatToDo) {
       {"no audio module", [](auto& f) { f.audioModuleProblem = "the audio module is missing"; }, "audio module",
        Verdict::warning},
       {"no Japanese dictionary", [](auto& f) { f.dictionary = false; }, "Japanese dictionary", Verdict::warning},
+      {"no desktop module", [](auto& f) { f.desktopModuleProblem = "the desktop module is missing"; },
+       "desktop module", Verdict::failure},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -82,6 +84,23 @@ TEST(Readiness, EachMissingPieceFailsOrWarnsAndSaysWhatToDo) {
       EXPECT_EQ(finding.remedy.empty(), finding.verdict == Verdict::ok) << finding.subject;
     }
   }
+}
+
+TEST(Readiness, WithoutTheDesktopModuleOnlyTheSessionAndTheDictionaryAreJudged) {
+  ReadinessFacts facts;
+  facts.session = SessionType::x11;
+  facts.desktopModuleProblem = "the desktop module is missing (looked for /opt/v/bin/libvelimar-desktop.so)";
+  facts.dictionary = true;
+  facts.dictionarySummary = "/var/lib/mecab/dic/ipadic-utf8";
+  auto findings = linuxdesktop::assess(facts);
+  std::vector<std::string> subjects;
+  for (const auto& finding : findings) subjects.push_back(finding.subject);
+  EXPECT_EQ(subjects, (std::vector<std::string>{"session", "desktop module", "Japanese dictionary"}));
+  EXPECT_FALSE(linuxdesktop::ready(findings));
+  EXPECT_NE(linuxdesktop::report(findings).find("FAIL  desktop module: the desktop module is missing (looked for "
+                                                "/opt/v/bin/libvelimar-desktop.so): no desktop service can be reached\n"
+                                                "      -> reinstall velimar-native"),
+            std::string::npos);
 }
 
 TEST(Readiness, WithoutADisplayTheReportNamesItAndLeavesOutWhatNeedsOne) {
@@ -100,6 +119,62 @@ TEST(Readiness, WithoutADisplayTheReportNamesItAndLeavesOutWhatNeedsOne) {
   EXPECT_NE(text.find("FAIL  display: DISPLAY is not set"), std::string::npos) << text;
   EXPECT_NE(text.find("      -> set DISPLAY to"), std::string::npos) << text;
   EXPECT_TRUE(text.ends_with("not ready: 2 of the checks failed\n")) << text;
+}
+
+// A sway session, where the Wayland backend serves every window.
+ReadinessFacts onSway() {
+  ReadinessFacts facts = allThere();
+  facts.session = SessionType::waylandWithXWayland;
+  facts.wayland = linuxdesktop::WaylandReadiness{"wlroots", true, true, true, true};
+  return facts;
+}
+
+TEST(Readiness, AWaylandSessionIsJudgedByWhatItsCompositorOffers) {
+  auto findings = linuxdesktop::assess(onSway());
+  EXPECT_TRUE(linuxdesktop::ready(findings)) << linuxdesktop::report(findings);
+  std::vector<std::string> subjects;
+  for (const auto& finding : findings) subjects.push_back(finding.subject);
+  EXPECT_EQ(subjects, (std::vector<std::string>{"session", "sending keys", "listening to keys", "windows", "clipboard",
+                                                "window pictures", "accessibility bus", "accessibility",
+                                                "audio module", "PulseAudio", "Japanese dictionary"}));
+  EXPECT_NE(linuxdesktop::report(findings).find("ok    session: Wayland with XWayland, through the protocols of its "
+                                                "compositor (wlroots)"),
+            std::string::npos);
+
+  const struct {
+    const char* what;
+    std::function<void(linuxdesktop::WaylandReadiness&)> change;
+    std::map<std::string, Verdict> expected;
+  } cases[] = {
+      {"no virtual keyboard", [](auto& w) { w.virtualKeyboard = false; }, {{"sending keys", Verdict::failure}}},
+      {"no sway IPC (a KDE or GNOME session)",
+       [](auto& w) {
+         w.compositor = "KDE";
+         w.swayIpc = false;
+       },
+       {{"listening to keys", Verdict::failure}, {"windows", Verdict::warning}}},
+      {"no data control", [](auto& w) { w.dataControl = false; }, {{"clipboard", Verdict::warning}}},
+      {"no screencopy", [](auto& w) { w.screencopy = false; }, {{"window pictures", Verdict::warning}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ReadinessFacts facts = onSway();
+    c.change(*facts.wayland);
+    auto changed = linuxdesktop::assess(facts);
+    auto found = verdicts(changed);
+    bool fails = false;
+    for (const auto& [subject, verdict] : c.expected) {
+      EXPECT_EQ(found[subject], verdict) << subject;
+      fails = fails || verdict == Verdict::failure;
+    }
+    EXPECT_EQ(linuxdesktop::ready(changed), !fails);
+    for (const auto& finding : changed) {
+      if (!c.expected.contains(finding.subject)) {
+        EXPECT_EQ(finding.verdict, Verdict::ok) << finding.subject;
+      }
+      EXPECT_EQ(finding.remedy.empty(), finding.verdict == Verdict::ok) << finding.subject;
+    }
+  }
 }
 
 }  // namespace

@@ -157,7 +157,7 @@ TEST_F(ShortcutListenerTest, TheTapIsToldWhatToListenFor) {
   using Chords = std::vector<platform::Listening::Chord>;
   listen();
   EXPECT_EQ(h.desk.keyboard.listening.chords, (Chords{{fn, std::nullopt}, {fn, space}, {0x2019, vKey}}));
-  EXPECT_EQ(h.desk.keyboard.listening.keys, (std::vector<std::int64_t>{escape}));
+  EXPECT_EQ(h.desk.keyboard.listening.keys, (std::vector<std::int64_t>{})) << "Escape cancels nothing yet";
   EXPECT_FALSE(h.desk.keyboard.listening.everyKey);
   h.send(R"({"id":"c","method":"configure","holdShortcut":"Control+F5","pasteShortcut":"Command+Shift+P"})");
   EXPECT_EQ(h.desk.keyboard.listening.chords, (Chords{{0x2001, 96}, {fn, space}, {0x1E, 35}}));
@@ -165,6 +165,37 @@ TEST_F(ShortcutListenerTest, TheTapIsToldWhatToListenFor) {
   EXPECT_TRUE(h.desk.keyboard.listening.everyKey);
   h.send(R"({"id":"x","method":"cancelShortcutRecording"})");
   EXPECT_FALSE(h.desk.keyboard.listening.everyKey);
+}
+
+// A tap that cannot let a key it listens for through (a compositor's
+// binding) would otherwise keep Escape from every application.
+TEST_F(ShortcutListenerTest, EscapeIsListenedForOnlyWhileItWouldCancel) {
+  using Keys = std::vector<std::int64_t>;
+  h.focusedField();
+  listen();
+  const Keys none, escapeOnly{escape};
+  auto listened = [&] { return h.desk.keyboard.listening.keys; };
+  ASSERT_EQ(listened(), none);
+
+  h.send(R"({"id":"c","method":"capture"})");
+  EXPECT_EQ(listened(), escapeOnly) << "a capture by command";
+  h.send(R"({"id":"x","method":"cancel"})");
+  EXPECT_EQ(listened(), none);
+
+  // A press captures: Escape is listened for from the tap's own decision on,
+  // before the session has run the capture.
+  EXPECT_FALSE(h.desk.keyboard.feed(flagsChanged, fnKey, fn));
+  EXPECT_EQ(listened(), escapeOnly) << "the hold chord's press, on the tap's thread";
+  h.loop.runUntilIdle();
+  key(flagsChanged, fnKey, 0);
+  EXPECT_EQ(listened(), escapeOnly) << "the target is held until an insert or a cancel";
+  auto [swallowed, lines] = key(down, escape, 0);
+  EXPECT_TRUE(swallowed);
+  EXPECT_EQ(listened(), none) << "Escape cancelled the dictation";
+
+  h.send(R"({"id":"f","method":"configure","escapeCancels":false})");
+  h.send(R"({"id":"c2","method":"capture"})");
+  EXPECT_EQ(listened(), none) << "Escape cancels nothing";
 }
 
 }  // namespace

@@ -114,11 +114,19 @@ TEST_F(ShortcutRecordingTest, TheEngineStartsFreshAfterARecording) {
   EXPECT_TRUE(key(flagsChanged, 63, 0).empty()) << "the Fn release meets a reset engine";
 }
 
-TEST_F(ShortcutRecordingTest, WithoutATapItFailsAtOnce) {
-  h.desk.keyboard.tapsFail = true;
-  EXPECT_EQ(record("r"), (std::vector<Json>{{{"id", "r"}, {"ok", false}, {"error", "eventTapUnavailable"}}}));
-  EXPECT_EQ(h.send(R"({"id":"x","method":"cancelShortcutRecording"})"), (std::vector<Json>{answer("x", Json::object())}))
-      << "no recording was started";
+TEST_F(ShortcutRecordingTest, WithoutATapThatHandsOverEveryKeyItFailsAtOnce) {
+  h.focusedField();
+  for (bool noTap : {true, false}) {
+    SCOPED_TRACE(noTap ? "no tap" : "a tap that hears only the chords it binds");
+    h.desk.keyboard.tapsFail = noTap;
+    h.desk.keyboard.everyKeyRefused = !noTap;
+    std::string token = h.captureToken();
+    EXPECT_EQ(record("r"), (std::vector<Json>{{{"id", "r"}, {"ok", false}, {"error", "eventTapUnavailable"}}}));
+    EXPECT_EQ(h.heldToken(), token) << "the capture stays";
+    EXPECT_EQ(h.send(R"({"id":"x","method":"cancelShortcutRecording"})"), (std::vector<Json>{answer("x", Json::object())}))
+        << "no recording was started";
+    EXPECT_FALSE(h.desk.keyboard.listening.everyKey);
+  }
 }
 
 }  // namespace

@@ -49,6 +49,7 @@ TEST(Diagnostics, WithoutADisplayTheRealBackendSaysSoAndStillServes) {
   EXPECT_EQ(p.wait(), 0);
   std::string said = p.standardError();
   EXPECT_NE(said.find("session no graphical session\n"), std::string::npos) << said;
+  EXPECT_NE(said.find("velimar-native: info: the desktop is set up: backend X11\n"), std::string::npos) << said;
   EXPECT_NE(said.find("velimar-native: warning: no X display: DISPLAY is not set"), std::string::npos) << said;
 }
 

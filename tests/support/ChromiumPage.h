@@ -5,7 +5,10 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "support/Subprocess.h"
 
@@ -13,8 +16,10 @@ namespace testsupport {
 
 class ChromiumPage {
  public:
-  // page: a file of tests/desktop/apps, optionally with a query ("notes.html?value=x").
-  explicit ChromiumPage(const std::string& page);
+  // page: a file of tests/desktop/apps, optionally with a query
+  // ("notes.html?value=x"); options: more of the browser's switches
+  // ("--ozone-platform=wayland").
+  explicit ChromiumPage(const std::string& page, const std::vector<std::string>& options = {});
   ~ChromiumPage();
   ChromiumPage(const ChromiumPage&) = delete;
   ChromiumPage& operator=(const ChromiumPage&) = delete;
@@ -26,5 +31,13 @@ class ChromiumPage {
   std::filesystem::path profile_;
   std::unique_ptr<Subprocess> browser_;
 };
+
+// tests/desktop/apps/notes.html: a textarea that reports its own value in
+// the window title, so a test reads what the page holds without going
+// through accessibility. The page holding value, with the selection
+// [start, end) in UTF-16 code units, or the caret at the end; and the title
+// it shows while it holds value.
+std::string notesPage(const std::string& value, std::optional<std::pair<int, int>> selection = std::nullopt);
+std::string notesTitle(const std::string& value);
 
 }  // namespace testsupport

@@ -5,8 +5,10 @@
 
 #include "base/log/Log.h"
 #include "core/media/MecabDictionary.h"
-#include "platform/linux/diagnostics/ReadinessProbe.h"
+#include "native/backend/DesktopBackend.h"
+#include "native/backend/DesktopModuleLoader.h"
 #include "platform/shared/session/GlibMainLoop.h"
+#include "platform/shared/session/SessionType.h"
 
 namespace native {
 
@@ -14,7 +16,15 @@ int runDoctor(std::FILE* out) {
   // The report says it all; the log's lines would say it twice.
   if (std::getenv("VELIMAR_LOG") == nullptr) base::logging::setLevel(base::logging::Level::error);
   linuxdesktop::GlibMainLoop loop;
-  linuxdesktop::ReadinessFacts facts = linuxdesktop::probeReadiness(loop);
+  BackendKind backend = chooseBackend();
+  DesktopModuleLoader module;
+  linuxdesktop::ReadinessFacts facts;
+  if (DesktopModule* desktops = module.module()) {
+    facts = desktops->probe(loop, backend == BackendKind::wayland);
+  } else {
+    facts.session = linuxdesktop::sessionType(linuxdesktop::processEnvironment());
+    facts.desktopModuleProblem = module.problem();
+  }
   core::MecabDictionary::Lookup dictionary = core::MecabDictionary::find();
   facts.dictionary = dictionary.folder.has_value();
   if (dictionary.folder) {

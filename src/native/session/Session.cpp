@@ -9,7 +9,7 @@ Session::Session(platform::Desktop& desktop, Output& output)
       tree_(desktop.accessibility, desktop.workspace, desktop.loop, fields_,
             [this](const platform::Element& application) { targets_.treeSwitchedOn(application); }),
       targets_(desktop.accessibility, desktop.permissions, desktop.workspace, desktop.windowServer, tree_,
-               [this](bool held) { shortcuts_.keys().publishTarget(held); }),
+               [this](bool held) { shortcuts_.targetHeld(held); }),
       revalidation_(desktop.accessibility, desktop.workspace, fields_),
       typing_(desktop.keyInjector, desktop.workspace, fields_, targets_, revalidation_),
       paste_(desktop.accessibility, desktop.keyInjector, desktop.pasteboard, desktop.loop, desktop.workspace, fields_,

@@ -10,8 +10,9 @@ using core::ShortcutEngine;
 void Session::recordShortcut(const Command& command) {
   if (!listen()) return emit(failureReply(command.id, name(Failure::eventTapUnavailable)));
   recording_.finish(Message{{"cancelled", true}});
+  // A tap that hears only the chords it binds cannot record.
+  if (!recording_.start(command.id)) return emit(failureReply(command.id, name(Failure::eventTapUnavailable)));
   if (targets_.current()) cancelTarget();
-  recording_.start(command.id);
 }
 
 void Session::tapLost() {

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "base/log/Log.h"
-#include "platform/linux/AudioModule.h"
-#include "platform/linux/LinuxPermissions.h"
+#include "platform/shared/audio/AudioModule.h"
+#include "platform/linux/accessibility/LinuxPermissions.h"
 #include "platform/linux/accessibility/AtspiAccessibility.h"
 #include "platform/linux/clipboard/X11Pasteboard.h"
 #include "platform/linux/keyboard/X11Keyboard.h"

@@ -59,7 +59,7 @@ void SimKeyboard::enable(Handle) { tapEnabled_ = !tapsStayDisabled; }
 
 bool SimKeyboard::listenFor(Handle, const platform::Listening& wanted) {
   listening = wanted;
-  return true;
+  return !(wanted.everyKey && everyKeyRefused);
 }
 
 namespace {

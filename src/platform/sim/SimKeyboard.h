@@ -41,6 +41,7 @@ class SimKeyboard final : public platform::KeyInjector, public platform::KeyTap 
   bool keysFail = false;          // the system refuses to send keys
   bool tapsFail = false;          // no tap can be opened
   bool tapsStayDisabled = false;  // enabling does not take
+  bool everyKeyRefused = false;   // a recording's every key cannot be had (a compositor that binds chords)
   std::uint64_t heldFlags = 0;
 
   // What was sent, as the application receives it: each press is a key down

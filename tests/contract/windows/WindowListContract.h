@@ -19,6 +19,12 @@
 //   static constexpr bool placesWindowsItself = true;
 //   base::Rect content(const Shown&);
 // and the frame is held to that place; the test says so in its output.
+//
+// A window manager that keeps no window above the others (sway: its
+// floating layer holds ordinary windows, dialogs and windows the user
+// floated) declares so; a window opened kept above is then one of those,
+// and held to be listed as an application window:
+//   static constexpr bool keepsNoWindowAbove = true;
 
 #include <algorithm>
 #include <functional>
@@ -34,6 +40,8 @@ namespace contract {
 
 template <class Fixture>
 constexpr bool placesWindowsItself = requires { requires Fixture::placesWindowsItself; };
+template <class Fixture>
+constexpr bool keepsNoWindowAbove = requires { requires Fixture::keepsNoWindowAbove; };
 
 template <class Fixture>
 class WindowListContract : public testing::Test {
@@ -92,12 +100,19 @@ TYPED_TEST_P(WindowListContract, TheListRunsFrontToBack) {
 
 TYPED_TEST_P(WindowListContract, AWindowKeptAboveTheOthersFloats) {
   auto above = this->fixture.open({{300, 200}, {200, 100}}, true);
+  platform::WindowKind expected = platform::WindowKind::floating;
+  if constexpr (keepsNoWindowAbove<TypeParam>) {
+    this->RecordProperty("kept above", "none: the window manager keeps no window above the others");
+    std::cout << "[ declared ] the window manager keeps no window above the others: one it floats is an "
+                 "application window\n";
+    expected = platform::WindowKind::application;
+  }
   std::optional<platform::WindowInfo> window;
   // The window manager settles a new window's state after it maps it.
   EXPECT_TRUE(this->fixture.waitFor([&] {
     window = this->listed(above.number());
-    return window && window->kind == platform::WindowKind::floating;
-  })) << (window ? "listed, but not as floating" : "never listed");
+    return window && window->kind == expected;
+  })) << (window ? "listed, but not of the kind expected" : "never listed");
 }
 
 TYPED_TEST_P(WindowListContract, MinimisedAndClosedWindowsAreNotOnScreen) {

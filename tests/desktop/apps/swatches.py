@@ -8,7 +8,7 @@ that are known to be at known places.
 The client area starts with WIDTH x HEIGHT of swatches, each WIDTH/2 x
 HEIGHT/2: red top left, green top right, blue bottom left, white bottom
 right; the entry lies below them. The program prints "ready" once the window
-is active, painted and the entry focused; "quit" (or the end of standard
+is active, painted (on Wayland: drawn) and the entry focused; "quit" (or the end of standard
 input) ends it.
 """
 import sys
@@ -41,11 +41,22 @@ window.add(box)
 window.connect("destroy", Gtk.main_quit)
 
 
+drawn = False
+
+
+def after_paint(clock):
+    global drawn
+    drawn = True
+
+
 def painted():
-    """The screen shows the top left colour where the window is."""
+    """The screen shows the top left colour where the window is; a Wayland
+    client cannot read the screen, so there the window has drawn itself."""
     gdk_window = window.get_window()
     if gdk_window is None or not gdk_window.is_viewable():
         return False
+    if "Wayland" in type(Gdk.Display.get_default()).__name__:
+        return drawn
     pixel = Gdk.pixbuf_get_from_window(gdk_window, width // 4, height // 4, 1, 1)
     return pixel is not None and pixel.get_pixels()[:3] == bytes((255, 0, 0))
 
@@ -69,5 +80,6 @@ def announce():
 
 
 window.show_all()
+window.get_frame_clock().connect("after-paint", after_paint)
 GLib.timeout_add(20, announce)
 Gtk.main()

@@ -33,7 +33,7 @@ TEST_F(ChromiumTest, TextInsertedIntoATextareaIsProvenAndThePageHasIt) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.value + std::string(" <- ") + c.text);
     ASSERT_TRUE(e2e::xclipOwnsClipboard("UTF8_STRING", "the user's clipboard"));
-    testsupport::ChromiumPage browser(e2e::notesPage(c.value, c.selection));
+    testsupport::ChromiumPage browser(testsupport::notesPage(c.value, c.selection));
     auto native = e2e::startNative();
     Json captured = testsupport::captureWhenShown(native);
     ASSERT_EQ(captured["ok"], true) << "Chromium did not show the page: " << captured;

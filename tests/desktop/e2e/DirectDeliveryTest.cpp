@@ -44,7 +44,7 @@ TEST_F(DirectDeliveryTest, ChromiumIsTypedIntoOneLineAtATime) {
     SCOPED_TRACE(c.text);
     e2e::SilentClipboardOwner owner;
     ASSERT_TRUE(owner.owns());
-    testsupport::ChromiumPage browser(e2e::notesPage("ab"));
+    testsupport::ChromiumPage browser(testsupport::notesPage("ab"));
     auto native = e2e::startNative();
     Json reply = insertInto(native, c.text);
     EXPECT_EQ(e2e::outcomeOf(reply), c.outcome) << reply;

@@ -1,16 +1,11 @@
 #include "wayland/clipboard/ClipboardFixture.h"
 
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <csignal>
 #include <cstdio>
 
+#include "wayland/support/ClipboardClients.h"
 #include "wayland/support/ClipboardWindow.h"
 #include "wayland/support/WaylandDesktop.h"
-
-extern char** environ;
 
 namespace clipboardtest {
 
@@ -52,36 +47,9 @@ std::unique_ptr<testsupport::Subprocess> ClipboardTest::gtkCopies(const Types& t
 }
 
 std::optional<Bytes> ClipboardTest::run(std::vector<std::string> argv) {
-  int out[2];
-  if (pipe2(out, O_CLOEXEC) != 0) return std::nullopt;
-  std::vector<char*> args;
-  for (auto& a : argv) args.push_back(a.data());
-  args.push_back(nullptr);
-  pid_t pid = fork();
-  if (pid == 0) {
-    dup2(out[1], 1);
-    int null = open("/dev/null", O_WRONLY);
-    dup2(null, 2);
-    execve(args[0], args.data(), environ);
-    _exit(127);
-  }
-  close(out[1]);
-  fcntl(out[0], F_SETFL, O_NONBLOCK);
-  Bytes got;
-  bool ended = false;
-  pumpUntil([&] {
-    std::uint8_t buffer[65536];
-    ssize_t n;
-    while ((n = read(out[0], buffer, sizeof buffer)) > 0) got.insert(got.end(), buffer, buffer + n);
-    ended = n == 0;
-    return ended;
-  }, 10);
-  close(out[0]);
-  int status = 0;
-  if (!ended) kill(pid, SIGKILL);
-  waitpid(pid, &status, 0);
-  if (!ended || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
-  return got;
+  return waylandtest::outputOf(std::move(argv), [this](const std::function<bool()>& done, double seconds) {
+    return pumpUntil(done, seconds);
+  });
 }
 
 std::optional<Bytes> ClipboardTest::paste(const std::string& type) {

@@ -1,5 +1,6 @@
-// The window list's frames on sway: a tiled window's frame is its whole
-// tile, sway's border and title bar included, whichever shell it has.
+// The window list's frames on sway: a tiled window's frame is its own area
+// in its tile, without sway's border and title bar, whichever shell it has,
+// as the window's client reports it.
 
 #include <gtest/gtest.h>
 
@@ -13,8 +14,9 @@
 namespace {
 
 // sway lays two tiled windows side by side, each over half of the output
-// (the test desktop's only one, 1920 x 1200 at 0, 0, without gaps).
-TEST(SwayWindowServerTest, TwoTiledWindowsFramesAreTheTwoHalvesOfTheOutput) {
+// (the test desktop's only one, 1920 x 1200 at 0, 0, without gaps), the
+// title bar at the top of each and the border around.
+TEST(SwayWindowServerTest, TwoTiledWindowsFramesAreTheirOwnAreasInTheTwoHalvesOfTheOutput) {
   waylandtest::requireWaylandDesktop();
   nlohmann::json outputs = waylandtest::swaymsg({"-t", "get_outputs"});
   ASSERT_TRUE(outputs.is_array() && outputs.size() == 1);
@@ -33,11 +35,30 @@ TEST(SwayWindowServerTest, TwoTiledWindowsFramesAreTheTwoHalvesOfTheOutput) {
     if (found == listed.end()) return std::nullopt;
     return found->frame;
   };
+  // The window's own area as sway's tree has it.
+  auto ownArea = [](int pid) {
+    nlohmann::json node = waylandtest::swayWindowOf(pid);
+    return base::Rect{{node["rect"].value("x", 0.0) + node["window_rect"].value("x", 0.0),
+                       node["rect"].value("y", 0.0) + node["window_rect"].value("y", 0.0)},
+                      {node["window_rect"].value("width", 0.0), node["window_rect"].value("height", 0.0)}};
+  };
+  auto within = [](const base::Rect& inner, const base::Rect& outer) {
+    return inner.origin.x >= outer.origin.x && inner.origin.y >= outer.origin.y &&
+           inner.origin.x + inner.size.width <= outer.origin.x + outer.size.width &&
+           inner.origin.y + inner.size.height <= outer.origin.y + outer.size.height;
+  };
   const base::Rect leftHalf{{0, 0}, {width / 2, height}};
   const base::Rect rightHalf{{width / 2, 0}, {width / 2, height}};
-  EXPECT_TRUE(waylandtest::eventually([&] { return frameOf(left->pid()) == leftHalf && frameOf(right->pid()) == rightHalf; }))
+  auto laidOut = [&] {
+    auto l = frameOf(left->pid()), r = frameOf(right->pid());
+    return l && r && within(*l, leftHalf) && within(*r, rightHalf) && l->size.height < height &&
+           r->origin.y > 0;
+  };
+  ASSERT_TRUE(waylandtest::eventually(laidOut))
       << "left " << frameOf(left->pid()).value_or(base::Rect{}).size.height << " high, right at "
       << frameOf(right->pid()).value_or(base::Rect{}).origin.x;
+  EXPECT_EQ(frameOf(left->pid()), ownArea(left->pid()));
+  EXPECT_EQ(frameOf(right->pid()), ownArea(right->pid()));
 }
 
 }  // namespace

@@ -50,7 +50,11 @@ void ShortcutKeys::reset() {
 
 platform::Listening ShortcutKeys::listening(bool everyKey) const {
   std::lock_guard guard(lock_);
-  platform::Listening wanted{{}, {keys::code::escape}, everyKey};
+  // Escape only while it would cancel: a tap that cannot let a key it
+  // listens for through (a compositor's binding) would keep it from every
+  // application the rest of the time.
+  platform::Listening wanted{{}, {}, everyKey};
+  if (engine_.escapeCancels() && target_.held()) wanted.keys.push_back(keys::code::escape);
   for (const core::KeyChord* chord : {&engine_.hold(), &engine_.handsfree(), &engine_.paste()}) {
     wanted.chords.push_back({chord->allowed(), chord->keyCode()});
   }

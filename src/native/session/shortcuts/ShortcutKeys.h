@@ -39,8 +39,9 @@ class ShortcutKeys {
   // ---- the main loop ------------------------------------------------------
   void replace(core::ShortcutEngine engine);
   void reset();
-  // What the tap must listen for: the three chords, Escape (which cancels a
-  // dictation), and with everyKey the whole keyboard (a recording).
+  // What the tap must listen for: the three chords, Escape while it cancels
+  // (a target is held, as the keyboard sees it), and with everyKey the whole
+  // keyboard (a recording).
   platform::Listening listening(bool everyKey) const;
   // Every key goes to recorder from now on, until the recording ends; its number.
   std::uint64_t startRecording(core::ShortcutRecorder recorder);

@@ -61,14 +61,18 @@ void ShortcutListener::use(ShortcutEngine engine, ShortcutConfig config) {
   announceListening();
 }
 
-void ShortcutListener::listenForEveryKey(bool every) {
+bool ShortcutListener::listenForEveryKey(bool every) {
   everyKey_ = every;
+  return announceListening();
+}
+
+void ShortcutListener::targetHeld(bool held) {
+  keys_.publishTarget(held);
   announceListening();
 }
 
-void ShortcutListener::announceListening() {
-  if (!tap_) return;
-  keyTap_.listenFor(*tap_, keys_.listening(everyKey_));
+bool ShortcutListener::announceListening() {
+  return tap_ && keyTap_.listenFor(*tap_, keys_.listening(everyKey_));
 }
 
 void ShortcutListener::tapLost() {
@@ -98,8 +102,15 @@ bool ShortcutListener::handleKeyEvent(const keys::KeyEvent& event) {
     loop_.post([this, alive, action = *decision.action, changesTarget = decision.changesTarget] {
       if (!alive.lock()) return;
       hooks_.action(action);
-      if (changesTarget) keys_.arrived();
+      if (!changesTarget) return;
+      keys_.arrived();
+      announceListening();
     });
+  }
+  // A capture or a cancel on its way changes what the keyboard takes a held
+  // target to be, and so whether Escape is listened for, from the next key on.
+  if (decision.changesTarget) {
+    if (auto handle = keys_.tap()) keyTap_.listenFor(*handle, keys_.listening(false));
   }
   return decision.swallow;
 }

@@ -44,8 +44,11 @@ class ShortcutListener {
   const ShortcutConfig& config() const { return config_; }
   // From now on the keys go through engine, made from config.
   void use(core::ShortcutEngine engine, ShortcutConfig config);
-  // Whether the tap listens for every key (while a recording runs) or only for the shortcuts.
-  void listenForEveryKey(bool every);
+  // Whether the tap listens for every key (while a recording runs) or only
+  // for the shortcuts; false when the tap cannot listen so.
+  bool listenForEveryKey(bool every);
+  // The session now holds a target, or none: what the tap listens for follows.
+  void targetHeld(bool held);
   // The engine and the recorder the tap decides with.
   ShortcutKeys& keys() { return keys_; }
 
@@ -56,7 +59,7 @@ class ShortcutListener {
   // On the tap's thread too: the engine starts over there, the session hears
   // of it on the main loop.
   void tapLost();
-  void announceListening();
+  bool announceListening();
 
   platform::KeyTap& keyTap_;
   platform::MainLoop& loop_;

@@ -8,14 +8,19 @@ constexpr double recordingTimeout = 15.0;
 
 }  // namespace
 
-void ShortcutRecording::start(const std::string& id) {
+bool ShortcutRecording::start(const std::string& id) {
+  core::ShortcutRecorder recorder(keyTap_.heldModifiers());
+  std::uint64_t number = listener_.keys().startRecording(recorder);  // the engine starts over too
+  if (!listener_.listenForEveryKey(true)) {
+    listener_.keys().stopRecording(number);
+    listener_.listenForEveryKey(false);
+    return false;
+  }
   auto timeout = loop_.after(recordingTimeout, [this, alive = std::weak_ptr<int>(lifetime_)] {
     if (alive.lock()) finish(Message{{"cancelled", true}});
   });
-  core::ShortcutRecorder recorder(keyTap_.heldModifiers());
-  std::uint64_t number = listener_.keys().startRecording(recorder);  // the engine starts over too
   running_ = Running{id, number, std::move(timeout)};
-  listener_.listenForEveryKey(true);
+  return true;
 }
 
 // A recording that the tap ended (a recorded key, the tap disabled) was

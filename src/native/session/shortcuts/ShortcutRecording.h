@@ -22,8 +22,9 @@ class ShortcutRecording {
   ShortcutRecording& operator=(const ShortcutRecording&) = delete;
 
   // Starts the recording that answers command id; the listener listens and
-  // no other recording runs.
-  void start(const std::string& id);
+  // no other recording runs. False, with nothing started, when the tap
+  // cannot hand over every key.
+  bool start(const std::string& id);
   // Answers the running recording, if any, with result.
   void finish(const Message& result);
   // The keys ended recording number: answered with result when it still runs.

@@ -16,8 +16,9 @@ Finding warning(std::string subject, std::string detail, std::string remedy) {
   return {std::move(subject), Verdict::warning, std::move(detail), std::move(remedy)};
 }
 
-Finding sessionFinding(SessionType session) {
+Finding sessionFinding(SessionType session, const std::optional<WaylandReadiness>& wayland) {
   const std::string kind(describe(session));
+  if (wayland) return ok("session", kind + ", through the protocols of its compositor (" + wayland->compositor + ")");
   switch (session) {
     case SessionType::x11: return ok("session", kind);
     case SessionType::waylandWithXWayland:
@@ -68,6 +69,40 @@ void assessDisplay(const ReadinessFacts& facts, std::vector<Finding>& findings) 
                                    "run a clipboard manager (the desktop's own, or for example parcellite)"));
 }
 
+// What the user can do about a module of the program's that is missing or broken.
+constexpr const char* kReinstall = "reinstall velimar-native (its modules belong in lib/velimar under its prefix)";
+
+// What the user can do where a compositor lacks a protocol.
+constexpr const char* kWaylandRemedy =
+    "use a compositor that offers it (sway or another wlroots compositor), or log in to an X11 session";
+
+void assessWayland(const WaylandReadiness& wayland, std::vector<Finding>& findings) {
+  const std::string compositor = "the compositor (" + wayland.compositor + ")";
+  findings.push_back(wayland.virtualKeyboard
+                         ? ok("sending keys", "the virtual keyboard (zwp_virtual_keyboard_v1)")
+                         : failure("sending keys", compositor + " offers no virtual keyboard: nothing can be typed or "
+                                                                "pasted, only the accessibility write inserts",
+                                   kWaylandRemedy));
+  findings.push_back(wayland.swayIpc
+                         ? ok("listening to keys", "sway's IPC bindings")
+                         : failure("listening to keys", compositor + " has no sway IPC to bind shortcuts on: \"listen\" "
+                                                                     "fails",
+                                   kWaylandRemedy));
+  findings.push_back(wayland.swayIpc ? ok("windows", "sway's IPC tree and focus events")
+                                     : warning("windows", compositor + " lists no windows to a client: the application "
+                                                                       "in front comes from AT-SPI, \"screen\" fails",
+                                               kWaylandRemedy));
+  findings.push_back(wayland.dataControl
+                         ? ok("clipboard", "wlr-data-control; after the program exits its keeper serves the content")
+                         : warning("clipboard", compositor + " offers no data control: no paste, the accessibility "
+                                                             "write and typing remain",
+                                   kWaylandRemedy));
+  findings.push_back(wayland.screencopy ? ok("window pictures", "wlr-screencopy")
+                                        : warning("window pictures", compositor + " offers no screencopy: \"screen\" "
+                                                                                  "fails",
+                                                  kWaylandRemedy));
+}
+
 void assessAccessibility(const ReadinessFacts& facts, std::vector<Finding>& findings) {
   if (!facts.accessibilityBus) {
     findings.push_back(failure("accessibility bus", "AT-SPI does not answer: no field can be captured or written",
@@ -90,7 +125,7 @@ void assessAccessibility(const ReadinessFacts& facts, std::vector<Finding>& find
 void assessAudio(const ReadinessFacts& facts, std::vector<Finding>& findings) {
   if (facts.audioModuleProblem) {
     findings.push_back(warning("audio module", *facts.audioModuleProblem + ": --mute-output cannot mute",
-                               "reinstall velimar-native (the module belongs in lib/velimar under its prefix)"));
+                               kReinstall));
     return;
   }
   findings.push_back(ok("audio module", "loaded"));
@@ -118,8 +153,18 @@ std::string_view mark(Verdict verdict) {
 }  // namespace
 
 std::vector<Finding> assess(const ReadinessFacts& facts) {
-  std::vector<Finding> findings{sessionFinding(facts.session)};
-  assessDisplay(facts, findings);
+  std::vector<Finding> findings{sessionFinding(facts.session, facts.wayland)};
+  if (facts.desktopModuleProblem) {
+    findings.push_back(failure("desktop module", *facts.desktopModuleProblem + ": no desktop service can be reached",
+                               kReinstall));
+    assessDictionary(facts, findings);
+    return findings;
+  }
+  if (facts.wayland) {
+    assessWayland(*facts.wayland, findings);
+  } else {
+    assessDisplay(facts, findings);
+  }
   assessAccessibility(facts, findings);
   assessAudio(facts, findings);
   assessDictionary(facts, findings);

@@ -11,9 +11,24 @@
 
 namespace linuxdesktop {
 
+// What the Wayland backend found its compositor to offer.
+struct WaylandReadiness {
+  std::string compositor;        // the family's name: "wlroots", "KDE", "GNOME", "other"
+  bool virtualKeyboard = false;  // keys can be sent (zwp_virtual_keyboard_v1)
+  bool swayIpc = false;          // shortcuts can be bound and windows listed (sway's IPC)
+  bool dataControl = false;      // the clipboard can be read and set (wlr-data-control)
+  bool screencopy = false;       // pictures of windows (wlr-screencopy)
+};
+
 // What was found out about the desktop (ReadinessProbe).
 struct ReadinessFacts {
   SessionType session = SessionType::none;
+  // Set when the desktop module cannot be loaded: then nothing of the
+  // desktop was probed, and only the session and the dictionary are known.
+  std::optional<std::string> desktopModuleProblem;
+  // Set when the Wayland backend serves the session: then its findings
+  // stand in for the X display's.
+  std::optional<WaylandReadiness> wayland;
   std::string display;  // DISPLAY as set, empty when unset
   bool displayOpens = false;
   // Known only when the display opens.

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "platform/linux/AudioModule.h"
+#include "platform/shared/audio/AudioModule.h"
 #include "platform/linux/accessibility/AtspiSession.h"
 #include "platform/linux/keyboard/X11Keyboard.h"
 #include "platform/shared/session/X11Connection.h"

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 
 namespace waylanddesktop::sway {
@@ -37,21 +38,36 @@ std::unique_ptr<SwayShortcuts> SwayShortcuts::connect(const std::string& socket,
 
 SwayShortcuts::~SwayShortcuts() { unbind(); }
 
-std::string SwayShortcuts::command(std::size_t chord, bool pressed) const {
-  return "nop " + tag_ + "-" + std::to_string(generation_) + "-" + std::to_string(chord) +
-         (pressed ? "-press" : "-release");
+std::string SwayShortcuts::command(const Chord& chord, bool pressed) const {
+  return "nop " + tag_ + "-" + combination(chord) + (pressed ? "-press" : "-release");
+}
+
+bool SwayShortcuts::bindOne(const Chord& chord) {
+  std::string keys = combination(chord);
+  bool made = commands_->run("bindsym --no-repeat " + keys + " " + command(chord, true)) &&
+              commands_->run("bindsym --release " + keys + " " + command(chord, false));
+  // Half made is made: the unbind takes both away.
+  bound_.push_back(chord);
+  return made;
+}
+
+void SwayShortcuts::unbindOne(const Chord& chord) {
+  std::string keys = combination(chord);
+  commands_->run("unbindsym --no-repeat " + keys);
+  commands_->run("unbindsym --release " + keys);
 }
 
 bool SwayShortcuts::bind(const std::vector<Chord>& chords, Handler handler) {
-  unbind();
-  ++generation_;
   handler_ = std::move(handler);
-  for (std::size_t i = 0; i < chords.size(); ++i) {
-    std::string keys = combination(chords[i]);
-    bound_.push_back(chords[i]);
-    bool made = commands_->run("bindsym --no-repeat " + keys + " " + command(i, true)) &&
-                commands_->run("bindsym --release " + keys + " " + command(i, false));
-    if (!made) {
+  wanted_ = chords;
+  std::erase_if(bound_, [&](const Chord& chord) {
+    bool unwanted = std::ranges::find(chords, chord) == chords.end();
+    if (unwanted) unbindOne(chord);
+    return unwanted;
+  });
+  for (const Chord& chord : chords) {
+    if (std::ranges::find(bound_, chord) != bound_.end()) continue;
+    if (!bindOne(chord)) {
       unbind();
       return false;
     }
@@ -60,21 +76,18 @@ bool SwayShortcuts::bind(const std::vector<Chord>& chords, Handler handler) {
 }
 
 void SwayShortcuts::unbind() {
-  for (const Chord& chord : bound_) {
-    std::string keys = combination(chord);
-    commands_->run("unbindsym --no-repeat " + keys);
-    commands_->run("unbindsym --release " + keys);
-  }
+  for (const Chord& chord : bound_) unbindOne(chord);
   bound_.clear();
+  wanted_.clear();
 }
 
 void SwayShortcuts::heard(const nlohmann::json& event) {
   auto binding = event.find("binding");
   if (event.value("change", "") != "run" || binding == event.end() || !binding->is_object()) return;
   std::string ran = binding->value("command", "");
-  for (std::size_t i = 0; i < bound_.size(); ++i) {
-    if (ran == command(i, true)) return handler_(i, true);
-    if (ran == command(i, false)) return handler_(i, false);
+  for (std::size_t i = 0; i < wanted_.size(); ++i) {
+    if (ran == command(wanted_[i], true)) return handler_(i, true);
+    if (ran == command(wanted_[i], false)) return handler_(i, false);
   }
 }
 

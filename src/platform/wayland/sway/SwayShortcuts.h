@@ -38,8 +38,10 @@ class SwayShortcuts {
 
   // Called on the context's thread with the chord's index and whether it was pressed or released.
   using Handler = std::function<void(std::size_t chord, bool pressed)>;
-  // Replaces the bindings made before; false when sway refused one (those
-  // made are removed again).
+  // Replaces the bindings made before by these: a chord bound already stays
+  // bound as it is (so a chord held meanwhile still reports its release),
+  // the others are unbound or bound. False when sway refused one (then none
+  // is left bound).
   bool bind(const std::vector<Chord>& chords, Handler handler);
   void unbind();
   // Told once, on the context's thread, when a connection to sway broke:
@@ -50,14 +52,18 @@ class SwayShortcuts {
  private:
   SwayShortcuts(std::unique_ptr<SwayIpc> commands, std::unique_ptr<SwayIpc> events, std::string tag)
       : commands_(std::move(commands)), events_(std::move(events)), tag_(std::move(tag)) {}
-  std::string command(std::size_t chord, bool pressed) const;
+  // The nop command a chord's binding runs, named by the chord itself: an
+  // event of a binding since removed names no chord bound now.
+  std::string command(const Chord& chord, bool pressed) const;
+  bool bindOne(const Chord& chord);
+  void unbindOne(const Chord& chord);
   void heard(const nlohmann::json& event);
 
   std::unique_ptr<SwayIpc> commands_;
   std::unique_ptr<SwayIpc> events_;
-  std::string tag_;  // names this process's nop commands
-  std::uint64_t generation_ = 0;  // names one bind's, so that a late event of the bindings before is not taken for these
-  std::vector<Chord> bound_;
+  std::string tag_;  // names this object's nop commands
+  std::vector<Chord> bound_;   // what sway has bound for us
+  std::vector<Chord> wanted_;  // the last bind's chords, by the handler's index
   Handler handler_;
   std::function<void()> lost_;
 };

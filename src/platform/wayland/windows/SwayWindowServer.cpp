@@ -9,8 +9,7 @@ std::optional<std::vector<platform::WindowInfo>> SwayWindowServer::onScreenWindo
   if (!windows) return std::nullopt;
   std::vector<platform::WindowInfo> out;
   for (const NumberedWindow& shown : onScreen(*windows)) {
-    auto kind = shown.window.floating ? platform::WindowKind::floating : platform::WindowKind::application;
-    out.push_back({shown.number, shown.window.pid, kind, pointsOf(shown.window.frame)});
+    out.push_back({shown.number, shown.window.pid, platform::WindowKind::application, pointsOf(shown.window.rect)});
   }
   return out;
 }

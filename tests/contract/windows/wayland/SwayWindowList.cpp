@@ -2,7 +2,8 @@
 // GTK windows, native and under Xwayland, laid out by sway and moved by the
 // commands a user's key bindings run. sway tiles a new window wherever its
 // layout has room, so the fixture declares that it places windows itself;
-// a window kept above the others is one of sway's floating windows.
+// a window kept above the others is one of sway's floating windows, which
+// sway does not keep above anything but the tiled ones.
 
 #include <cstdlib>
 #include <memory>
@@ -33,6 +34,7 @@ class SwayWindowsOf {
   };
 
   static constexpr bool placesWindowsItself = true;
+  static constexpr bool keepsNoWindowAbove = true;
 
   SwayWindowsOf() {
     waylandtest::requireWaylandDesktop();

@@ -8,8 +8,8 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
+#include "base/folder/CompanionModule.h"
 #include "platform/AudioHardware.h"
 #include "platform/shared/session/GlibMainLoop.h"
 
@@ -17,7 +17,7 @@ namespace linuxdesktop {
 
 class AudioModule final : public platform::AudioHardware {
  public:
-  explicit AudioModule(GlibMainLoop& loop) : loop_(loop) {}
+  explicit AudioModule(GlibMainLoop& loop);
 
   std::optional<platform::OutputDevice> defaultOutput() override;
   std::optional<bool> muted(const platform::OutputDevice& device) override;
@@ -28,16 +28,13 @@ class AudioModule final : public platform::AudioHardware {
 
   // Loads the module when not yet tried; why it could not be, or absent.
   std::optional<std::string> loadProblem();
-  // Where the module is looked for, in order.
-  static std::vector<std::string> places();
-
  private:
   // The module's hardware, or null when it cannot be loaded.
   platform::AudioHardware* hardware();
 
   GlibMainLoop& loop_;
-  bool loaded_ = false;
-  std::string problem_;
+  base::CompanionModule module_;
+  bool created_ = false;
   std::unique_ptr<platform::AudioHardware> hardware_;
 };
 

@@ -1,4 +1,4 @@
-#include "platform/linux/LinuxPermissions.h"
+#include "platform/linux/accessibility/LinuxPermissions.h"
 
 #include <string>
 
