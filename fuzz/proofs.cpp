@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "base/unicode/Normalization.h"
 #include "core/insertion/BrowserInsertionPolicy.h"
 #include "core/insertion/InsertionProof.h"
 #include "core/insertion/References.h"

@@ -7,6 +7,7 @@
 #include <unicode/normalizer2.h>
 #include <unicode/utf16.h>
 
+#include "base/unicode/Normalization.h"
 #include "core/insertion/InsertionProof.h"
 
 namespace core::InsertionProof {

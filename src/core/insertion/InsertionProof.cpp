@@ -1,5 +1,7 @@
 #include "core/insertion/InsertionProof.h"
 
+#include "base/unicode/Normalization.h"
+
 namespace core::InsertionProof {
 
 using base::Text;

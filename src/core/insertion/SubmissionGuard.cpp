@@ -1,5 +1,7 @@
 #include "core/insertion/SubmissionGuard.h"
 
+#include "base/unicode/Normalization.h"
+
 namespace core::SubmissionGuard {
 
 using base::Text;

@@ -10,7 +10,7 @@
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
 
-#include "base/text/Text.h"
+#include "base/unicode/Normalization.h"
 
 namespace core::reference {
 

@@ -1,5 +1,6 @@
 #include "native/session/insertion/Insertion.h"
 
+#include "base/unicode/Normalization.h"
 #include "core/insertion/BrowserInsertionPolicy.h"
 #include "core/insertion/InsertionGuard.h"
 #include "core/insertion/InsertionProof.h"

@@ -1,5 +1,6 @@
 #include "native/session/insertion/Revalidation.h"
 
+#include "base/unicode/Normalization.h"
 #include "core/capture/Roles.h"
 #include "core/insertion/BrowserInsertionPolicy.h"
 #include "core/insertion/InsertionGuard.h"

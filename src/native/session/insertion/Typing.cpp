@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/unicode/Normalization.h"
 #include "core/insertion/BrowserInsertionPolicy.h"
 #include "core/insertion/SubmissionGuard.h"
 

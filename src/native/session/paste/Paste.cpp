@@ -1,5 +1,6 @@
 #include "native/session/paste/Paste.h"
 
+#include "base/unicode/Normalization.h"
 #include "core/insertion/BrowserInsertionPolicy.h"
 #include "native/session/fields/Applications.h"
 #include "native/session/paste/PasteMenu.h"

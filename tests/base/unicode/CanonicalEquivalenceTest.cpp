@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "base/text/Text.h"
+#include "base/unicode/Normalization.h"
 
 namespace base {
 namespace {
