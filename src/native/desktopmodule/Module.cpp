@@ -47,9 +47,9 @@ class Module final : public DesktopModule {
   }
 
   linuxdesktop::ReadinessFacts probe(linuxdesktop::GlibMainLoop& loop, bool wayland) override {
-    linuxdesktop::ReadinessFacts facts = linuxdesktop::probeReadiness(loop);
-    if (auto session = answeringCompositor(wayland)) facts.wayland = waylandReadiness(*session);
-    return facts;
+    std::optional<linuxdesktop::WaylandReadiness> compositor;
+    if (auto session = answeringCompositor(wayland)) compositor = waylandReadiness(*session);
+    return linuxdesktop::probeReadiness(loop, std::move(compositor));
   }
 };
 

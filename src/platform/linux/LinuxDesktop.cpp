@@ -12,6 +12,7 @@
 #include "platform/linux/windows/X11ScreenCapture.h"
 #include "platform/linux/windows/X11WindowServer.h"
 #include "platform/linux/windows/X11Workspace.h"
+#include "platform/shared/applications/FrontmostProcess.h"
 
 namespace linuxdesktop {
 
@@ -45,11 +46,7 @@ LinuxDesktop::LinuxDesktop(GlibMainLoop& loop)
   X11Connection* x11 = x11_.get();
   workspace_ = std::make_unique<X11Workspace>(x11, loop);
   // The frontmost process, for the services that need to know who has the focus.
-  auto frontmostPid = [workspace = workspace_.get()]() -> std::optional<base::Pid> {
-    auto front = workspace->frontmostApplication();
-    if (!front) return std::nullopt;
-    return front->processIdentifier;
-  };
+  auto frontmostPid = frontmostProcess(*workspace_);
   accessibility_ = std::make_unique<AtspiAccessibility>(loop, frontmostPid);
   windowServer_ = std::make_unique<X11WindowServer>(x11);
   screenCapture_ = std::make_unique<X11ScreenCapture>(x11, loop);

@@ -36,12 +36,14 @@ void probeAudio(GlibMainLoop& loop, ReadinessFacts& facts) {
 
 }  // namespace
 
-ReadinessFacts probeReadiness(GlibMainLoop& loop) {
+ReadinessFacts probeReadiness(GlibMainLoop& loop, std::optional<WaylandReadiness> wayland) {
   ReadinessFacts facts;
   facts.session = sessionType(processEnvironment());
+  facts.wayland = std::move(wayland);
   const char* display = std::getenv("DISPLAY");
   facts.display = display != nullptr ? display : "";
-  if (!facts.display.empty()) probeDisplay(loop, facts);
+  // The compositor's findings stand in for the X display's: Xwayland's keys are not ours to grab.
+  if (!facts.wayland && !facts.display.empty()) probeDisplay(loop, facts);
 
   AtspiSession accessibility(loop);
   facts.accessibilityBus = accessibility.ready();

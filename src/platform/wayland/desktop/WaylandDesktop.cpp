@@ -6,6 +6,7 @@
 #include "base/folder/ProgramFolder.h"
 #include "base/log/Log.h"
 #include "platform/linux/accessibility/LinuxPermissions.h"
+#include "platform/shared/applications/FrontmostProcess.h"
 #include "platform/shared/audio/AudioModule.h"
 #include "platform/shared/session/X11Connection.h"
 #include "platform/wayland/accessibility/WaylandAccessibility.h"
@@ -46,27 +47,24 @@ WaylandDesktop::WaylandDesktop(linuxdesktop::GlibMainLoop& loop, std::unique_ptr
   reportMissing(*session_, swayWindows_ != nullptr);
   pictures_ = WindowPictures::create(connection);
   workspace_ = std::make_unique<SwayWorkspace>(swayWindows_.get(), loop);
-  auto frontmostPid = [workspace = workspace_.get()]() -> std::optional<base::Pid> {
-    auto front = workspace->frontmostApplication();
-    if (!front) return std::nullopt;
-    return front->processIdentifier;
-  };
   accessibility_ = std::make_unique<WaylandAccessibility>(loop, swayWindows_.get());
   windowServer_ = std::make_unique<SwayWindowServer>(swayWindows_.get());
   screenCapture_ = std::make_unique<SwayScreenCapture>(swayWindows_.get(), pictures_.get());
   keyTap_ = std::make_unique<sway::SwayKeyTap>(session_->swaySocket().value_or(""));
-  keyInjector_ = std::make_unique<VirtualKeyInjector>(connection, loop, xwayland_.get(), frontmostPid);
+  keyInjector_ = std::make_unique<VirtualKeyInjector>(connection, loop, xwayland_.get(),
+                                                      linuxdesktop::frontmostProcess(*workspace_));
   pasteboard_ = std::make_unique<DataControlPasteboard>(&connection,
                                                         base::companionPath("velimar-wayland-clipboard-keeper"));
   audio_ = std::make_unique<linuxdesktop::AudioModule>(loop);
-  permissions_ = std::make_unique<linuxdesktop::LinuxPermissions>([pictures = pictures_.get()] { return pictures != nullptr; });
+  permissions_ =
+      std::make_unique<linuxdesktop::LinuxPermissions>([pictures = pictures_.get()] { return pictures != nullptr; });
 }
 
 WaylandDesktop::~WaylandDesktop() = default;
 
 platform::Desktop WaylandDesktop::desktop() {
-  return {accessibility_->service(), *keyTap_,    *keyInjector_, *workspace_, *pasteboard_, *windowServer_, *screenCapture_,
-          *audio_,         *permissions_, loop_};
+  return {accessibility_->service(), *keyTap_,       *keyInjector_, *workspace_, *pasteboard_,
+          *windowServer_,            *screenCapture_, *audio_,       *permissions_, loop_};
 }
 
 }  // namespace waylanddesktop
